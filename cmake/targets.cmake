@@ -1,0 +1,39 @@
+# The kinds of target in this project. Each takes its sources from a folder, so a new file needs no edit here.
+
+# keln_add_layer(<target> [OBJECTS]): every source below the current folder, as one shared library.
+# With OBJECTS the code is also offered as <target>_objects, for tests of what the library does not export.
+function(keln_add_layer target)
+  cmake_parse_arguments(PARSE_ARGV 1 layer "OBJECTS" "" "")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "*.cpp")
+  if(layer_OBJECTS)
+    add_library(${target}_objects OBJECT ${sources})
+    add_library(${target} SHARED)
+    target_link_libraries(${target} PRIVATE ${target}_objects)
+  else()
+    add_library(${target} SHARED ${sources})
+  endif()
+  # This is what turns a call into a higher layer into a link error.
+  target_link_options(${target} PRIVATE LINKER:--no-undefined)
+endfunction()
+
+# keln_add_tests(<label> <folder> <library>...): the tests below tests/<folder> as the program <label>_tests.
+# CTest runs every test in a process of its own, under <label>.
+function(keln_add_tests label folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/${KELN_TEST_FILES}")
+  if(NOT sources)
+    add_custom_target(${label}_tests)
+    return()
+  endif()
+  add_executable(${label}_tests ${sources})
+  target_link_libraries(${label}_tests PRIVATE ${ARGN} keln_test_support GTest::gmock_main)
+  gtest_discover_tests(${label}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES LABELS ${label})
+endfunction()
+
+# keln_add_benchmarks(<label> <folder> <library>...): the sources below bench/<folder> as the program <label>_bench.
+function(keln_add_benchmarks label folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+  add_executable(${label}_bench ${sources})
+  target_link_libraries(${label}_bench PRIVATE ${ARGN} keln_test_support benchmark::benchmark_main)
+  add_dependencies(benchmarks ${label}_bench)
+endfunction()

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# ./test.sh        everything CI checks: formatting, all tests under the sanitizers, the release build, a headless run
+# ./test.sh LABEL  the tests of one layer
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+
+labels=(native platform foundation runtime assets ui entity shell sample)
+
+# check PRESET [CTEST OPTION...]
+check() {
+    local preset=$1 fixed_layout=(setarch "$(uname -m)" --addr-no-randomize)
+    shift
+    # The sanitizers of g++ 12 cannot start under the wide address randomisation of newer kernels. Containers may
+    # forbid turning it off.
+    "${fixed_layout[@]}" true 2>/dev/null || fixed_layout=()
+    "${fixed_layout[@]}" ctest --preset "$preset" --parallel "$(nproc)" --progress "$@"
+}
+
+if (($# > 1)) || { (($# == 1)) && [[ " ${labels[*]} " != *" $1 "* ]]; }; then
+    echo "usage: ./test.sh [LABEL], where LABEL is one of: ${labels[*]}" >&2
+    exit 2
+fi
+
+install_packages
+
+if (($# == 1)); then
+    if [[ ! -d tests/$1 && ! -d tests/framework/$1 ]]; then
+        echo "There are no tests labelled $1." >&2
+        exit 1
+    fi
+    build asan "$1_tests"
+    check asan --label-regex "^$1\$"
+    build tsan "$1_tests"
+    check tsan --label-regex "^$1\$" --no-tests=ignore
+    exit
+fi
+
+scripts/format.sh --check
+build asan
+check asan
+build tsan
+check tsan
+build release keln-client benchmarks
+./run.sh --headless
