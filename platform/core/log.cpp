@@ -8,6 +8,7 @@
 #include "platform/core/error.h"
 #include "platform/core/event.h"
 #include "platform/core/scope_exit.h"
+#include "platform/core/thread.h"
 
 namespace platform {
 
@@ -53,7 +54,7 @@ std::string_view WithoutLineEnds(std::string_view text) { return text.substr(0, 
 void Print(LogType type, std::string_view message, std::string_view stack, Ref<Object> context) {
     std::string text = type == LogType::Log ? "" : fmt::format("{}: ", ToString(type));
     text += WithoutLineEnds(message);
-    if (context) text += fmt::format(" [{}]", context->ToString());
+    if (context && IsMainThread()) text += fmt::format(" [{}]", context->ToString());
     text += '\n';
     for (stack = WithoutLineEnds(stack); !stack.empty();) {
         const std::string_view line = stack.substr(0, stack.find('\n'));

@@ -32,7 +32,8 @@ void Destroy(Ref<Object> object) {
 }
 
 void DestroyImmediate(Ref<Object> object) {
-    if (object) ObjectTable::Get().DestroyNow(*object);
+    Object* doomed = object.get();
+    if (doomed && ObjectTable::Get().Dismantle(*doomed)) ObjectTable::Get().Retire(*doomed);
 }
 
 }  // namespace platform

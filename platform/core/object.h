@@ -37,6 +37,9 @@ public:
     /// The name and, in brackets, the type.
     virtual std::string ToString() const;
 
+    /// True from the moment its destruction begins, while references to it are still true for a little longer.
+    bool isBeingDestroyed() const { return stage_ != Stage::Alive; }
+
     HideFlags hideFlags = HideFlags::None;
 
 protected:
@@ -45,9 +48,6 @@ protected:
     /// Runs once, when the object is destroyed and references to it are still true: the place to let go of other
     /// objects. The destructor runs later, between frames.
     virtual void Dismantle() {}
-
-    /// True from the start of `Dismantle` on.
-    bool isBeingDestroyed() const { return stage_ != Stage::Alive; }
 
 private:
     template <class T>

@@ -34,11 +34,11 @@ void ObjectTable::Remove(Object& object) {
     if (object.stage_ != Object::Stage::Destroyed) ReleaseSlot(object);
 }
 
-void ObjectTable::DestroyNow(Object& object) {
-    if (object.stage_ != Object::Stage::Alive) return;
+bool ObjectTable::Dismantle(Object& object) {
+    if (object.stage_ != Object::Stage::Alive) return false;
     object.stage_ = Object::Stage::Dismantling;
     Log::Guard(&object, [&] { object.Dismantle(); });
-    Retire(object);
+    return true;
 }
 
 void ObjectTable::Retire(Object& object) {

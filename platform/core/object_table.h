@@ -17,8 +17,9 @@ public:
     void Remove(Object& object);
 
     void DestroyLater(Ref<Object> object) { doomed_.push_back(object); }
-    void DestroyNow(Object& object);
-    /// Turns references to the object false without dismantling it: for an owner that has done that itself.
+    /// The two halves of destruction. Each happens once; `Retire` turns references to the object false.
+    /// `Dismantle` answers false when it has happened before, or is under way further up the stack.
+    bool Dismantle(Object& object);
     void Retire(Object& object);
     /// From here on each object answers to the other's references and instance id.
     void SwapIdentities(Object& first, Object& second);

@@ -14,6 +14,7 @@ struct Routine::State {
     Wait current = Wait::Frame();
     /// The routine under `co_await`, if any.
     Routine awaited;
+    bool keepsAwaitedWaits = false;
     /// On its way out of the frame, or from `awaited` into it.
     std::exception_ptr failure;
 
@@ -79,7 +80,9 @@ void Routine::Stop() {
 
 const Wait& Routine::current() const {
     static const Wait nextFrame = Wait::Frame();
-    return state_ && !state_->awaited ? state_->current : nextFrame;
+    if (!state_) return nextFrame;
+    if (!state_->awaited) return state_->current;
+    return state_->keepsAwaitedWaits ? state_->awaited.current() : nextFrame;
 }
 
 bool Routine::isDone() const { return !state_ || !state_->frame || state_->stopRequested; }
@@ -87,6 +90,7 @@ bool Routine::isDone() const { return !state_ || !state_->frame || state_->stopR
 bool Routine::Awaiter::await_suspend(std::coroutine_handle<>) {
     if (outer_.stopRequested) return true;
     outer_.awaited = std::move(inner_);
+    outer_.keepsAwaitedWaits = keepWaits_;
     return outer_.StepAwaited() || outer_.stopRequested;
 }
 

@@ -50,7 +50,7 @@ public:
     /// Ends the routine and destroys its locals. From inside itself that happens when it next yields.
     void Stop();
 
-    /// What the last step yielded. What a routine under `co_await` yields is dropped: that reads as one frame.
+    /// What the last step yielded. What a routine under a plain `co_await` yields is dropped, and reads as one frame.
     const Wait& current() const;
     bool isDone() const;
     /// False for the null routine only.
@@ -71,7 +71,7 @@ private:
 /// just calls `Step`, every yield is one step.
 class Wait {
 public:
-    enum class Kind : uint8_t { Frame, Seconds, RealSeconds, FixedStep, EndOfFrame, Operation, Routine };
+    enum class Kind : uint8_t { Frame, Seconds, RealSeconds, FixedStep, EndOfFrame, Until };
 
     static Wait Frame() { return Wait(Kind::Frame); }
     /// Seconds of scaled time, which stands still at time scale 0.
@@ -82,30 +82,30 @@ public:
     /// Until the frame has been drawn.
     static Wait EndOfFrame() { return Wait(Kind::EndOfFrame); }
     /// Until the first later frame in which the operation is done.
-    static Wait Until(std::shared_ptr<const platform::Operation> operation) {
-        Wait wait(Kind::Operation);
+    static Wait Until(std::shared_ptr<const Operation> operation) {
+        Wait wait(Kind::Until);
         wait.operation = std::move(operation);
-        return wait;
-    }
-    /// Runs `inner` to its end in the yielding routine's place. Unlike `co_await`, this keeps the waits of `inner`.
-    static Wait For(platform::Routine inner) {
-        Wait wait(Kind::Routine);
-        wait.inner = std::move(inner);
         return wait;
     }
 
     Kind kind;
     double seconds;
-    std::shared_ptr<const platform::Operation> operation;
-    platform::Routine inner;
+    std::shared_ptr<const Operation> operation;
 
 private:
     explicit Wait(Kind waitKind, double waitSeconds = 0) : kind(waitKind), seconds(waitSeconds) {}
 };
 
+/// `co_await WithWaits(inner)` is `co_await inner`, except that the outer routine asks for whatever `inner` waits for.
+struct WithWaits {
+    explicit WithWaits(Routine routine) : inner(std::move(routine)) {}
+
+    Routine inner;
+};
+
 class Routine::Awaiter {
 public:
-    Awaiter(State& outer, Routine inner) : outer_(outer), inner_(std::move(inner)) {}
+    Awaiter(State& outer, Routine inner, bool keepWaits) : outer_(outer), inner_(std::move(inner)), keepWaits_(keepWaits) {}
 
     bool await_ready() const noexcept { return false; }
     bool await_suspend(std::coroutine_handle<>);
@@ -114,6 +114,7 @@ public:
 private:
     State& outer_;
     Routine inner_;
+    bool keepWaits_;
 };
 
 class Routine::promise_type {
@@ -125,7 +126,8 @@ public:
     void unhandled_exception() noexcept;
 
     std::suspend_always yield_value(Wait wait) noexcept;
-    Awaiter await_transform(Routine inner) { return Awaiter(*state_, std::move(inner)); }
+    Awaiter await_transform(Routine inner) { return Awaiter(*state_, std::move(inner), false); }
+    Awaiter await_transform(WithWaits with) { return Awaiter(*state_, std::move(with.inner), true); }
 
 private:
     State* state_ = nullptr;
