@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 constexpr size_t kNotFound = std::string_view::npos;
+constexpr char32_t kFirstNonAscii = 0x80;
 
 /// The size in bytes of the white-space character that ends `text`; 0 when it ends otherwise.
 size_t FinalWhiteSpaceSize(std::string_view text) {
@@ -21,15 +22,26 @@ size_t FinalWhiteSpaceSize(std::string_view text) {
     return start + last.size == text.size() && IsWhiteSpace(last.codePoint) ? last.size : 0;
 }
 
-std::string MapCase(std::string_view text, UChar32 (*map)(UChar32)) {
+// Paths and ids are nearly all ASCII, which is several times faster without the tables.
+char32_t Lower(char32_t codePoint) {
+    if (codePoint >= kFirstNonAscii) return u_tolower(static_cast<UChar32>(codePoint));
+    return codePoint >= 'A' && codePoint <= 'Z' ? codePoint - 'A' + 'a' : codePoint;
+}
+
+char32_t Upper(char32_t codePoint) { return u_toupper(static_cast<UChar32>(codePoint)); }
+
+template <char32_t (*Map)(char32_t)>
+std::string MapCase(std::string_view text) {
     std::string mapped;
     mapped.reserve(text.size());
     while (!text.empty()) {
         const Utf8Character character = FirstCharacter(text);
         if (character.malformed) {
             mapped += text.substr(0, character.size);
+        } else if (character.codePoint < kFirstNonAscii) {
+            mapped += static_cast<char>(Map(character.codePoint));
         } else {
-            AppendUtf8(mapped, static_cast<char32_t>(map(static_cast<UChar32>(character.codePoint))));
+            AppendUtf8(mapped, Map(character.codePoint));
         }
         text.remove_prefix(character.size);
     }
@@ -40,7 +52,9 @@ std::string MapCase(std::string_view text, UChar32 (*map)(UChar32)) {
 constexpr UChar32 kEndOfText = -1;
 
 UChar32 Folded(const CodePoints& position) {
-    return position == position.end() ? kEndOfText : u_foldCase(static_cast<UChar32>(*position), U_FOLD_CASE_DEFAULT);
+    if (position == position.end()) return kEndOfText;
+    if (*position < kFirstNonAscii) return static_cast<UChar32>(Lower(*position));
+    return u_foldCase(static_cast<UChar32>(*position), U_FOLD_CASE_DEFAULT);
 }
 
 struct Mismatch {
@@ -59,7 +73,7 @@ Mismatch FirstMismatch(std::string_view leftText, std::string_view rightText) {
 }  // namespace
 
 bool IsWhiteSpace(char32_t codePoint) {
-    if (codePoint < 0x80) return codePoint == ' ' || (codePoint >= '\t' && codePoint <= '\r');
+    if (codePoint < kFirstNonAscii) return codePoint == ' ' || (codePoint >= '\t' && codePoint <= '\r');
     return u_isUWhiteSpace(static_cast<UChar32>(codePoint));
 }
 
@@ -94,8 +108,8 @@ std::string_view TrimEnd(std::string_view text, std::string_view asciiCharacters
     return text.substr(0, last == kNotFound ? 0 : last + 1);
 }
 
-std::string ToLower(std::string_view text) { return MapCase(text, u_tolower); }
-std::string ToUpper(std::string_view text) { return MapCase(text, u_toupper); }
+std::string ToLower(std::string_view text) { return MapCase<Lower>(text); }
+std::string ToUpper(std::string_view text) { return MapCase<Upper>(text); }
 
 int CompareIgnoreCase(std::string_view left, std::string_view right) {
     const Mismatch mismatch = FirstMismatch(left, right);
