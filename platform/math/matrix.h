@@ -17,6 +17,13 @@ struct Matrix4x4 {
 
     /// Scales, then rotates, then translates.
     static Matrix4x4 TRS(Vector3 translation, Quaternion rotation, Vector3 scale);
+    static Matrix4x4 Translate(Vector3 translation) { return TRS(translation, {}, Vector3::kOne); }
+    static Matrix4x4 Rotate(Quaternion rotation) { return TRS({}, rotation, Vector3::kOne); }
+    static Matrix4x4 Scale(Vector3 scale) { return TRS({}, {}, scale); }
+
+    /// Projections as OpenGL has them: the view looks along -z, and depth runs from -1 (near) to 1 (far).
+    static Matrix4x4 Perspective(float verticalDegrees, float aspect, float near, float far);
+    static Matrix4x4 Orthographic(float left, float right, float bottom, float top, float near, float far);
 
     constexpr Vector4 column(int index) const { return columns[index]; }
     constexpr Vector4 row(int index) const {
@@ -24,6 +31,9 @@ struct Matrix4x4 {
     }
     constexpr float& operator()(int row, int column) { return columns[column][row]; }
     constexpr float operator()(int row, int column) const { return columns[column][row]; }
+    /// The index is row + 4 * column.
+    constexpr float& operator[](int index) { return columns[index / 4][index % 4]; }
+    constexpr float operator[](int index) const { return columns[index / 4][index % 4]; }
 
     /// A direction: the translation is left out.
     constexpr Vector3 MultiplyVector(Vector3 v) const {
@@ -31,6 +41,10 @@ struct Matrix4x4 {
     }
     /// A point through an affine matrix: the bottom row is ignored.
     constexpr Vector3 MultiplyPoint3x4(Vector3 point) const { return MultiplyVector(point) + columns[3].xyz(); }
+    /// A point through a projection: the result is divided by its w.
+    constexpr Vector3 MultiplyPoint(Vector3 point) const {
+        return MultiplyPoint3x4(point) / Dot(row(3), Vector4(point, 1));
+    }
 
     constexpr bool operator==(const Matrix4x4&) const = default;
 };

@@ -78,4 +78,11 @@ Quaternion SlerpUnclamped(Quaternion from, Quaternion to, float t) {
     return Narrow(glm::slerp(glm::normalize(Widen(from)), glm::normalize(Widen(to)), static_cast<double>(t)));
 }
 
+float Angle(Quaternion a, Quaternion b) {
+    // The arc cosine of the dot product would lose every angle below a few hundredths of a degree.
+    const glm::dquat turn = glm::conjugate(Widen(a)) * Widen(b);
+    const double halfAngle = std::atan2(glm::length(glm::dvec3(turn.x, turn.y, turn.z)), std::abs(turn.w));
+    return static_cast<float>(glm::degrees(2 * halfAngle));
+}
+
 }  // namespace platform

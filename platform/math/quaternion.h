@@ -58,8 +58,11 @@ inline Quaternion Normalized(Quaternion q) {
     return {q.x / length, q.y / length, q.z / length, q.w / length};
 }
 
-/// Along the shorter arc at constant speed; outside [0, 1] the turn goes on.
+/// Along the shorter arc at constant speed; outside [0, 1] the turn goes on. The ends are normalised first.
 Quaternion SlerpUnclamped(Quaternion from, Quaternion to, float t);
 inline Quaternion Slerp(Quaternion from, Quaternion to, float t) { return SlerpUnclamped(from, to, Clamp01(t)); }
+
+/// The turn that takes one to the other, in [0, 180].
+float Angle(Quaternion a, Quaternion b);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <string>
 
 #include "platform/math/scalar.h"
 
@@ -138,5 +139,15 @@ V Normalized(V v) {
     const float length = v.magnitude();
     return length > kDirectionEpsilon ? v / length : V();
 }
+
+/// Too close to count as a change: the squared distance is below 1e-10.
+template <AnyVector V>
+constexpr bool Approximately(V a, V b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
+
+/// "(1, 2.5)", with the fewest digits that read back the same. For people, not for files.
+std::string ToString(Vector2 v);
+std::string ToString(Vector3 v);
 
 }  // namespace platform
