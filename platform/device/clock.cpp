@@ -63,6 +63,10 @@ double realTime() { return std::chrono::duration<double>(elapsed()).count(); }
 
 double utcSeconds() { return ToSeconds(SinceUnixEpoch()); }
 
+DateTime utcNow() { return DateTime::FromUnixTime(SinceUnixEpoch()); }
+
+DateTime localNow() { return DateTime::FromUnixTime(SinceUnixEpoch() + seconds(zoneOffset())); }
+
 int zoneOffset() {
     if (GetState().driven) return GetState().zoneOffset;
     const std::time_t now = std::time(nullptr);

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/core/date_time.h"
+
 namespace platform {
 
 /// The clocks of the device, read at the moment of the call. Any thread. `Time` has the ones that hold for a frame.
@@ -14,6 +16,8 @@ double realTime();
 
 /// The wall clock, in seconds since 1970.
 double utcSeconds();
+DateTime utcNow();
+DateTime localNow();
 /// How many seconds local time is ahead of UTC just now.
 int zoneOffset();
 

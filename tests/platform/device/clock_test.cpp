@@ -33,7 +33,8 @@ TEST(Clock, FollowsTheSystemUntilItIsDriven) {
     Clock::Drive(1000, -3600);
     EXPECT_GE(Clock::realTime(), before);
     EXPECT_EQ(Clock::utcSeconds(), 1000);
-    EXPECT_EQ(Clock::zoneOffset(), -3600);
+    EXPECT_EQ(Clock::utcNow().ToString(), "01/01/1970 00:16:40");
+    EXPECT_EQ(Clock::localNow().ToString(), "12/31/1969 23:16:40");
 }
 
 TEST(Clock, DrivenStepsAddUpExactlyAndSettingTheDateLeavesRealTimeAlone) {
