@@ -105,7 +105,8 @@ struct WithWaits {
 
 class Routine::Awaiter {
 public:
-    Awaiter(State& outer, Routine inner, bool keepWaits) : outer_(outer), inner_(std::move(inner)), keepWaits_(keepWaits) {}
+    Awaiter(State& outer, Routine inner, bool keepWaits)
+        : outer_(outer), inner_(std::move(inner)), keepWaits_(keepWaits) {}
 
     bool await_ready() const noexcept { return false; }
     bool await_suspend(std::coroutine_handle<>);

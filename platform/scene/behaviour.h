@@ -9,7 +9,8 @@ namespace platform {
 
 /// A component with a life cycle: override the notifications that it needs. Main thread only.
 ///
-///     OnWake, then (OnEnable, OnStart the first time, the steps of each frame, OnDisable) any number of times, OnDestroy
+///     OnWake, then (OnEnable, OnStart the first time, the steps of each frame, OnDisable) any number of times,
+///     OnDestroy
 ///
 /// Inside any of them it is legal to add, reparent, activate, deactivate and destroy anything, this object included.
 /// An exception is logged, and the others are still notified.

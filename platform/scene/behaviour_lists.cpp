@@ -15,7 +15,8 @@ void BehaviourLists::Enlist(Behaviour& behaviour) {
         return;
     }
     for (int step = 0; step < Behaviour::kStepCount; ++step) {
-        if (behaviour.wantsStep_[step] && !std::exchange(behaviour.listedForStep_[step], true)) lists_[step].push_back(&behaviour);
+        if (behaviour.wantsStep_[step] && !std::exchange(behaviour.listedForStep_[step], true))
+            lists_[step].push_back(&behaviour);
     }
 }
 
@@ -50,22 +51,33 @@ void BehaviourLists::RunStep(Behaviour::Step step, Notification notify) {
     }
 }
 
-void BehaviourLists::FixedStep() { RunStep(Behaviour::kFixedStep, [](Behaviour& behaviour) { behaviour.OnFixedStep(); }); }
+void BehaviourLists::FixedStep() {
+    RunStep(Behaviour::kFixedStep, [](Behaviour& behaviour) { behaviour.OnFixedStep(); });
+}
 
-void BehaviourLists::Update() { RunStep(Behaviour::kUpdate, [](Behaviour& behaviour) { behaviour.OnUpdate(); }); }
+void BehaviourLists::Update() {
+    RunStep(Behaviour::kUpdate, [](Behaviour& behaviour) { behaviour.OnUpdate(); });
+}
 
-void BehaviourLists::LateUpdate() { RunStep(Behaviour::kLateUpdate, [](Behaviour& behaviour) { behaviour.OnLateUpdate(); }); }
+void BehaviourLists::LateUpdate() {
+    RunStep(Behaviour::kLateUpdate, [](Behaviour& behaviour) { behaviour.OnLateUpdate(); });
+}
 
 template <class Notification>
 void BehaviourLists::NotifyAllAwake(Notification notify) {
     for (const Ref<Behaviour> behaviour : AllActiveComponents<Behaviour>()) {
-        if (!behaviour || behaviour->life_ == Behaviour::Life::Asleep || !behaviour->host().activeInHierarchy()) continue;
+        if (!behaviour || behaviour->life_ == Behaviour::Life::Asleep || !behaviour->host().activeInHierarchy())
+            continue;
         Log::Guard(behaviour, [&] { notify(*behaviour); });
     }
 }
 
-void BehaviourLists::Pause(bool paused) { NotifyAllAwake([paused](Behaviour& behaviour) { behaviour.OnPause(paused); }); }
+void BehaviourLists::Pause(bool paused) {
+    NotifyAllAwake([paused](Behaviour& behaviour) { behaviour.OnPause(paused); });
+}
 
-void BehaviourLists::Quit() { NotifyAllAwake([](Behaviour& behaviour) { behaviour.OnQuit(); }); }
+void BehaviourLists::Quit() {
+    NotifyAllAwake([](Behaviour& behaviour) { behaviour.OnQuit(); });
+}
 
 }  // namespace platform

@@ -36,18 +36,30 @@ template <class Owner>
 class ComponentLookup {
 public:
     template <class T>
-    Ref<T> GetComponent() const { return First<T>(detail::Reach::Self, Inactive::Include); }
+    Ref<T> GetComponent() const {
+        return First<T>(detail::Reach::Self, Inactive::Include);
+    }
     template <class T>
-    Ref<T> GetComponentInChildren(Inactive inactive = Inactive::Skip) const { return First<T>(detail::Reach::Children, inactive); }
+    Ref<T> GetComponentInChildren(Inactive inactive = Inactive::Skip) const {
+        return First<T>(detail::Reach::Children, inactive);
+    }
     template <class T>
-    Ref<T> GetComponentInParent(Inactive inactive = Inactive::Skip) const { return First<T>(detail::Reach::Parents, inactive); }
+    Ref<T> GetComponentInParent(Inactive inactive = Inactive::Skip) const {
+        return First<T>(detail::Reach::Parents, inactive);
+    }
 
     template <class T>
-    std::vector<Ref<T>> GetComponents() const { return All<T>(detail::Reach::Self, Inactive::Include); }
+    std::vector<Ref<T>> GetComponents() const {
+        return All<T>(detail::Reach::Self, Inactive::Include);
+    }
     template <class T>
-    std::vector<Ref<T>> GetComponentsInChildren(Inactive inactive = Inactive::Skip) const { return All<T>(detail::Reach::Children, inactive); }
+    std::vector<Ref<T>> GetComponentsInChildren(Inactive inactive = Inactive::Skip) const {
+        return All<T>(detail::Reach::Children, inactive);
+    }
     template <class T>
-    std::vector<Ref<T>> GetComponentsInParent(Inactive inactive = Inactive::Skip) const { return All<T>(detail::Reach::Parents, inactive); }
+    std::vector<Ref<T>> GetComponentsInParent(Inactive inactive = Inactive::Skip) const {
+        return All<T>(detail::Reach::Parents, inactive);
+    }
 
 private:
     template <class T>

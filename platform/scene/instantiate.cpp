@@ -45,7 +45,9 @@ private:
 
     static const Type& RegisteredTypeOf(const Object& object) {
         const Type* type = Type::Find(typeid(object));
-        if (!type) throw InvalidOperationError(fmt::format("Cannot instantiate {}: its class is not registered", object.ToString()));
+        if (!type)
+            throw InvalidOperationError(
+                fmt::format("Cannot instantiate {}: its class is not registered", object.ToString()));
         return *type;
     }
 
@@ -76,7 +78,8 @@ private:
 
     Object& Finish(const Object& original) {
         // Each type is the object's own class, so the address of the whole object is the one that it expects.
-        for (const Pending& pair : pending_) cloner_.Copy(*pair.type, dynamic_cast<void*>(pair.original), dynamic_cast<void*>(pair.copy));
+        for (const Pending& pair : pending_)
+            cloner_.Copy(*pair.type, dynamic_cast<void*>(pair.original), dynamic_cast<void*>(pair.copy));
         unfinished_->setName(original.name() + "(Clone)");
         return *std::exchange(unfinished_, nullptr);
     }
@@ -88,7 +91,8 @@ private:
 
 Ref<Object> detail::Instantiate(Object& original, Ref<Transform> parent) {
     if (auto* object = dynamic_cast<SceneObject*>(&original)) return TreeCopy().CopyTree(*object, original, parent);
-    if (auto* component = dynamic_cast<Component*>(&original)) return TreeCopy().CopyTree(*component->sceneObject(), original, parent);
+    if (auto* component = dynamic_cast<Component*>(&original))
+        return TreeCopy().CopyTree(*component->sceneObject(), original, parent);
     return TreeCopy().CopyData(original);
 }
 

@@ -20,12 +20,14 @@ bool SendMessage(std::string_view objectName, std::string_view method, std::stri
     for (const Ref<Component> component : object->GetComponents<Component>()) {
         if (!component) continue;
         std::vector<const Method*> overloads = Type::Of(*component).FindMethods(method);
-        std::erase_if(overloads, [&](const Method* overload) { return overload->isStatic || overload->Score(arguments) < 0; });
+        std::erase_if(overloads,
+                      [&](const Method* overload) { return overload->isStatic || overload->Score(arguments) < 0; });
         if (overloads.empty()) continue;
         received = true;
         Log::Guard(component, [&] { Invoke(overloads, component, arguments); });
     }
-    if (!received) Log::Error(fmt::format("The message {} is lost: no component of {} takes it", method, objectName), object);
+    if (!received)
+        Log::Error(fmt::format("The message {} is lost: no component of {} takes it", method, objectName), object);
     return received;
 }
 

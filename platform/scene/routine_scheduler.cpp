@@ -42,12 +42,18 @@ bool RoutineScheduler::Task::IsDue(Point point) const {
     const bool laterFrame = point == Point::Update && Time::frameCount() > yieldedInFrame;
     // Written so that a wait of NaN seconds ends.
     switch (wait.kind) {
-        case Wait::Kind::Frame: return laterFrame;
-        case Wait::Kind::Seconds: return laterFrame && !(Time::time() < dueTime);
-        case Wait::Kind::RealSeconds: return laterFrame && !(Clock::realTime() < dueTime);
-        case Wait::Kind::Until: return laterFrame && (!wait.operation || wait.operation->isDone());
-        case Wait::Kind::FixedStep: return point == Point::FixedStep;
-        case Wait::Kind::EndOfFrame: return point == Point::EndOfFrame;
+        case Wait::Kind::Frame:
+            return laterFrame;
+        case Wait::Kind::Seconds:
+            return laterFrame && !(Time::time() < dueTime);
+        case Wait::Kind::RealSeconds:
+            return laterFrame && !(Clock::realTime() < dueTime);
+        case Wait::Kind::Until:
+            return laterFrame && (!wait.operation || wait.operation->isDone());
+        case Wait::Kind::FixedStep:
+            return point == Point::FixedStep;
+        case Wait::Kind::EndOfFrame:
+            return point == Point::EndOfFrame;
     }
     return false;
 }

@@ -38,7 +38,8 @@ void UnloadAll() {
 
 Ref<Scene> Scene::Load(std::string name, std::span<const Ref<SceneObject>> roots, LoadMode mode) {
     for (const Ref<SceneObject> root : roots) {
-        if (root->siblings()) throw ArgumentError(fmt::format("Cannot load {}: {} is not the root of a template", name, root->name()));
+        if (root->siblings())
+            throw ArgumentError(fmt::format("Cannot load {}: {} is not the root of a template", name, root->name()));
     }
     if (mode == LoadMode::Single) UnloadAll();
 

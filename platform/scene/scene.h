@@ -18,11 +18,13 @@ enum class LoadMode {
 class Scene final : public Object {
 public:
     /// Makes a scene of the given templates, which are moved in, not copied. All are in place before the first wakes.
-    static Ref<Scene> Load(std::string name, std::span<const Ref<SceneObject>> roots = {}, LoadMode mode = LoadMode::Single);
+    static Ref<Scene> Load(std::string name, std::span<const Ref<SceneObject>> roots = {},
+                           LoadMode mode = LoadMode::Single);
     /// Oldest first, without the persistent one.
     static std::vector<Ref<Scene>> Loaded();
 
-    /// Where new objects go. When it is unloaded the oldest loaded scene follows it; with none, an untitled one is made.
+    /// Where new objects go. When it is unloaded the oldest loaded scene follows it; with none, an untitled one is
+    /// made.
     static Ref<Scene> Active();
     /// Holds the objects that survive scene loads.
     static Ref<Scene> Persistent();

@@ -88,7 +88,8 @@ Ref<Component> SceneObject::AddComponent(const Type& type) {
 }
 
 void SceneObject::PrepareForComponent(bool isTransform) {
-    if (isBeingDestroyed()) throw InvalidOperationError(fmt::format("Cannot add a component to {}, which is being destroyed", name()));
+    if (isBeingDestroyed())
+        throw InvalidOperationError(fmt::format("Cannot add a component to {}, which is being destroyed", name()));
     if (isTransform && typeid(*transform_) != typeid(Transform)) {
         throw InvalidOperationError(fmt::format("{} already has a {}", name(), CppName(typeid(*transform_))));
     }

@@ -46,7 +46,8 @@ void Transform::setRotation(Quaternion rotation) {
 Vector3 Transform::lossyScale() const {
     if (!parentOrNull()) return localScale_;
     const Matrix4x4& matrix = localToWorldMatrix();
-    return {Dot(matrix.column(0).xyz(), right()), Dot(matrix.column(1).xyz(), up()), Dot(matrix.column(2).xyz(), forward())};
+    return {Dot(matrix.column(0).xyz(), right()), Dot(matrix.column(1).xyz(), up()),
+            Dot(matrix.column(2).xyz(), forward())};
 }
 
 void Transform::SetLossyScale(Vector3 scale) {
