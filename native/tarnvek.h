@@ -28,7 +28,7 @@ using CppLogCallback = void (*)(const char* message, int32_t level);
 // file. An archive is opened once and stays open; one that failed to open stays failed.
 //
 // Three things leave as C++ exceptions rather than statuses: whatever the log callback throws, an I/O error in the
-// middle of a page of a plain file, and a lack of memory for such a page or while compressing.
+// middle of a page of a plain file, and a lack of memory other than for a whole file, an entry or inflated bytes.
 
 /// The statuses of the reads, the copy, `cpp_zip` and `cpp_unzip`.
 namespace CppStatus {

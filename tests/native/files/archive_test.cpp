@@ -52,7 +52,7 @@ TEST_F(PackageArchive, SplitsAPathAtItsFirstMark) {
 }
 
 TEST_F(PackageArchive, ReadsWhatPythonWrites) {
-    // Written to a pipe's likeness, the sizes follow the data and the local headers hold zeros.
+    // When it cannot seek, Python puts the sizes after the data and leaves zeros in the local headers.
     const std::string script = R"(
 import sys, types, zipfile
 data, out = sys.stdin.buffer.read(), sys.stdout.buffer
