@@ -14,7 +14,7 @@ constinit bool creationAnnounced = false;
 
 void detail::AnnounceCreation() { creationAnnounced = true; }
 
-std::vector<Object*> detail::LiveObjects(bool (*wanted)(Object&)) { return ObjectTable::Get().LiveObjects(wanted); }
+std::vector<Object*> detail::LiveObjects(bool (*wanted)(Object*)) { return ObjectTable::Get().LiveObjects(wanted); }
 
 Object::Object() {
     if (!std::exchange(creationAnnounced, false)) {

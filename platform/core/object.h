@@ -82,7 +82,7 @@ void Destroy(Ref<Object> object);
 void DestroyImmediate(Ref<Object> object);
 
 namespace detail {
-std::vector<Object*> LiveObjects(bool (*wanted)(Object&));
+std::vector<Object*> LiveObjects(bool (*wanted)(Object*));
 }
 
 /// Every live object of a class or interface, oldest first: inactive ones and templates too. Walks the whole table.
@@ -90,7 +90,7 @@ template <class T>
 std::vector<Ref<T>> AllObjects() {
     std::vector<Ref<T>> found;
     for (Object* object :
-         detail::LiveObjects([](Object& candidate) { return dynamic_cast<T*>(&candidate) != nullptr; })) {
+         detail::LiveObjects([](Object* candidate) { return dynamic_cast<T*>(candidate) != nullptr; })) {
         found.emplace_back(dynamic_cast<T*>(object));
     }
     return found;

@@ -65,11 +65,11 @@ void ObjectTable::Reclaim() {
     destroyed_.erase(destroyed_.begin(), destroyed_.begin() + static_cast<ptrdiff_t>(count));
 }
 
-std::vector<Object*> ObjectTable::LiveObjects(bool (*wanted)(Object&)) const {
+std::vector<Object*> ObjectTable::LiveObjects(bool (*wanted)(Object*)) const {
     std::vector<Object*> found;
     for (uint32_t index = 0; index < slotCount_; ++index) {
         Object* object = detail::ObjectHandle{index}.slot().object;
-        if (object && wanted(*object)) found.push_back(object);
+        if (object && wanted(object)) found.push_back(object);
     }
     std::ranges::sort(found, {}, &Object::instanceId);
     return found;

@@ -30,7 +30,7 @@ public:
     void Reclaim();
 
     /// Oldest first.
-    std::vector<Object*> LiveObjects(bool (*wanted)(Object&)) const;
+    std::vector<Object*> LiveObjects(bool (*wanted)(Object*)) const;
 
 private:
     uint32_t TakeSlot();

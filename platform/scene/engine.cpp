@@ -3,7 +3,9 @@
 #include "platform/core/error.h"
 #include "platform/core/object_table.h"
 #include "platform/core/scope_exit.h"
+#include "platform/core/thread_pool.h"
 #include "platform/device/frame_time.h"
+#include "platform/device/preferences.h"
 #include "platform/scene/behaviour_lists.h"
 #include "platform/scene/routine_scheduler.h"
 #include "platform/scene/scene.h"
@@ -42,8 +44,6 @@ void DestroyEverything() {
     for (const Ref<Scene> scene : AllObjects<Scene>()) DestroyImmediate(scene);
     for (const Ref<Object> object : AllObjects<Object>()) DestroyImmediate(object);
 }
-
-void SavePreferences() {}
 
 }  // namespace
 
@@ -85,7 +85,7 @@ void RunFrame() {
 void SetPaused(bool paused) {
     if (std::exchange(GetState().paused, paused) == paused) return;
     BehaviourLists::Get().Pause(paused);
-    if (paused) SavePreferences();
+    if (paused) Preferences::Save();
 }
 
 void RequestQuit() { GetState().quitRequested = true; }
@@ -97,7 +97,8 @@ void Shutdown() {
     RequestQuit();
     BehaviourLists::Get().Quit();
     DestroyEverything();
-    SavePreferences();
+    ThreadPool::Shutdown();
+    Preferences::Save();
     ClearAwayDestroyed();
 }
 

@@ -120,6 +120,11 @@ void SceneObject::ReplaceTransform(Transform& replacement) {
 
 const SceneObject& SceneObject::root() const { return parent_ ? parent_->root() : *this; }
 
+Scene* SceneObject::SceneOnDetaching() const {
+    const SceneObject& top = root();
+    return top.lostItsScene_ ? Scene::Active().get() : top.scene_;
+}
+
 std::vector<SceneObject*>* SceneObject::siblings() const {
     return parent_ ? &parent_->children_ : scene_ ? &scene_->roots_ : nullptr;
 }
@@ -173,8 +178,13 @@ void SceneObject::Dismantle() {
 void SceneObject::DestroyAll(std::vector<SceneObject*>& siblings) {
     while (!siblings.empty()) {
         SceneObject* first = siblings.front();
-        // One whose own destruction led here finishes it further up the stack.
-        first->isBeingDestroyed() ? first->Link(nullptr, nullptr) : DestroyImmediate(first);
+        if (first->isBeingDestroyed()) {
+            // Its own destruction led here, and goes on further up the stack.
+            first->lostItsScene_ = first->root().scene_ || first->root().lostItsScene_;
+            first->Link(nullptr, nullptr);
+        } else {
+            DestroyImmediate(first);
+        }
     }
 }
 

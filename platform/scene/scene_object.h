@@ -68,6 +68,8 @@ private:
     void ReplaceTransform(Transform& replacement);
 
     const SceneObject& root() const;
+    /// Where it goes when it leaves its parent; null within a template.
+    Scene* SceneOnDetaching() const;
     /// The list that holds this object; null for the root of a template.
     std::vector<SceneObject*>* siblings() const;
     /// Moves it under a parent, to the top of a scene, or with neither out of both. Notifies nobody.
@@ -83,6 +85,8 @@ private:
 
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    /// Its parent or scene was destroyed in the middle of its own destruction. That does not make it a template.
+    bool lostItsScene_ = false;
     Transform* transform_ = nullptr;
     /// At most one of these two is set.
     SceneObject* parent_ = nullptr;

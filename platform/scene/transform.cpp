@@ -97,7 +97,7 @@ void Transform::SetParent(Ref<Transform> parent, Keep keep) {
     }
 
     SceneObject* newParent = parent ? &parent->host() : nullptr;
-    Scene* newScene = parent ? nullptr : host().root().scene_;
+    Scene* newScene = parent ? nullptr : host().SceneOnDetaching();
     if (keep == Keep::World) {
         const World before = world();
         const Vector3 scaleBefore = lossyScale();
