@@ -22,6 +22,20 @@ inline Piercing Pierce(const NavTri& tri, const NVec& origin, const NVec& dir) {
     return {std::abs(det), Dot(offset, p), Dot(dir, q), Dot(ac, q)};
 }
 
+using Pair = double __attribute__((vector_size(16)));
+
+/// The squared distances from `p` to the sides ab and bc: the steps of `Segment`, rounded alike, but both at once and
+/// without branches, because a path search spends much of its time here. A side of no length gives s = NaN, then 0.
+inline Pair SqrDistances(const NVec& p, const NVec& a, const NVec& b, const NVec& c) {
+    const Pair x{a.x, b.x}, y{a.y, b.y}, z{a.z, b.z};
+    const Pair dx = Pair{b.x, c.x} - x, dy = Pair{b.y, c.y} - y, dz = Pair{b.z, c.z} - z;
+    Pair s = ((p.x - x) * dx + (p.y - y) * dy + (p.z - z) * dz) / (dx * dx + dy * dy + dz * dz);
+    s = s > 0 ? s : 0;
+    s = s < 1 ? s : 1;
+    const Pair ex = x + dx * s - p.x, ey = y + dy * s - p.y, ez = z + dz * s - p.z;
+    return ex * ex + ey * ey + ez * ez;
+}
+
 }  // namespace
 
 NavTri::NavTri(int32_t id, const NVec& a, const NVec& b, const NVec& c)
@@ -66,8 +80,8 @@ NVec NavTri::Nearest(const NVec& p, bool flat) const {
 
 double NavTri::Distance(const NVec& p) const {
     if (Contains(p)) return 0;
-    const auto toSide = [&p](const NVec& from, const NVec& to) { return (Segment(p, from, to, false) - p).Sqr(); };
-    return std::sqrt(std::min(std::min(toSide(a, b), toSide(b, c)), toSide(c, a)));
+    const Pair first = SqrDistances(p, a, b, c), second = SqrDistances(p, c, a, b);
+    return std::sqrt(std::min(std::min(first[0], first[1]), second[0]));
 }
 
 }  // namespace tarnvek

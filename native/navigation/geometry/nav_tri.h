@@ -16,7 +16,11 @@ struct NavTri {
 
     bool Passable() const { return terrain != TerrainMode::Block; }
 
-    const NVec& Corner(int index) const { return index == 1 ? b : index == 2 ? c : a; }
+    /// 3 is `a` again, so that slot k runs from Corner(k) to Corner(k + 1).
+    const NVec& Corner(int index) const {
+        static constexpr NVec NavTri::*kCorners[]{&NavTri::a, &NavTri::b, &NavTri::c, &NavTri::a};
+        return this->*kCorners[index];
+    }
 
     /// Whether `p` lies on the flat footprint.
     bool Contains(const NVec& p) const { return box.Holds(p) && PassesUnder(p); }

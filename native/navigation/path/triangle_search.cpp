@@ -1,5 +1,8 @@
 #include "native/navigation/path/triangle_search.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace tarnvek::Nav {
 namespace {
 
@@ -9,13 +12,34 @@ bool MayEnter(const SearchRules& rules, const NavTri& tri) {
     return tri.Passable() && !rules.excluded.Contains(tri.id);
 }
 
+/// One bit for each slot that has a neighbour other than the parent. As a mask it costs no unpredictable branches.
+unsigned OnwardSlots(const NavMeshData& mesh, const SearchNode& node) {
+    const int32_t parent = node.parent ? node.parent->tri->id : -1;
+    unsigned slots = 0;
+    for (int slot = 0; slot < 3; ++slot) {
+        const int32_t neighbour = mesh.crossings[node.tri->id][slot].neighbour;
+        slots |= ((neighbour >= 0) & (neighbour != parent)) << slot;
+    }
+    return slots;
+}
+
+/// A large mesh does not fit the nearer caches, and the neighbours of an open triangle are the next to be measured.
+/// Inlined by force: g++ drops a call to a function that does nothing but prefetch.
+[[gnu::always_inline]] inline void PrefetchNeighbours(const NavMeshData& mesh, int32_t id) {
+    for (const NavMeshData::Crossing& crossing : mesh.crossings[id]) {
+        const NavTri& neighbour = mesh.triangles[std::max(crossing.neighbour, 0)];
+        __builtin_prefetch(&neighbour);
+        __builtin_prefetch(&neighbour.b);
+        __builtin_prefetch(&neighbour.c.z);
+    }
+}
+
 void CrossEdges(const SearchRules& rules, const SearchNode& node, const NVec& dst, Frontier& frontier) {
     const NavTri& tri = *node.tri;
-    for (int slot = 0; slot < 3; ++slot) {
+    for (unsigned onward = OnwardSlots(rules.mesh, node); onward != 0; onward &= onward - 1) {
+        const int slot = std::countr_zero(onward);
         const auto [id, pinched] = rules.mesh.crossings[tri.id][slot];
-        if (id < 0) continue;
         const NavTri& neighbour = rules.mesh.triangles[id];
-        if (node.parent && node.parent->tri == &neighbour) continue;
         const NVec &first = tri.Corner(slot), &second = tri.Corner(slot + 1);
         if (pinched && (second - first).Length() < rules.radius) continue;
 
@@ -28,6 +52,7 @@ void CrossEdges(const SearchRules& rules, const SearchNode& node, const NVec& ds
             }
         } else if (MayEnter(rules, neighbour)) {
             frontier.Open(id, {&neighbour, &node, {}, g, neighbour.Distance(dst), entry});
+            PrefetchNeighbours(rules.mesh, id);
         }
     }
 }
