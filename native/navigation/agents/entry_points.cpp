@@ -19,7 +19,7 @@ using namespace PhysicMode;
 
 namespace {
 
-AgentTree& PlantTree(NavMeshData& mesh, std::span<MovingAgent> agents) {
+AgentTree& FillTree(NavMeshData& mesh, std::span<MovingAgent> agents) {
     if (!mesh.agentTree) mesh.agentTree = std::make_shared<AgentTree>(mesh.min, mesh.max);
     mesh.agentTree->Clear();
     for (MovingAgent& agent : agents) mesh.agentTree->Insert(agent);
@@ -131,7 +131,7 @@ int32_t nav_update_agent(intptr_t scene, cpp_rvo context, cpp_agent* agents, int
     if (!mesh || !IsArray(agents, count) || !IsArray(bullets, bulletCount)) return NavError::ERR_NULL_PTR;
 
     const std::span<MovingAgent> moving = Pooled(agents, count);
-    AgentTree& tree = PlantTree(*mesh, moving);
+    AgentTree& tree = FillTree(*mesh, moving);
     if (mesh->pmode & UseRvo) AvoidAndMove(*mesh, moving, tree, context.delta);
     if (mesh->pmode & UseCollide) Collide(moving, tree);
     for (int32_t i = 0; i < count; ++i) {

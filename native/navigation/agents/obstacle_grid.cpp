@@ -50,7 +50,7 @@ size_t ObstacleGrid::CountListings() const {
     return count;
 }
 
-/// A counting sort: the sizes of the cells become their ends, and filling them backward turns those into their starts.
+/// A counting sort: the sizes of the cells add up to their ends, which filling from the back turns into their starts.
 void ObstacleGrid::FillCells() {
     const auto forEachListing = [this](const auto& visit) {
         for (size_t index = 0; index < sides_.size(); ++index) {

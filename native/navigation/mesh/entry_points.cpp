@@ -29,7 +29,7 @@ intptr_t nav_init_scene(const uint8_t* data, int32_t size, cpp_rect* bounds) {
 
 intptr_t nav_create_scene() { return Nav::Add(std::make_shared<NavMeshData>()); }
 
-int32_t nav_remove_scene(intptr_t scene) { return Nav::Remove<NavMeshData>(scene, ERR_NULL_PTR); }
+int32_t nav_remove_scene(intptr_t scene) { return Nav::Remove(scene, typeid(NavMeshData), ERR_NULL_PTR); }
 
 void nav_set_name(intptr_t scene, const char* name) {
     if (const auto mesh = Nav::Get<NavMeshData>(scene)) {

@@ -11,6 +11,14 @@ constexpr int32_t kInfoLevel = 0;
 constexpr int32_t kErrorLevel = 2;
 
 struct SceneTable {
+    /// The caller holds `gate`.
+    std::shared_ptr<Scene> Find(intptr_t handle, const std::type_info& kind) const {
+        const auto found = scenes.find(handle);
+        if (found == scenes.end()) return nullptr;
+        const Scene& scene = *found->second;
+        return typeid(scene) == kind ? found->second : nullptr;
+    }
+
     std::mutex gate;
     std::unordered_map<intptr_t, std::shared_ptr<Scene>> scenes;
     intptr_t nextHandle = 0;
@@ -46,17 +54,20 @@ intptr_t Add(std::shared_ptr<Scene> scene) {
     return table.nextHandle;
 }
 
-std::shared_ptr<Scene> GetAny(intptr_t handle) {
+std::shared_ptr<Scene> Get(intptr_t handle, const std::type_info& kind) {
     SceneTable& table = Table();
     const std::lock_guard lock(table.gate);
-    const auto found = table.scenes.find(handle);
-    return found == table.scenes.end() ? nullptr : found->second;
+    return table.Find(handle, kind);
 }
 
-bool RemoveAny(intptr_t handle) {
+int32_t Remove(intptr_t handle, const std::type_info& kind, int32_t error) {
     SceneTable& table = Table();
+    std::shared_ptr<Scene> removed;  // Outlives the lock: a large scene takes a while to free.
     const std::lock_guard lock(table.gate);
-    return table.scenes.erase(handle) != 0;
+    removed = table.Find(handle, kind);
+    if (!removed) return error;
+    table.scenes.erase(handle);
+    return 0;
 }
 
 }  // namespace tarnvek::Nav

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <typeinfo>
 
 #include "native/tarnvek.h"
 
@@ -30,25 +31,16 @@ void Log(const std::string& text);
 
 intptr_t Add(std::shared_ptr<Scene> scene);
 
-/// The scene of either kind, or null.
-std::shared_ptr<Scene> GetAny(intptr_t handle);
-
-/// False when the handle is not in the table.
-bool RemoveAny(intptr_t handle);
-
 /// The scene if it is of this kind, else null. Holding it keeps it alive past its removal.
+std::shared_ptr<Scene> Get(intptr_t handle, const std::type_info& kind);
+
 template <typename Kind>
 std::shared_ptr<Kind> Get(intptr_t handle) {
-    return std::dynamic_pointer_cast<Kind>(GetAny(handle));
+    return std::static_pointer_cast<Kind>(Get(handle, typeid(Kind)));
 }
 
 /// 0 after removing a scene of this kind, else `error`.
-template <typename Kind>
-int32_t Remove(intptr_t handle, int32_t error) {
-    // Handles are never reused, so the kind cannot change in between; and the scene is freed outside the lock.
-    const auto scene = Get<Kind>(handle);
-    return scene && RemoveAny(handle) ? 0 : error;
-}
+int32_t Remove(intptr_t handle, const std::type_info& kind, int32_t error);
 
 /// Reads a scene file and registers the scene. A failure is logged after `logPrefix` and answered with 0.
 template <typename Kind>

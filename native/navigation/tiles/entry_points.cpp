@@ -54,7 +54,7 @@ intptr_t tile_init_scene(const uint8_t* data, int32_t size, cpp_rect* bounds) {
     return Nav::Load<TileData>(data, size, bounds, "tile_init_scene: ");
 }
 
-int32_t tile_remove_scene(intptr_t scene) { return Nav::Remove<TileData>(scene, kFailed); }
+int32_t tile_remove_scene(intptr_t scene) { return Nav::Remove(scene, typeid(TileData), kFailed); }
 
 int32_t tile_map_info(intptr_t scene, tile_info* info) {
     const auto grid = Nav::Get<TileData>(scene);
