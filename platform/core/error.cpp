@@ -1,0 +1,12 @@
+#include "platform/core/error.h"
+
+namespace platform {
+
+Error::Error(const std::string& message) : std::runtime_error(message), stack_(StackTrace::Capture()) {}
+
+std::string StackOf(const std::exception& exception) {
+    const auto* error = dynamic_cast<const Error*>(&exception);
+    return error ? error->stack().ToString() : std::string();
+}
+
+}  // namespace platform

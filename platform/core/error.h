@@ -1,0 +1,66 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/stack_trace.h"
+
+namespace platform {
+
+/// The base of every exception of ours: the exact message, and the stack of the place that threw.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const std::string& message);
+
+    const StackTrace& stack() const { return stack_; }
+
+private:
+    StackTrace stack_;
+};
+
+/// An argument that the operation cannot accept.
+class ArgumentError : public Error {
+public:
+    using Error::Error;
+};
+
+/// An index, size or count outside its range.
+class OutOfRangeError : public ArgumentError {
+public:
+    using ArgumentError::ArgumentError;
+};
+
+/// A call that the object's present state does not allow.
+class InvalidOperationError : public Error {
+public:
+    using Error::Error;
+};
+
+/// A reference was used that is null, or whose object has been destroyed.
+class MissingObjectError : public Error {
+public:
+    using Error::Error;
+};
+
+/// A value that does not convert to the type asked for.
+class ConversionError : public Error {
+public:
+    using Error::Error;
+};
+
+/// Text or bytes that do not follow their format.
+class FormatError : public Error {
+public:
+    using Error::Error;
+};
+
+/// The file system refused.
+class IoError : public Error {
+public:
+    using Error::Error;
+};
+
+/// The stack of the throw as text. Empty for an exception that is not an `Error`.
+std::string StackOf(const std::exception& exception);
+
+}  // namespace platform

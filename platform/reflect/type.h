@@ -1,0 +1,142 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/reflect/member.h"
+
+namespace platform {
+
+class Module;
+
+enum class TypeKind : uint8_t {
+    Void,
+    Any,  ///< `Value` itself
+    Bool,
+    Integer,
+    Float,
+    String,  ///< also `Bytes`
+    Enum,
+    Class,      ///< a record, an interface or an engine object
+    Reference,  ///< `Ref<T>` or `T*`
+    Shared,     ///< `std::shared_ptr<T>`
+    Optional,
+    List,      ///< `std::vector<T>`
+    Tuple,     ///< several results at once
+    Function,  ///< a `Delegate`
+    Static,    ///< a namespace that scripts see as a class of static members
+};
+
+/// What the compiler knows of a type. Filled in by `TypeOf`.
+struct TypeShape {
+    TypeKind kind = TypeKind::Static;
+    const Type* element = nullptr;
+    bool isEngineObject = false;
+    Fit (*fit)(const Value&) = nullptr;
+    Value (*createDefault)() = nullptr;
+    void* (*fromObject)(Object*) = nullptr;
+};
+
+/// One C++ type as scripts, templates and reports see it.
+///
+/// There is exactly one per type in the process, whichever library asks, so types compare by address; it is never
+/// freed. It exists from its first mention (`TypeOf`) and gets its name and members when it is registered
+/// (registration.h), which happens on the main thread. After that any thread may read it.
+class Type {
+public:
+    struct Base {
+        const Type* type;
+        void* (*upcast)(void* derived);
+    };
+    struct EnumConstant {
+        std::string name;
+        int64_t value;
+    };
+
+    Type(const Type&) = delete;
+    Type& operator=(const Type&) = delete;
+
+    /// The first type of that dotted name, in the order of the modules, or null.
+    static const Type* Find(std::string_view fullName);
+    /// Null unless the type is registered.
+    static const Type* Find(const std::type_info& type);
+    /// The object's class or, when that is not registered, the nearest base that is.
+    static const Type& Of(const Object& object);
+
+    /// "keln.assetdb.AssetDB". The C++ name until it is registered.
+    const std::string& fullName() const { return fullName_; }
+    /// "AssetDB".
+    std::string name() const;
+    /// Null until it is registered.
+    const Module* module() const { return module_; }
+    TypeKind kind() const { return shape_.kind; }
+    /// The `T` of a reference, shared pointer, optional or list; otherwise null.
+    const Type* element() const { return shape_.element; }
+    bool isEngineObject() const { return shape_.isEngineObject; }
+    /// Lets a newer class from a code module take the place of an older one. 0 unless declared.
+    int32_t scriptVersion() const { return scriptVersion_; }
+
+    Fit FitOf(const Value& value) const { return shape_.fit ? shape_.fit(value) : Fit::None; }
+
+    /// Direct bases and interfaces.
+    std::span<const Base> bases() const { return bases_; }
+    /// True for the type itself and for its registered bases at any depth.
+    bool Is(const Type& other) const;
+    /// From the address of one of these to that of its `base`. Null when that is no base.
+    void* Upcast(void* instance, const Type& base) const;
+    /// The address of the engine object as one of these. Null when it is not one.
+    void* FromObject(Object& object) const { return shape_.fromObject ? shape_.fromObject(&object) : nullptr; }
+
+    /// Those declared by this type itself, in order of registration.
+    const std::deque<Member>& ownMembers() const { return members_; }
+    const std::deque<Method>& ownMethods() const { return methods_; }
+    /// Inherited ones too, those of bases first.
+    std::vector<const Member*> Members() const;
+    bool HasStoredMembers() const;
+    /// A type's own member hides an inherited one. Null when there is none.
+    const Member* FindMember(std::string_view name) const;
+    /// All overloads, the type's own before the inherited ones.
+    std::vector<const Method*> FindMethods(std::string_view name) const;
+
+    /// `FindMethods` and `Invoke` in one. Throws `ArgumentError` when there is no such method.
+    Value Call(std::string_view method, const Value& self, std::span<const Value> arguments = {}) const;
+    /// Through a registered constructor.
+    Value Construct(std::span<const Value> arguments = {}) const;
+    /// Through the C++ default constructor, registered or not: where loading and cloning start from.
+    Value CreateDefault() const;
+    bool canCreateDefault() const { return shape_.createDefault != nullptr; }
+
+    std::span<const EnumConstant> enumConstants() const { return constants_; }
+    /// The constant's name; for flags, the names joined with ", "; failing both, the number.
+    std::string EnumName(int64_t value) const;
+    /// The reverse, for names only.
+    std::optional<int64_t> ParseEnum(std::string_view names) const;
+
+    /// The one `Type` of a C++ type. Use `TypeOf`. Any thread.
+    static Type& Intern(const std::type_info& type, const TypeShape& shape);
+
+private:
+    friend class Module;
+    friend class TypeBuilder;
+
+    Type(std::string fullName, const TypeShape& shape) : fullName_(std::move(fullName)), shape_(shape) {}
+    const EnumConstant* FindConstant(std::string_view name) const;
+
+    std::string fullName_;
+    TypeShape shape_;
+    const Module* module_ = nullptr;
+    int32_t scriptVersion_ = 0;
+    std::vector<Base> bases_;
+    std::deque<Member> members_;
+    std::deque<Method> methods_;
+    std::deque<Method> constructors_;
+    std::vector<EnumConstant> constants_;
+    bool isFlags_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/reflect/value.h"
+
+#include <fmt/core.h>
+
+#include "platform/reflect/type.h"
+
+namespace platform {
+
+Value::Value(Instance instance) {
+    if (instance.pointer) data_.emplace<Instance>(std::move(instance));
+}
+
+Value::Value(List items) : data_(std::in_place_type<SharedList>, std::make_shared<const List>(std::move(items))) {}
+
+Value::Value(Function function) {
+    if (function) data_.emplace<Function>(std::move(function));
+}
+
+const Type* Value::type() const {
+    if (const auto* object = ifObject()) return *object ? &Type::Of(**object) : nullptr;
+    return ifInstance() ? ifInstance()->type : nullptr;
+}
+
+std::string Value::Describe() const {
+    switch (kind()) {
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return *ifBool() ? "true" : "false";
+        case Kind::Integer:
+            return fmt::format("{}", *ifInteger());
+        case Kind::Float:
+            return fmt::format("{}", *ifFloat());
+        case Kind::String:
+            return "text";
+        case Kind::List:
+            return "list";
+        case Kind::Function:
+            return "function";
+        case Kind::Object:
+        case Kind::Instance:
+            break;
+    }
+    return type() ? type()->name() : "destroyed object";
+}
+
+bool Value::operator==(const Value& other) const { return data_ == other.data_; }
+
+}  // namespace platform
