@@ -1,0 +1,73 @@
+#include "native/navigation/scenes/scene_table.h"
+
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+namespace tarnvek::Nav {
+namespace {
+
+constexpr int32_t kInfoLevel = 0;
+constexpr int32_t kErrorLevel = 2;
+
+struct SceneTable {
+    /// The caller holds `gate`.
+    std::shared_ptr<Scene> Find(intptr_t handle, const std::type_info& kind) const {
+        const auto found = scenes.find(handle);
+        if (found == scenes.end()) return nullptr;
+        const Scene& scene = *found->second;
+        return typeid(scene) == kind ? found->second : nullptr;
+    }
+
+    std::mutex gate;
+    std::unordered_map<intptr_t, std::shared_ptr<Scene>> scenes;
+    intptr_t nextHandle = 0;
+
+    CppLogCallback logger = nullptr;
+    int32_t logLevel = kInfoLevel;
+};
+
+SceneTable& Table() {
+    static SceneTable table;
+    return table;
+}
+
+void Emit(const char* text, int32_t level) {
+    const SceneTable& table = Table();
+    if (table.logger && table.logLevel <= level) table.logger(text, level);
+}
+
+}  // namespace
+
+void SetLogger(CppLogCallback logger, int32_t logLevel) {
+    Table().logger = logger;
+    Table().logLevel = logLevel;
+    Emit("nav engine inited", kInfoLevel);
+}
+
+void Log(const std::string& text) { Emit(text.c_str(), kErrorLevel); }
+
+intptr_t Add(std::shared_ptr<Scene> scene) {
+    SceneTable& table = Table();
+    const std::lock_guard lock(table.gate);
+    table.scenes.emplace(++table.nextHandle, std::move(scene));
+    return table.nextHandle;
+}
+
+std::shared_ptr<Scene> Get(intptr_t handle, const std::type_info& kind) {
+    SceneTable& table = Table();
+    const std::lock_guard lock(table.gate);
+    return table.Find(handle, kind);
+}
+
+int32_t Remove(intptr_t handle, const std::type_info& kind, int32_t error) {
+    SceneTable& table = Table();
+    std::shared_ptr<Scene> removed;  // Outlives the lock: a large scene takes a while to free.
+    const std::lock_guard lock(table.gate);
+    removed = table.Find(handle, kind);
+    if (!removed) return error;
+    table.scenes.erase(handle);
+    return 0;
+}
+
+}  // namespace tarnvek::Nav
