@@ -19,6 +19,6 @@ install_packages() {
 build() {
     local preset=$1
     shift
-    [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING
+    [[ build/$preset/build.ninja -nt CMakePresets.json ]] || cmake --preset "$preset" --log-level=WARNING
     cmake --build --preset "$preset" --target "${@:-all}"
 }

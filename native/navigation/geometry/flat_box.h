@@ -24,7 +24,8 @@ struct FlatBox {
         return minX < other.maxX && other.minX < maxX && minZ < other.maxZ && other.minZ < maxZ;
     }
 
-    double SqrDistance(const NVec& p) const {
+    /// Squared, and 0 inside.
+    double BoxDistance(const NVec& p) const {
         const double dx = std::max({minX - p.x, p.x - maxX, 0.0});
         const double dz = std::max({minZ - p.z, p.z - maxZ, 0.0});
         return dx * dx + dz * dz;

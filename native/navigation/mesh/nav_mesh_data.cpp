@@ -18,7 +18,7 @@ const NavTri* NearestItem(const TriangleTree& node, const NVec& p, const IdSet* 
     double least = kFarthest;
     for (const auto& [box, tri] : node.items()) {
         // The slack keeps rounding from hiding a triangle that is nearer by a hair.
-        if (nearest && box.SqrDistance(p) > least * 1.000000001 + 1e-12) continue;
+        if (nearest && box.BoxDistance(p) > least * 1.000000001 + 1e-12) continue;
         if (!tri->Passable() || (excluded && excluded->Contains(tri->id))) continue;
         const double distance = FlatDistance(*tri, p);
         if (distance < least) {

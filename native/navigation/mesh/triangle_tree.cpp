@@ -24,7 +24,7 @@ bool TriangleTree::Insert(const NavTri& tri, int depth) {
 const TriangleTree* TriangleTree::Nearest(const NVec& p) const {
     if (children_.empty()) return nullptr;
     return &*std::ranges::min_element(children_, {}, [&p](const TriangleTree& child) {
-        return FlatBox::Between(child.min_, child.max_).SqrDistance(p);
+        return FlatBox::Between(child.min_, child.max_).BoxDistance(p);
     });
 }
 

@@ -19,7 +19,7 @@ Nav::PathWriter& ThreadWriter() {
 }
 
 int32_t WriteJump(const JumpRoute& route, uint8_t* buffer, int32_t& size) {
-    ThreadWriter().SetJump(route);
+    ThreadWriter().JumpBytes(route);
     return ThreadWriter().WriteBuffer(buffer, size);
 }
 

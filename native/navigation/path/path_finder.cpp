@@ -44,12 +44,12 @@ NavError::Code PathFinder::Find(const NavMeshData& mesh, const cpp_pathfind_cont
         to = StepInside(*result.node->tri, to->pos, rules.radius);
         result = Search(rules, *from, *to, frontier_);
     }
-    if (result.error == NavError::OK) WriteParts(mesh, *result.node, from->pos, to->pos, writer);
+    if (result.error == NavError::OK) PathBytes(mesh, *result.node, from->pos, to->pos, writer);
     return result.error;
 }
 
-void PathFinder::WriteParts(const NavMeshData& mesh, const SearchNode& goal, const NVec& src, const NVec& dst,
-                            PathWriter& writer) {
+void PathFinder::PathBytes(const NavMeshData& mesh, const SearchNode& goal, const NVec& src, const NVec& dst,
+                           PathWriter& writer) {
     trail_.clear();
     for (const SearchNode* node = &goal; node; node = node->parent) trail_.push_back(node);
 

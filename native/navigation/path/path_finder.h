@@ -20,8 +20,8 @@ public:
                         int32_t excludedCount, PathWriter& writer);
 
 private:
-    void WriteParts(const NavMeshData& mesh, const SearchNode& goal, const NVec& src, const NVec& dst,
-                    PathWriter& writer);
+    void PathBytes(const NavMeshData& mesh, const SearchNode& goal, const NVec& src, const NVec& dst,
+                   PathWriter& writer);
 
     IdSet excluded_;
     SearchFrontier<SearchNode> frontier_;

@@ -71,7 +71,7 @@ void PathWriter::AddPart(const PathPart& part, const HeightMap& heightMap) {
     Patch(0, ++partCount_);
 }
 
-void PathWriter::SetJump(const JumpRoute& route) {
+void PathWriter::JumpBytes(const JumpRoute& route) {
     const auto [jump, direction] = route;
     const std::vector<NavPoint>& points = jump->Points(direction);
     bytes_.clear();

@@ -30,7 +30,7 @@ public:
     void AddPart(const PathPart& part, const HeightMap& heightMap);
 
     /// Becomes the jump path buffer of a link, with the points as they are stored.
-    void SetJump(const JumpRoute& route);
+    void JumpBytes(const JumpRoute& route);
 
     /// `size` is the capacity of `buffer`, and changes only on success, to the length written.
     NavError::Code WriteBuffer(uint8_t* buffer, int32_t& size) const;
