@@ -1,10 +1,19 @@
 # The kinds of target in this project. Each takes its sources from a folder, so a new file needs no edit here.
 
-# keln_add_layer(<target> [OBJECTS]): every source below the current folder, as one shared library.
+# keln_find_sources(<variable> <pattern> [<folder to leave out>...]), all relative to the current folder.
+function(keln_find_sources variable pattern)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${pattern}")
+  foreach(folder IN LISTS ARGN)
+    list(FILTER sources EXCLUDE REGEX "^${folder}/")
+  endforeach()
+  set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+# keln_add_layer(<target> [OBJECTS] [EXCEPT <folder>...]): every source below the current folder, as one shared library.
 # With OBJECTS the code is also offered as <target>_objects, for tests of what the library does not export.
 function(keln_add_layer target)
-  cmake_parse_arguments(PARSE_ARGV 1 layer "OBJECTS" "" "")
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "*.cpp")
+  cmake_parse_arguments(PARSE_ARGV 1 layer "OBJECTS" "" "EXCEPT")
+  keln_find_sources(sources "*.cpp" ${layer_EXCEPT})
   if(layer_OBJECTS)
     add_library(${target}_objects OBJECT ${sources})
     add_library(${target} SHARED)

@@ -12,6 +12,14 @@ void RegisterTypes() {
     RegisterJsonTypes(module);
     RegisterMathTypes(module);
     RegisterSceneTypes(module);
+    RegisterGraphicsTypes(module);
+    RegisterInputTypes(module);
+    RegisterCanvasTypes(module);
+    RegisterTextTypes(module);
+    RegisterControlsTypes(module);
+    RegisterAnimationTypes(module);
+    RegisterMediaTypes(module);
+    RegisterContentTypes(module);
 }
 
 }  // namespace platform

@@ -13,5 +13,13 @@ void RegisterDeviceTypes(Module& module);
 void RegisterJsonTypes(Module& module);
 void RegisterMathTypes(Module& module);
 void RegisterSceneTypes(Module& module);
+void RegisterGraphicsTypes(Module& module);
+void RegisterInputTypes(Module& module);
+void RegisterCanvasTypes(Module& module);
+void RegisterTextTypes(Module& module);
+void RegisterControlsTypes(Module& module);
+void RegisterAnimationTypes(Module& module);
+void RegisterMediaTypes(Module& module);
+void RegisterContentTypes(Module& module);
 
 }  // namespace platform

@@ -1,0 +1,7 @@
+#include "platform/register_types.h"
+
+namespace platform {
+
+void RegisterControlsTypes(Module&) {}
+
+}  // namespace platform
