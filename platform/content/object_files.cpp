@@ -20,9 +20,8 @@ std::vector<Json> ItemsAt(const Json& object, std::string_view key) {
 
 /// Takes the key out of `fields`, so that only members are left.
 std::string TakeText(AssetEntry& entry, Json& fields, std::string_view key) {
-    if (!fields.Contains(key)) return {};
     std::string text = entry.Read<std::string>(fields, key);
-    fields.Remove(key);
+    if (fields.isObject()) fields.Remove(key);
     return text;
 }
 
@@ -44,8 +43,8 @@ void AddComponent(AssetEntry& entry, SceneObject& object, Json fields, const std
     });
 }
 
-std::string NameOf(const Json& json, std::string_view fallback = {}) {
-    const std::string name = json.Contains("name") ? json["name"].AsText() : std::string(fallback);
+std::string NameOf(AssetEntry& entry, const Json& json, std::string_view fallback = {}) {
+    std::string name = entry.Read(json, "name", std::string(fallback));
     if (name.empty()) throw FormatError("Expected an object with a name");
     return name;
 }
@@ -62,7 +61,7 @@ void BuildTree(AssetEntry& entry, Ref<SceneObject> object, const Json& json, con
         return ItemsAt(json, "children");
     });
     for (const Json& child : children) {
-        const std::string name = At(place, [&] { return NameOf(child); });
+        const std::string name = At(place, [&] { return NameOf(entry, child); });
         BuildTree(entry, SceneObject::Create(name, object->transform()), child, place + "/" + name);
     }
 }
@@ -70,7 +69,7 @@ void BuildTree(AssetEntry& entry, Ref<SceneObject> object, const Json& json, con
 }  // namespace
 
 void BuildTemplate(AssetEntry& entry, Json json) {
-    const std::string name = NameOf(json, StemOf(entry.path()));
+    const std::string name = NameOf(entry, json, StemOf(entry.path()));
     BuildTree(entry, entry.Add(SceneObject::CreateTemplate(name)), json, name);
 }
 
@@ -78,7 +77,7 @@ std::vector<Ref<SceneObject>> BuildScene(AssetEntry& entry, Json json) {
     AllowOnlyKeys(json, {"objects"});
     std::vector<Ref<SceneObject>> roots;
     for (const Json& root : ItemsAt(json, "objects")) {
-        const std::string name = NameOf(root);
+        const std::string name = NameOf(entry, root);
         roots.push_back(entry.Add(SceneObject::CreateTemplate(name)));
         BuildTree(entry, roots.back(), root, name);
     }
