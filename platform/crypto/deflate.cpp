@@ -75,4 +75,6 @@ SecretBytes InflateSecret(ByteSpan stream, size_t sizeLimit) { return Unpack<Sec
 Bytes Gzip(ByteSpan data) { return Pack(kGzip, data); }
 Bytes Gunzip(ByteSpan stream, size_t sizeLimit) { return Unpack<Bytes>(kGzip, stream, sizeLimit); }
 
+uint32_t Crc32(ByteSpan data) { return libdeflate_crc32(0, data.data(), data.size()); }
+
 }  // namespace platform

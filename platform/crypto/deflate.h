@@ -16,4 +16,7 @@ SecretBytes InflateSecret(ByteSpan stream, size_t sizeLimit);
 Bytes Gzip(ByteSpan data);
 Bytes Gunzip(ByteSpan stream, size_t sizeLimit);
 
+/// The checksum of gzip and ZIP. It finds accidental damage only.
+uint32_t Crc32(ByteSpan data);
+
 }  // namespace platform

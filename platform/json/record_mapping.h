@@ -2,7 +2,8 @@
 
 /// Between registered records and JSON objects: one key per stored member, in the order of registration. Any thread.
 ///
-/// Booleans, numbers, texts, enums, records and lists of these are mapped; references to engine objects are not.
+/// Booleans, numbers, texts, enums, records and lists of these are mapped. References to engine objects are not,
+/// except by the strict reading, which belongs to the thread of its resolver.
 
 #include <optional>
 #include <string_view>
@@ -18,6 +19,16 @@ Json RecordToJson(const Value& record);
 /// Unknown keys are ignored. A member keeps its value when its key is missing or holds nothing that it could take;
 /// numbers, booleans and texts stand in for each other. Throws `FormatError` when `json` is not an object.
 void FillRecord(const Value& record, const Json& json);
+
+/// Gives the object of that type which the text of a reference names, or throws.
+using ReferenceResolver = Delegate<Ref<Object>(std::string_view reference, const Type& type)>;
+
+/// For JSON that our own authors write, where a slip must not pass unseen. An unknown key, a value of the wrong kind
+/// and whatever a setter or the resolver throws become a `FormatError` that names the member ("stops[2].color: ...");
+/// the record may be partly filled by then. It also reads the short forms that docs/formats.md lists.
+void FillRecordStrictly(const Value& record, const Json& json, const ReferenceResolver& resolve);
+/// The value under one key of `object`, read in the same way.
+Value ReadStrictly(const Json& object, std::string_view key, const Type& type, const ReferenceResolver& resolve);
 
 template <class Record>
 Json ToJson(const Record& record) {
