@@ -48,11 +48,9 @@ HttpExchange::HttpExchange(const Url& url, const HttpCall& call, std::stop_token
       authority_(url.authority()),
       deadline_(call.deadline),
       certificateHook_(call.certificateHook),
-      stop_(std::move(stop)),
-      shutdown_(HttpSession::shutdownToken()),
       multi_(HttpSession::LeaseConnections()),
-      wakeOnStop_(stop_, Wake{multi_.get()}),
-      wakeOnShutdown_(shutdown_, Wake{multi_.get()}) {
+      onStop_(std::move(stop), AbortOnStop{this}),
+      onShutdown_(HttpSession::shutdownToken(), AbortOnStop{this}) {
     if (!easy_) throw std::bad_alloc();
     SetTransport(url);
     SetRequest(call);
@@ -134,7 +132,7 @@ CURLcode HttpExchange::OnTlsContext(CURL*, void* context, void* hook) {
 size_t HttpExchange::OnHeadLine(char* line, size_t, size_t size, void* self) {
     auto& exchange = *static_cast<HttpExchange*>(self);
     // Interim replies (1xx) end with an empty line too.
-    if (Trim({line, size}, "\r\n").empty() && exchange.status() >= 200) exchange.headComplete_ = true;
+    if (Trim({line, size}, "\r\n").empty() && exchange.CurrentStatus() >= 200) exchange.headComplete_ = true;
     return size;
 }
 
@@ -151,8 +149,17 @@ void HttpExchange::Advance() {
     if (const CURLMsg* ending = curl_multi_info_read(multi_.get(), &count)) result_ = ending->data.result;
 }
 
+void HttpExchange::Abort() {
+    aborted_ = true;
+    curl_multi_wakeup(multi_.get());
+}
+
+void HttpExchange::FailIfAborted() const {
+    if (aborted_) Fail(HttpFailure::Aborted, "The request was aborted");
+}
+
 void HttpExchange::CheckStillWanted() const {
-    if (stop_.stop_requested() || shutdown_.stop_requested()) Fail(HttpFailure::Aborted, "The request was aborted");
+    FailIfAborted();
     if (deadline_ && !result_ && Clock::realTime() >= *deadline_) Fail(HttpFailure::Timeout, "The request timed out");
 }
 
@@ -174,6 +181,7 @@ void HttpExchange::Send() {
     if (code != CURLM_OK) Fail(HttpFailure::Connection, curl_multi_strerror(code));
     WaitUntil([&] { return headComplete_; });
     if (!headComplete_) FailWithResult();
+    head_ = ReadHead();
 }
 
 size_t HttpExchange::Read(std::span<uint8_t> buffer) {
@@ -190,16 +198,20 @@ size_t HttpExchange::Read(std::span<uint8_t> buffer) {
     return count;
 }
 
-int HttpExchange::status() const {
+int HttpExchange::CurrentStatus() const {
     long status = 0;
     curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
     return static_cast<int>(status);
 }
 
-int64_t HttpExchange::length() const {
+HttpHead HttpExchange::ReadHead() const {
     curl_off_t length = -1;
     curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    return length;
+    return {.status = CurrentStatus(),
+            .length = length,
+            .chunked = ContainsIgnoreCase(Header("Transfer-Encoding"), "chunked"),
+            .contentType = Header("Content-Type"),
+            .location = Header("Location")};
 }
 
 std::string HttpExchange::Header(const char* name) const {

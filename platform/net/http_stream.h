@@ -7,6 +7,7 @@
 namespace platform {
 
 class HttpExchange;
+class ReadAhead;
 
 /// A reply whose body is read piece by piece, in constant memory. Opening and reading block, so this is for worker
 /// threads, one at a time. Every failure is an `HttpError`. Dropping the stream ends the transfer.
@@ -22,7 +23,7 @@ public:
     static HttpStream OpenAnyStatus(HttpCall call, std::stop_token stop = {});
 
     HttpStream(HttpStream&&) noexcept;
-    HttpStream& operator=(HttpStream&&) noexcept;
+    HttpStream& operator=(HttpStream other) noexcept;
     ~HttpStream();
 
     int status() const;
@@ -33,7 +34,7 @@ public:
     /// False for a body that just runs until the connection closes: a cut in it looks like its end.
     bool hasMarkedEnd() const;
     /// Empty when the reply has none.
-    std::string contentType() const;
+    const std::string& contentType() const;
 
     /// Waits for at least one byte, and gives 0 only at the body's proper end; `buffer` must not be empty. What came
     /// before a cut is handed out before the cut is reported.
@@ -45,6 +46,9 @@ private:
     explicit HttpStream(std::unique_ptr<HttpExchange> exchange);
 
     std::unique_ptr<HttpExchange> exchange_;
+    /// Null until the body has proved long.
+    std::unique_ptr<ReadAhead> readAhead_;
+    size_t bytesRead_ = 0;
 };
 
 }  // namespace platform

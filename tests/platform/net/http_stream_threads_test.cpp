@@ -1,8 +1,10 @@
+#include <sys/resource.h>
+
 #include <future>
 
+#include "platform/crypto/digest.h"
 #include "platform/device/clock.h"
 #include "tests/platform/net/http_probe.h"
-#include "tests/support/allocation_counter.h"
 #include "tests/support/sample_bytes.h"
 
 namespace platform::net_test {
@@ -15,6 +17,12 @@ using testing::HasSubstr;
 using testing::Key;
 using testing::Not;
 using testing::Pair;
+
+long PeakKilobytes() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 class HttpStreams : public testing::Test {
 protected:
@@ -56,19 +64,24 @@ TEST_F(HttpStreams, ABodyEndsProperlyOrIsReportedCut) {
         {{}, 0, ""},
         {{.body = "abc", .repeat = 2, .framing = Framing::Chunked}, -1, "abcabc"},
         {{.body = "abc", .framing = Framing::UntilClose}, -1, "abc"},
-        {{.body = "abcdef", .claimedLength = "2"}, 2, "ab"},
         {{.body = "abcdef", .fault = Fault::Cut, .faultAt = 4}, 6, "abcd", HttpFailure::Cut},
         {{.body = "abc", .framing = Framing::Chunked, .fault = Fault::Cut, .faultAt = 3}, -1, "abc", HttpFailure::Cut},
         {{.body = "abc", .claimedLength = "9000000000000000000"}, 9'000'000'000'000'000'000, "abc", HttpFailure::Cut},
+        {{.body = std::string(3 << 20, 'x'), .fault = Fault::Cut, .faultAt = 2 << 20},
+         3 << 20,
+         std::string(2 << 20, 'x'),
+         HttpFailure::Cut},
+        // Last, since the surplus may be taken for the start of the next reply.
+        {{.body = "abcdef", .claimedLength = "2"}, 2, "ab"},
     };
     for (const auto& [reply, length, expected, failure] : cases) {
-        SCOPED_TRACE(expected);
+        SCOPED_TRACE(expected.substr(0, 10));
         server.On("/", {reply});
         HttpStream stream = HttpStream::Open(To("/"));
         EXPECT_EQ(stream.length(), length);
         std::string body;
         EXPECT_EQ(FailureOf([&] { ReadInto(body, stream); }), failure);
-        EXPECT_EQ(body, expected);
+        EXPECT_TRUE(body == expected);
     }
 }
 
@@ -139,8 +152,8 @@ TEST_F(HttpStreams, ARedirectPastTheLimitIsTheReply) {
 TEST_F(HttpStreams, AnotherThreadAbortsTheWaitForTheHeadOrTheBody) {
     Clock::Drive(0);
     int stalls = 0;
-    for (const int64_t stallAt : {ScriptedReply::kBeforeHead, int64_t{2}}) {
-        server.On("/", {{.body = "abcd", .fault = Fault::Stall, .faultAt = stallAt}});
+    for (const int64_t stallAt : {ScriptedReply::kBeforeHead, int64_t{2}, int64_t{32} << 20}) {
+        server.On("/", {{.body = std::string(1 << 20, 'x'), .repeat = 33, .fault = Fault::Stall, .faultAt = stallAt}});
         std::stop_source abort;
         auto failure =
             std::async([&] { return FailureOf([&] { BodyOf(HttpStream::Open(To("/"), abort.get_token())); }); });
@@ -169,14 +182,31 @@ TEST_F(HttpStreams, TheStallLimitHoldsForEachReadAndNotForTheWhole) {
     EXPECT_GT(Clock::realTime(), 1005);
 }
 
-TEST_F(HttpStreams, ALargeBodyIsNeverHeldWhole) {
-    server.On("/", {{.body = std::string(1 << 16, 'x'), .repeat = 1024}});
-    const support::AllocationCounter allocations;
+TEST_F(HttpStreams, ALongBodyArrivesInOrderAndIsNeverHeldWhole) {
+    constexpr int kCopies = 128;
+    const Bytes block = support::NoiseBytes(1'000'003);
+    server.On("/", {{.body = std::string(AsText(block)), .repeat = kCopies}});
     HttpStream stream = HttpStream::Open(To("/"));
-    int64_t total = 0;
-    for (uint8_t piece[8192]; const size_t count = stream.Read(piece);) total += count;
-    EXPECT_EQ(total, 64 << 20);
-    EXPECT_LT(allocations.bytes(), 8u << 20);
+    const long peakBefore = PeakKilobytes();
+
+    Md5Hasher received, sent;
+    for (uint8_t piece[512]; const size_t count = stream.Read(piece);) received.Update({piece, count});
+    for (int copy = 0; copy < kCopies; ++copy) sent.Update(block);
+    EXPECT_EQ(received.Finish(), sent.Finish());
+    EXPECT_LT(PeakKilobytes() - peakBefore, 48 * 1024);
+}
+
+TEST_F(HttpStreams, ALongBodyCanBeDroppedHalfRead) {
+    Clock::Drive(0);
+    for (const Fault fault : {Fault::None, Fault::Stall}) {
+        server.On("/", {{.body = std::string(1 << 20, 'x'), .repeat = 1000, .fault = fault, .faultAt = 2 << 20}});
+        HttpStream stream = HttpStream::Open(To("/"));
+        uint8_t piece[8192];
+        for (size_t total = 0; total < 2 << 20;) total += stream.Read(piece);
+        EXPECT_EQ(stream.length(), 1000 << 20);
+    }
+    server.Serve("/", "the next call is unharmed");
+    EXPECT_EQ(Fetch(To("/")), "the next call is unharmed");
 }
 
 TEST_F(HttpStreams, ManyRunSideBySide) {
