@@ -36,6 +36,8 @@ protected:
     virtual void OnDisable() {}
     /// Only if it has woken.
     virtual void OnDestroy() {}
+    /// Its object or an ancestor has been given another parent. Only while it is active and enabled.
+    virtual void OnParentChanged() {}
     /// These two reach every woken behaviour of an active object, enabled or not.
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnQuit() {}

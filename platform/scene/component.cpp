@@ -27,6 +27,7 @@ void Component::setName(std::string name) { host_->setName(std::move(name)); }
 void Component::Dismantle() {
     // An object that is going down keeps its list, so that its components still find each other while they end.
     if (!host_->isBeingDestroyed()) std::erase(host_->components_, this);
+    host_->NoteTreeChange();
 }
 
 }  // namespace platform

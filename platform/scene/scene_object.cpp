@@ -73,8 +73,12 @@ SceneObject::SceneObject() {
 Ref<Scene> SceneObject::scene() const { return root().scene_; }
 
 void SceneObject::SetActive(bool active) {
-    activeSelf_ = active;
+    if (std::exchange(activeSelf_, active) != active) NoteTreeChange();
     RefreshActivity();
+}
+
+void SceneObject::NoteTreeChange() {
+    for (SceneObject* node = this; node; node = node->parent_) ++node->treeRevision_;
 }
 
 Ref<Component> SceneObject::AddComponent(const Type& type) {
@@ -97,6 +101,7 @@ void SceneObject::PrepareForComponent(bool isTransform) {
 }
 
 void SceneObject::Adopt(Component& component) {
+    NoteTreeChange();
     if (Behaviour* behaviour = component.AsBehaviour()) {
         components_.push_back(behaviour);
         behaviour->Settle();
@@ -110,12 +115,14 @@ void SceneObject::Adopt(Component& component) {
 void SceneObject::ReplaceTransform(Transform& replacement) {
     Transform& plain = *transform_;
     plain.InvalidateWorld();
+    replacement.world_.revision = plain.world_.revision;
     replacement.localPosition_ = plain.localPosition_;
     replacement.localRotation_ = plain.localRotation_;
     replacement.localScale_ = plain.localScale_;
     components_[0] = transform_ = &replacement;
     ObjectTable::Get().SwapIdentities(plain, replacement);
     ObjectTable::Get().Retire(plain);
+    replacement.OnAdopted();
 }
 
 const SceneObject& SceneObject::root() const { return parent_ ? parent_->root() : *this; }
@@ -134,8 +141,10 @@ void SceneObject::Link(SceneObject* parent, Scene* scene) {
         // A new object is usually moved on straight away, and a scene may have thousands of roots before it.
         before->erase(before->back() == this ? before->end() - 1 : std::ranges::find(*before, this));
     }
+    if (parent_) parent_->NoteTreeChange();
     parent_ = parent;
     scene_ = scene;
+    NoteTreeChange();
     if (std::vector<SceneObject*>* after = siblings()) after->push_back(this);
     transform_->InvalidateWorld();
 }
@@ -164,6 +173,26 @@ void SceneObject::UpdateActivity(std::vector<Behaviour*>& affected) {
         if (Behaviour* behaviour = component->AsBehaviour()) affected.push_back(behaviour);
     }
     for (SceneObject* child : children_) child->UpdateActivity(affected);
+}
+
+void SceneObject::AnnounceNewParent() {
+    // A stack, for the same reason as in RefreshActivity.
+    static std::vector<Behaviour*> running;
+    const size_t first = running.size();
+    CollectRunning(running);
+    for (size_t index = first, last = running.size(); index < last; ++index) {
+        if (running[index]->isActiveAndEnabled()) running[index]->Notify(&Behaviour::OnParentChanged);
+    }
+    running.resize(first);
+}
+
+void SceneObject::CollectRunning(std::vector<Behaviour*>& found) const {
+    if (!activeInHierarchy_) return;
+    for (Component* component : components_) {
+        Behaviour* behaviour = component->AsBehaviour();
+        if (behaviour && behaviour->running_) found.push_back(behaviour);
+    }
+    for (const SceneObject* child : children_) child->CollectRunning(found);
 }
 
 void SceneObject::Dismantle() {

@@ -50,6 +50,16 @@ public:
     /// Throws unless `type` is registered as a component.
     Ref<Component> AddComponent(const Type& type);
 
+    /// For walks that must not allocate. Any change of the components or the children ends these views.
+    std::span<Component* const> components() const { return components_; }
+    std::span<SceneObject* const> children() const { return children_; }
+
+    /// Differs from an earlier reading when, here or below, an object has come, gone, changed places with a sibling or
+    /// been switched on or off, or a component has come or gone. For those who keep the result of a walk.
+    uint32_t treeRevision() const { return treeRevision_; }
+    /// For a component whose settings matter to such a walk.
+    void NoteTreeChange();
+
     int32_t layer = 0;
 
 private:
@@ -82,7 +92,10 @@ private:
     static void RefreshActivity(std::span<SceneObject* const> trees);
     void RefreshActivity() { RefreshActivity(std::array{this}); }
     void UpdateActivity(std::vector<Behaviour*>& affected);
+    void AnnounceNewParent();
+    void CollectRunning(std::vector<Behaviour*>& found) const;
 
+    uint32_t treeRevision_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     /// Its parent or scene was destroyed in the middle of its own destruction. That does not make it a template.

@@ -18,6 +18,11 @@ Vector3 Unscale(Vector3 vector, Vector3 scale) {
 }  // namespace
 
 void Transform::setLocalPosition(Vector3 position) {
+    StoreLocalPosition(position);
+    OnPositionSet();
+}
+
+void Transform::StoreLocalPosition(Vector3 position) {
     localPosition_ = position;
     InvalidateWorld();
 }
@@ -71,10 +76,11 @@ Vector3 Transform::InverseTransformVector(Vector3 vector) const {
 }
 
 void Transform::RefreshWorld() const {
-    world_ = {Matrix4x4::TRS(localPosition_, localRotation_, localScale_), localRotation_};
+    const uint32_t revision = std::max(world_.revision + 1, 1u);
+    world_ = {Matrix4x4::TRS(localPosition_, localRotation_, localScale_), localRotation_, revision};
     if (const Transform* above = parentOrNull()) {
         const World& outer = above->world();
-        world_ = {outer.matrix * world_.matrix, outer.rotation * localRotation_};
+        world_ = {outer.matrix * world_.matrix, outer.rotation * localRotation_, revision};
     }
     worldIsStale_ = false;
 }
@@ -108,7 +114,10 @@ void Transform::SetParent(Ref<Transform> parent, Keep keep) {
     } else {
         host().Link(newParent, newScene);
     }
+    OnRelinked(keep);
     host().RefreshActivity();
+    OnSettled();
+    host().AnnounceNewParent();
 }
 
 bool Transform::IsChildOf(Ref<Transform> ancestor) const {
@@ -155,6 +164,7 @@ void Transform::setSiblingIndex(int32_t index) {
     if (!siblings) return;
     siblings->erase(siblings->begin() + siblingIndex());
     siblings->insert(siblings->begin() + std::clamp(index, 0, static_cast<int32_t>(siblings->size())), &host());
+    host().NoteTreeChange();
 }
 
 void Transform::Dismantle() { DestroyImmediate(sceneObject()); }

@@ -39,6 +39,11 @@ public:
     Vector3 forward() const { return rotation() * Vector3::kForward; }
 
     const Matrix4x4& localToWorldMatrix() const { return world().matrix; }
+    /// Differs from an earlier reading when this or an ancestor has been moved, turned, scaled or reparented since.
+    uint32_t worldRevision() const { return world().revision; }
+    /// The same as a flag, for one observer who clears it. Set at first.
+    bool hasChanged() const { return seenRevision_ != worldRevision(); }
+    void setHasChanged(bool changed) { seenRevision_ = changed ? 0 : worldRevision(); }
     /// An axis of scale 0 maps to 0, here and in the inverse transformations below.
     Matrix4x4 worldToLocalMatrix() const;
 
@@ -74,12 +79,25 @@ public:
 protected:
     void Dismantle() override;
 
+    // For a subclass that derives its position from something else.
+
+    /// `setLocalPosition` without `OnPositionSet`.
+    void StoreLocalPosition(Vector3 position);
+    virtual void OnPositionSet() {}
+    /// Hangs under another parent now; with `Keep::World` it has been put back where it was. Must notify nobody.
+    virtual void OnRelinked(Keep) {}
+    /// The change of parent is complete, and behaviours may be notified.
+    virtual void OnSettled() {}
+    /// Has taken the place of the plain transform, and its values.
+    virtual void OnAdopted() {}
+
 private:
     friend class SceneObject;
 
     struct World {
         Matrix4x4 matrix;
         Quaternion rotation;
+        uint32_t revision = 0;
     };
 
     const World& world() const {
@@ -95,6 +113,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::kOne;
     mutable World world_;
+    uint32_t seenRevision_ = 0;
     /// When set, it is set on every descendant too.
     mutable bool worldIsStale_ = true;
 };
