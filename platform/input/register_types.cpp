@@ -1,7 +1,62 @@
 #include "platform/register_types.h"
 
-namespace platform {
+#include "platform/input/input.h"
+#include "platform/input/text_entry.h"
+#include "platform/reflect/registration.h"
 
-void RegisterInputTypes(Module&) {}
+namespace platform {
+namespace {
+
+void RegisterKeys(Module& module) {
+    std::vector<Type::EnumConstant> keys;
+    for (const auto& [name, key] : AllKeys()) keys.push_back({name, static_cast<int64_t>(key)});
+    TypeBuilder(module.Add(detail::MutableTypeOf<Key>(), "platform.Key")).Constants(std::move(keys), false);
+}
+
+void RegisterPointers(Module& module) {
+    RegisterEnum<PointerButton>(
+        module, "platform.PointerButton",
+        {{"Left", PointerButton::Left}, {"Right", PointerButton::Right}, {"Middle", PointerButton::Middle}});
+    RegisterEnum<TouchPhase>(module, "platform.TouchPhase",
+                             {{"Began", TouchPhase::Began},
+                              {"Moved", TouchPhase::Moved},
+                              {"Stationary", TouchPhase::Stationary},
+                              {"Ended", TouchPhase::Ended},
+                              {"Canceled", TouchPhase::Canceled}});
+    RegisterClass<Touch>(module, "platform.Touch")
+        .Field("fingerId", &Touch::fingerId)
+        .Field("position", &Touch::position)
+        .Field("delta", &Touch::delta)
+        .Field("phase", &Touch::phase);
+}
+
+void RegisterState(Module& module) {
+    // To a script both enums are numbers, so keys and buttons cannot share a name.
+    RegisterStatic(module, "platform.Input")
+        .StaticMethod("IsKeyHeld", [](Key key) { return Input::IsHeld(key); })
+        .StaticMethod("KeyWentDown", [](Key key) { return Input::WentDown(key); })
+        .StaticMethod("KeyWentUp", [](Key key) { return Input::WentUp(key); })
+        .StaticMethod("IsButtonHeld", [](PointerButton button) { return Input::IsHeld(button); })
+        .StaticMethod("ButtonWentDown", [](PointerButton button) { return Input::WentDown(button); })
+        .StaticMethod("ButtonWentUp", [](PointerButton button) { return Input::WentUp(button); })
+        .StaticProperty("anyWentDown", &Input::anyWentDown)
+        .StaticProperty("mousePosition", &Input::mousePosition)
+        .StaticProperty("wheel", &Input::wheel)
+        .StaticProperty("touches", [] { return std::vector(Input::touches().begin(), Input::touches().end()); })
+        .StaticProperty("composition", &Input::composition)
+        .StaticProperty("hasFocus", &Input::hasFocus)
+        .StaticProperty("screenKeyboardVisible", &Input::screenKeyboardVisible)
+        .StaticProperty("screenKeyboardArea", &Input::screenKeyboardArea);
+    RegisterEnum<KeyboardKind>(module, "platform.KeyboardKind",
+                               {{"Default", KeyboardKind::Default}, {"AsciiCapable", KeyboardKind::AsciiCapable}});
+}
+
+}  // namespace
+
+void RegisterInputTypes(Module& module) {
+    RegisterKeys(module);
+    RegisterPointers(module);
+    RegisterState(module);
+}
 
 }  // namespace platform
