@@ -16,6 +16,8 @@ void RegisterSceneTypes(Module& module);
 void RegisterGraphicsTypes(Module& module);
 void RegisterInputTypes(Module& module);
 void RegisterCanvasTypes(Module& module);
+/// The images and their companions in controls/. The canvas registers them, since the other controls build on them.
+void RegisterImageTypes(Module& module);
 void RegisterTextTypes(Module& module);
 void RegisterControlsTypes(Module& module);
 void RegisterAnimationTypes(Module& module);

@@ -20,15 +20,23 @@ namespace {
 }  // namespace
 
 void VertexStream::Clear() {
-    basics_.clear();
+    vertices_.clear();
     extras_.clear();
     indices_.clear();
     highestIndex_ = -1;
 }
 
+void VertexStream::Assign(const Geometry& geometry) {
+    if (std::ssize(geometry.vertices) > kMaxVertices) ThrowFull();
+    vertices_.assign(geometry.vertices.begin(), geometry.vertices.end());
+    extras_.assign(geometry.extras.begin(), geometry.extras.end());
+    indices_.assign(geometry.indices.begin(), geometry.indices.end());
+    highestIndex_ = -1;
+}
+
 void VertexStream::AddVertex(Vector3 position, Color32 color, Vector2 uv) {
     RequireRoom(1);
-    basics_.push_back({position, color, uv});
+    vertices_.push_back({position, color, uv});
 }
 
 void VertexStream::AddVertex(const UiVertex& vertex) {
@@ -41,7 +49,7 @@ void VertexStream::AddTriangle(int32_t a, int32_t b, int32_t c) {
         if (index < 0 || index >= kMaxVertices) ThrowNoVertex(index, vertexCount());
     }
     highestIndex_ = std::max({highestIndex_, a, b, c});
-    for (const int32_t index : {a, b, c}) indices_.push_back(static_cast<uint16_t>(index));
+    for (const int32_t index : {a, b, c}) indices_.push_back(static_cast<uint32_t>(index));
 }
 
 void VertexStream::AddQuad(std::span<const UiVertex, 4> corners) {
@@ -53,22 +61,22 @@ void VertexStream::AddQuad(std::span<const UiVertex, 4> corners) {
 void VertexStream::AddQuad(std::span<const Vector3, 4> positions, Color32 color, std::span<const Vector2, 4> uvs) {
     RequireRoom(4);
     AddQuadTriangles(vertexCount());
-    for (int corner = 0; corner < 4; ++corner) basics_.push_back({positions[corner], color, uvs[corner]});
+    for (int corner = 0; corner < 4; ++corner) vertices_.push_back({positions[corner], color, uvs[corner]});
 }
 
 void VertexStream::AddQuad(Vector2 min, Vector2 max, Color32 color, Vector2 uvMin, Vector2 uvMax) {
     RequireRoom(4);
     AddQuadTriangles(vertexCount());
-    basics_.push_back({{min.x, min.y, 0}, color, uvMin});
-    basics_.push_back({{min.x, max.y, 0}, color, {uvMin.x, uvMax.y}});
-    basics_.push_back({{max.x, max.y, 0}, color, uvMax});
-    basics_.push_back({{max.x, min.y, 0}, color, {uvMax.x, uvMin.y}});
+    vertices_.push_back({{min.x, min.y, 0}, color, uvMin});
+    vertices_.push_back({{min.x, max.y, 0}, color, {uvMin.x, uvMax.y}});
+    vertices_.push_back({{max.x, max.y, 0}, color, uvMax});
+    vertices_.push_back({{max.x, min.y, 0}, color, {uvMax.x, uvMin.y}});
 }
 
 UiVertex VertexStream::GetVertex(int32_t index) const {
     RequireVertex(index);
-    const Basic& basic = basics_[index];
-    const Extra extra = static_cast<size_t>(index) < extras_.size() ? extras_[index] : Extra();
+    const Vertex& basic = vertices_[index];
+    const VertexExtra extra = static_cast<size_t>(index) < extras_.size() ? extras_[index] : VertexExtra();
     return {.position = basic.position,
             .color = basic.color,
             .uv0 = {basic.uv.x, basic.uv.y, extra.uv0zw.x, extra.uv0zw.y},
@@ -81,10 +89,11 @@ UiVertex VertexStream::GetVertex(int32_t index) const {
 
 void VertexStream::SetVertex(int32_t index, const UiVertex& vertex) {
     RequireVertex(index);
-    basics_[index] = {vertex.position, vertex.color, vertex.uv0.xy()};
-    const Extra extra{{vertex.uv0.z, vertex.uv0.w}, vertex.uv1, vertex.uv2, vertex.uv3, vertex.normal, vertex.tangent};
+    vertices_[index] = {vertex.position, vertex.color, vertex.uv0.xy()};
+    const VertexExtra extra{
+        {vertex.uv0.z, vertex.uv0.w}, vertex.uv1, vertex.uv2, vertex.uv3, vertex.normal, vertex.tangent};
     if (static_cast<size_t>(index) >= extras_.size()) {
-        if (extra == Extra()) return;
+        if (extra == VertexExtra()) return;
         extras_.resize(index + 1);
     }
     extras_[index] = extra;
@@ -103,7 +112,7 @@ void VertexStream::RequireVertex(int32_t index) const {
 }
 
 void VertexStream::AddQuadTriangles(int32_t first) {
-    for (const int32_t corner : {0, 1, 2, 2, 3, 0}) indices_.push_back(static_cast<uint16_t>(first + corner));
+    for (const int32_t corner : {0, 1, 2, 2, 3, 0}) indices_.push_back(static_cast<uint32_t>(first + corner));
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/math/color.h"
+#include "platform/graphics/geometry.h"
 #include "platform/math/rect.h"
 
 namespace platform {
@@ -30,26 +30,9 @@ class VertexStream {
 public:
     static constexpr int32_t kMaxVertices = 65000;
 
-    /// What nearly every vertex consists of.
-    struct Basic {
-        Vector3 position;
-        Color32 color;
-        Vector2 uv;
-    };
-    /// The rest, which is kept only once some vertex has a use for it.
-    struct Extra {
-        Vector2 uv0zw;
-        Vector4 uv1;
-        Vector4 uv2;
-        Vector4 uv3;
-        Vector3 normal;
-        Vector4 tangent;
-
-        bool operator==(const Extra&) const = default;
-    };
-
     void Clear();
-    int32_t vertexCount() const { return static_cast<int32_t>(basics_.size()); }
+    void Assign(const Geometry& geometry);
+    int32_t vertexCount() const { return static_cast<int32_t>(vertices_.size()); }
     int32_t indexCount() const { return static_cast<int32_t>(indices_.size()); }
 
     /// The other channels are zero.
@@ -69,19 +52,19 @@ public:
     /// Throws when a triangle names a vertex that is not there.
     void Validate() const;
 
-    std::span<const Basic> basics() const { return basics_; }
-    /// May be shorter than `basics`: the vertices past its end have zeros.
-    std::span<const Extra> extras() const { return extras_; }
-    std::span<const uint16_t> indices() const { return indices_; }
+    std::span<const Vertex> vertices() const { return vertices_; }
+    /// May be shorter than `vertices`: the vertices past its end have zeros.
+    std::span<const VertexExtra> extras() const { return extras_; }
+    std::span<const uint32_t> indices() const { return indices_; }
 
 private:
     void RequireRoom(int32_t count) const;
     void RequireVertex(int32_t index) const;
     void AddQuadTriangles(int32_t first);
 
-    std::vector<Basic> basics_;
-    std::vector<Extra> extras_;
-    std::vector<uint16_t> indices_;
+    std::vector<Vertex> vertices_;
+    std::vector<VertexExtra> extras_;
+    std::vector<uint32_t> indices_;
     /// The highest that `AddTriangle` was given.
     int32_t highestIndex_ = -1;
 };

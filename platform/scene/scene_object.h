@@ -50,6 +50,8 @@ public:
     /// Throws unless `type` is registered as a component.
     Ref<Component> AddComponent(const Type& type);
 
+    /// Null for a root.
+    SceneObject* parent() const { return parent_; }
     /// For walks that must not allocate. Any change of the components or the children ends these views.
     std::span<Component* const> components() const { return components_; }
     std::span<SceneObject* const> children() const { return children_; }

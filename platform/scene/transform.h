@@ -33,6 +33,8 @@ public:
     void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::Euler(degrees)); }
     /// The scale along its own axes. It cannot show the skew that an unevenly scaled parent gives a rotated child.
     Vector3 lossyScale() const;
+    /// An axis that an ancestor scales to nothing is left as it is.
+    void SetLossyScale(Vector3 scale);
 
     Vector3 right() const { return rotation() * Vector3::kRight; }
     Vector3 up() const { return rotation() * Vector3::kUp; }
@@ -106,7 +108,6 @@ private:
     }
     void RefreshWorld() const;
     void InvalidateWorld();
-    void SetLossyScale(Vector3 scale);
     Transform* parentOrNull() const;
 
     Vector3 localPosition_;
