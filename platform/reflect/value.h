@@ -58,9 +58,7 @@ public:
     Value(std::string_view text) : Value(std::string(text)) {}
     Value(const char* text) : Value(text ? Value(std::string(text)) : Value()) {}
     template <class T>
-    Value(Ref<T> object) {
-        if (!object.isNull()) data_.emplace<Ref<platform::Object>>(object);
-    }
+    Value(Ref<T> object) : data_(object.isNull() ? Data() : Data(std::in_place_type<Ref<platform::Object>>, object)) {}
     explicit Value(Instance instance);
     explicit Value(List items);
     explicit Value(Function function);
@@ -93,10 +91,10 @@ public:
 
 private:
     using SharedList = std::shared_ptr<const List>;
+    using Data = std::variant<std::monostate, bool, int64_t, double, std::string, Ref<platform::Object>, Instance,
+                              SharedList, Function, std::shared_ptr<ScriptValue>>;
 
-    std::variant<std::monostate, bool, int64_t, double, std::string, Ref<platform::Object>, Instance, SharedList,
-                 Function, std::shared_ptr<ScriptValue>>
-        data_;
+    Data data_;
 };
 
 }  // namespace platform
