@@ -4,7 +4,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 find_package(CLI11 REQUIRED)
-find_package(CURL REQUIRED)
+find_package(CURL 7.87 REQUIRED)
 find_package(fmt REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(glm REQUIRED)
@@ -17,3 +17,9 @@ pkg_check_modules(HarfBuzz REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(Stb REQUIRED IMPORTED_TARGET stb)
 # The C++ build, whose errors are exceptions. The C build, which find_package(Lua) picks, jumps over destructors.
 pkg_check_modules(Lua REQUIRED IMPORTED_TARGET lua5.4-c++)
+
+# JNI is taken from the kit that the Java compiler belongs to. Left to itself, the search finds none on Debian.
+find_package(Java REQUIRED COMPONENTS Development)
+file(REAL_PATH "${Java_JAVAC_EXECUTABLE}" java_compiler)
+get_filename_component(JAVA_HOME "${java_compiler}/../.." ABSOLUTE)
+find_package(JNI REQUIRED COMPONENTS JVM)
