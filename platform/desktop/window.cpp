@@ -11,10 +11,15 @@ namespace {
 
 [[noreturn]] void ThrowNoGl() { throw Error(fmt::format("OpenGL ES 3 is not available: {}", SDL_GetError())); }
 
-/// With no display SDL falls back on a driver that shows nothing, whose window nobody could ever close.
-bool FellBackOnNoDisplay() {
-    const std::string_view driver = SDL_GetCurrentVideoDriver();
-    return !SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy");
+/// Left to itself, SDL would fall back on a driver that shows nothing, whose window nobody could ever close. The
+/// variable SDL_VIDEODRIVER still has the last word on a window.
+void ChooseDriver(bool offscreen) {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (offscreen) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+    }
 }
 
 SDL_Window* OpenWindow(const DesktopOptions& options) {
@@ -35,16 +40,11 @@ SDL_Window* OpenWindow(const DesktopOptions& options) {
 
 Window::VideoSystem::VideoSystem(bool offscreen) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) throw InvalidOperationError("A window is open already");
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    ChooseDriver(offscreen);
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw Error(fmt::format("The display cannot be opened: {}", SDL_GetError()));
-    }
-    if (FellBackOnNoDisplay()) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw Error("There is no display to open a window on");
     }
 }
 

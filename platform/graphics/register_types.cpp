@@ -9,6 +9,11 @@
 #include "platform/reflect/registration.h"
 
 namespace platform {
+
+struct RendererRegistration {
+    static constexpr auto kMaterialCopies = &Renderer::materialCopies_;
+};
+
 namespace {
 
 template <class T>
@@ -260,6 +265,7 @@ void RegisterRenderers(Module& module) {
         .Field("lightmapIndex", &Renderer::lightmapIndex)
         .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset)
         .Field("propertyBlock", &Renderer::propertyBlock, kTransient)
+        .Field("_materialCopies", RendererRegistration::kMaterialCopies, kPrivate)
         .Property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::setSharedMaterial)
         .Property("material", &Renderer::material)
         .Property("materials", &Renderer::materials)

@@ -34,11 +34,15 @@ std::vector<Ref<Material>> Renderer::materials() {
 
 Ref<Material> Renderer::Own(Ref<Material>& place) {
     if (!place) return {};
-    if (std::ranges::find(ownMaterials_, place) != ownMaterials_.end()) return place;
+    std::erase_if(materialCopies_, [](const auto& copy) { return !copy || !copy->material; });
+    for (const auto& copy : materialCopies_) {
+        if (copy->material == place && copy->madeFor == this) return place;
+    }
     place = Create<Material>(place);
     place->setName(place->name() + " (Instance)");
-    std::erase(ownMaterials_, nullptr);
-    return ownMaterials_.emplace_back(place);
+    MaterialCopy& copy = *materialCopies_.emplace_back(std::make_shared<MaterialCopy>());
+    copy.madeFor = this;
+    return copy.material = place;
 }
 
 void Renderer::OnEnable() {
@@ -47,10 +51,6 @@ void Renderer::OnEnable() {
 }
 
 void Renderer::OnDisable() { Enabled()[placeAmongEnabled_] = nullptr; }
-
-void Renderer::OnDestroy() {
-    for (const Ref<Material> material : ownMaterials_) Destroy(material);
-}
 
 void Renderer::FindSeenBy(const Camera& camera, std::vector<Ref<Renderer>>& seen) {
     std::erase(Enabled(), nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/graphics/camera.h"
 
 namespace platform {
@@ -24,7 +26,7 @@ public:
     void setSharedMaterial(Ref<Material> material);
 
     /// These first put a copy, named "… (Instance)", in the place of each material that is not yet the renderer's own.
-    /// The copies are destroyed with the renderer. An empty place stays empty.
+    /// A copy is destroyed with the renderer, or with the last clone made of it since. An empty place stays empty.
     Ref<Material> material();
     std::vector<Ref<Material>> materials();
 
@@ -46,7 +48,7 @@ protected:
     /// An override must call these.
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
+    void OnDestroy() override { materialCopies_.clear(); }
 
     virtual int32_t subMeshCount() const = 0;
     /// Its geometry and the matrix into the world.
@@ -54,6 +56,15 @@ protected:
 
 private:
     friend class FrameDrawer;
+    friend struct RendererRegistration;
+
+    /// Destroys the material when it goes. `Instantiate` shares it with the clone, which draws with that material too.
+    struct MaterialCopy {
+        ~MaterialCopy() { Destroy(material); }
+
+        Ref<Material> material;
+        Ref<Renderer> madeFor;
+    };
 
     static void FindSeenBy(const Camera& camera, std::vector<Ref<Renderer>>& seen);
     void AnnounceRender(Ref<Camera> camera);
@@ -61,7 +72,7 @@ private:
     const PropertyBlock* Overrides();
     Ref<Material> Own(Ref<Material>& place);
 
-    std::vector<Ref<Material>> ownMaterials_;
+    std::vector<std::shared_ptr<MaterialCopy>> materialCopies_;
     /// `propertyBlock` with the lightmap added.
     PropertyBlock litProperties_;
     size_t placeAmongEnabled_ = 0;
