@@ -3,7 +3,7 @@
 #include "platform/content/asset_kind.h"
 #include "platform/graphics/texture.h"
 #include "platform/reflect/registration.h"
-#include "platform/text/font.h"
+#include "platform/text/text.h"
 
 namespace platform {
 namespace {
@@ -42,11 +42,28 @@ void RegisterFont(Module& module) {
     RegisterBuiltInAsset(Font::kBuiltInName, []() -> Ref<Object> { return Font::BuiltIn(); });
 }
 
+void RegisterLabel(Module& module) {
+    RegisterClass<Text, MaskableGraphic, ILayoutElement>(module, "platform.Text")
+        .Property("text", &Text::text, &Text::setText, kStored)
+        .Property("font", &Text::font, &Text::setFont, kStored)
+        .Property("fontSize", &Text::fontSize, &Text::setFontSize, kStored)
+        .Property("fontStyle", &Text::fontStyle, &Text::setFontStyle, kStored)
+        .Property("richText", &Text::richText, &Text::setRichText, kStored)
+        .Property("alignment", &Text::alignment, &Text::setAlignment, kStored)
+        .Property("wrap", &Text::wrap, &Text::setWrap, kStored)
+        .Property("truncate", &Text::truncate, &Text::setTruncate, kStored)
+        .Property("bestFit", &Text::bestFit, &Text::setBestFit, kStored)
+        .Property("minFontSize", &Text::minFontSize, &Text::setMinFontSize, kStored)
+        .Property("maxFontSize", &Text::maxFontSize, &Text::setMaxFontSize, kStored)
+        .Property("pixelsPerUnit", &Text::pixelsPerUnit);
+}
+
 }  // namespace
 
 void RegisterTextTypes(Module& module) {
     RegisterStyles(module);
     RegisterFont(module);
+    RegisterLabel(module);
 }
 
 }  // namespace platform
