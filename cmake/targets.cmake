@@ -25,18 +25,22 @@ function(keln_add_layer target)
   target_link_options(${target} PRIVATE LINKER:--no-undefined)
 endfunction()
 
-# keln_add_tests(<label> <folder> <library>...): the tests below tests/<folder> as the program <label>_tests.
-# CTest runs every test in a process of its own, under <label>.
-function(keln_add_tests label folder)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/${KELN_TEST_FILES}")
+# keln_add_tests(<name> <folder> <library>... [LABEL <label>] [EXCEPT <folder>...]): the tests below <folder> as the
+# program <name>_tests. CTest runs every test in a process of its own, under <label>, or else under <name>.
+function(keln_add_tests name folder)
+  cmake_parse_arguments(PARSE_ARGV 2 tests "" "LABEL" "EXCEPT")
+  if(NOT tests_LABEL)
+    set(tests_LABEL ${name})
+  endif()
+  keln_find_sources(sources "${folder}/${KELN_TEST_FILES}" ${tests_EXCEPT})
   if(NOT sources)
-    add_custom_target(${label}_tests)
+    add_custom_target(${name}_tests)
     return()
   endif()
-  add_executable(${label}_tests ${sources})
-  target_link_libraries(${label}_tests PRIVATE ${ARGN} keln_test_support GTest::gmock_main)
-  gtest_discover_tests(${label}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES LABELS ${label})
+  add_executable(${name}_tests ${sources})
+  target_link_libraries(${name}_tests PRIVATE ${tests_UNPARSED_ARGUMENTS} keln_test_support GTest::gmock_main)
+  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES LABELS ${tests_LABEL})
 endfunction()
 
 # keln_add_benchmarks(<label> <folder> <library>...): the sources below bench/<folder> as the program <label>_bench.

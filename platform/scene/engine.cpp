@@ -6,6 +6,7 @@
 #include "platform/core/thread_pool.h"
 #include "platform/device/frame_time.h"
 #include "platform/device/preferences.h"
+#include "platform/net/http.h"
 #include "platform/scene/behaviour_lists.h"
 #include "platform/scene/routine_scheduler.h"
 #include "platform/scene/scene.h"
@@ -95,6 +96,8 @@ bool quitRequested() { return GetState().quitRequested; }
 void Shutdown() {
     const auto frame = EnterFrame();
     RequestQuit();
+    // First, so that nobody who joins a worker below waits for a server.
+    Http::Shutdown();
     BehaviourLists::Get().Quit();
     DestroyEverything();
     ThreadPool::Shutdown();

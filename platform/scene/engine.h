@@ -33,8 +33,8 @@ void SetPaused(bool paused);
 void RequestQuit();
 bool quitRequested();
 
-/// Sends the quit notification, destroys every object, stops the thread pool and saves the preferences. Not from
-/// inside a frame.
+/// Aborts the HTTP calls, sends the quit notification, destroys every object, stops the thread pool and saves the
+/// preferences. Not from inside a frame.
 void Shutdown();
 
 }  // namespace Engine

@@ -1,0 +1,113 @@
+#include "platform/android/jni/jni_host.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/android/jni/java_scope.h"
+#include "platform/device/device.h"
+#include "tests/support/driven_frames.h"
+#include "tests/support/error_of.h"
+#include "tests/support/message_receiver.h"
+
+/// The virtual machine never frees its own state. References that we leak are caught by its small heap instead.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
+namespace platform {
+namespace {
+
+using namespace std::string_literals;
+using support::ErrorOf;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+JavaVM* StartJava() {
+    std::string texts[] = {"-Xcheck:jni", "-Xmx32m", "-Xint", "-XX:+UseSerialGC", "-XX:-UsePerfData"};
+    std::vector<JavaVMOption> options;
+    for (std::string& text : texts) options.push_back({text.data(), nullptr});
+    JavaVMInitArgs arguments{JNI_VERSION_1_6, static_cast<jint>(options.size()), options.data(), JNI_FALSE};
+    JavaVM* machine = nullptr;
+    void* env = nullptr;
+    if (JNI_CreateJavaVM(&machine, &env, &arguments) != JNI_OK) throw std::runtime_error("Java does not start");
+    return machine;
+}
+
+template <class... Arguments>
+jobject Construct(const JavaScope& java, jobject type, const char* signature, Arguments... arguments) {
+    const auto created = static_cast<jclass>(type);
+    return java.Checked(java->NewObject(created, java->GetMethodID(created, "<init>", signature), arguments...));
+}
+
+/// As on a device, the application's classes are behind a loader of their own, where JNI's lookup does not reach.
+jobject LoadActivity(const JavaScope& java) {
+    const jclass urls = java.SystemClass("java/net/URL");
+    const jobject jar = Construct(java, urls, "(Ljava/lang/String;)V", java.ToJava("file:" KELN_TEST_HOST_JAR));
+    const jobject loader = Construct(java, java.SystemClass("java/net/URLClassLoader"), "([Ljava/net/URL;)V",
+                                     java->NewObjectArray(1, urls, jar));
+    const jobject type =
+        java.Call(loader, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;", java.ToJava("test.TestActivity"));
+    return Construct(java, type, "()V");
+}
+
+AndroidClass StartHost() {
+    JavaVM* machine = StartJava();
+    Android::SetHost(std::make_shared<JniHost>(machine, LoadActivity(JavaScope(machine))));
+    return AndroidClass("test.TestBridge");
+}
+
+class Jni : public testing::Test {
+protected:
+    const AndroidClass bridge = StartHost();
+};
+
+TEST_F(Jni, ValuesCrossBothWaysUnchanged) {
+    const AndroidValue values[] = {true,   false, -7, int64_t{1} << 53 | 1, 0.1, "", "a\0 Việt 🎮"s, Bytes{0, 128, 255},
+                                   Bytes()};
+    for (const AndroidValue& value : values) EXPECT_EQ(bridge.Call("echo", {value}), value);
+    EXPECT_EQ(bridge.Call("describe", {"🎮ệ", 4, true}), AndroidValue("3 1f3ae 4 true"));
+    EXPECT_EQ(bridge.Call("nothing"), AndroidValue());
+    EXPECT_EQ(bridge.Call("list"), AndroidValue("[1, 2]"));
+}
+
+TEST_F(Jni, JavaFailuresBecomeErrorsAndLeaveJavaUsable) {
+    EXPECT_EQ(ErrorOf([&] { bridge.Call("fail", {"hết pin"}); }), "java.lang.IllegalStateException: hết pin");
+    EXPECT_EQ(ErrorOf([] { AndroidClass("test.Missing"); }), "java.lang.ClassNotFoundException: test.Missing");
+    EXPECT_THAT(ErrorOf([&] { bridge.Call("fail", {1}); }), StartsWith("java.lang.NoSuchMethodException"));
+    EXPECT_THROW(bridge.Call("notStatic"), AndroidError);
+    EXPECT_THROW(bridge.Call("echo", {AndroidValue()}), AndroidError);
+    EXPECT_EQ(bridge.Call("echo", {1}), AndroidValue(1));
+}
+
+TEST_F(Jni, ReleasesWhatACallObtained) {
+    for (int call = 0; call < 100; ++call) ASSERT_EQ(std::get<Bytes>(bridge.Call("megabyte")).size(), 1u << 20);
+}
+
+TEST_F(Jni, ReadsTheVersionCodeOfTheInstalledPackage) {
+    Device::SetApplication("com.other", "1.0");
+    EXPECT_THROW(Android::host()->versionCode(), AndroidError);
+    Device::SetApplication("com.wexo.zu", "1.0");
+    EXPECT_EQ(Android::host()->versionCode(), 1035);
+}
+
+TEST_F(Jni, ASecondThreadCallsWhileItIsAttached) {
+    EXPECT_FALSE(Android::host()->AttachThread());
+    Thread("worker", [&](std::stop_token) {
+        EXPECT_THROW(bridge.Call("threadName"), AndroidError);
+        EXPECT_TRUE(Android::host()->AttachThread());
+        EXPECT_FALSE(Android::host()->AttachThread());
+        EXPECT_NO_THROW(EXPECT_EQ(AndroidClass("test.TestBridge").Call("threadName"), AndroidValue("worker")));
+        Android::host()->DetachThread();
+        EXPECT_THROW(bridge.Call("threadName"), AndroidError);
+    }).Join();
+}
+
+TEST_F(Jni, AMessageFromAJavaThreadArrivesOnTheMainThread) {
+    support::StartDrivenPlatform();
+    const auto receiver = support::MessageReceiver::Named("Cầu");
+    bridge.Call("replyFromAnotherThread", {"Cầu", R"({"text":"🎮"})"});
+    EXPECT_THAT(receiver->texts, IsEmpty());
+    support::RunFrames(1);
+    EXPECT_THAT(receiver->texts, ElementsAre(R"({"text":"🎮"})"));
+}
+
+}  // namespace
+}  // namespace platform
