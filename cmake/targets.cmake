@@ -60,10 +60,12 @@ function(keln_add_tests name folder)
                        PROPERTIES LABELS ${tests_LABEL})
 endfunction()
 
-# keln_add_benchmarks(<label> <folder> <library>...): the sources below bench/<folder> as the program <label>_bench.
+# keln_add_benchmarks(<label> <folder> <library>... [EXCEPT <folder>...]): the sources below bench/<folder> as the
+# program <label>_bench.
 function(keln_add_benchmarks label folder)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+  cmake_parse_arguments(PARSE_ARGV 2 bench "" "" "EXCEPT")
+  keln_find_sources(sources "${folder}/*.cpp" ${bench_EXCEPT})
   add_executable(${label}_bench ${sources})
-  target_link_libraries(${label}_bench PRIVATE ${ARGN} keln_test_support benchmark::benchmark_main)
+  target_link_libraries(${label}_bench PRIVATE ${bench_UNPARSED_ARGUMENTS} keln_test_support benchmark::benchmark_main)
   add_dependencies(benchmarks ${label}_bench)
 endfunction()

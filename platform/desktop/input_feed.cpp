@@ -32,6 +32,9 @@ void FeedButton(const SDL_MouseButtonEvent& event) {
 void FeedWindowEvent(const SDL_WindowEvent& event) {
     if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) InjectInput::Focus(true);
     if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) InjectInput::Focus(false);
+    // Nothing stays highlighted under a mouse that has left. A drag goes on outside the window.
+    if (event.event == SDL_WINDOWEVENT_LEAVE && SDL_GetMouseState(nullptr, nullptr) == 0)
+        InjectInput::MouseMove({-1, -1});
 }
 
 std::string ReadClipboard() {

@@ -7,7 +7,7 @@
 namespace platform {
 namespace {
 
-/// In the order in which they were enabled. One that leaves makes a gap, which the next search closes.
+/// In the order in which they were enabled. One that leaves makes a gap, until `CloseGaps`.
 std::vector<Renderer*>& Enabled() {
     static std::vector<Renderer*> renderers;
     return renderers;
@@ -46,19 +46,27 @@ Ref<Material> Renderer::Own(Ref<Material>& place) {
 }
 
 void Renderer::OnEnable() {
+    // Where no camera draws, nothing else would close them. Doubling the room keeps enabling many renderers linear.
+    if (Enabled().size() == Enabled().capacity()) {
+        CloseGaps();
+        Enabled().reserve(2 * Enabled().size());
+    }
     placeAmongEnabled_ = Enabled().size();
     Enabled().push_back(this);
 }
 
 void Renderer::OnDisable() { Enabled()[placeAmongEnabled_] = nullptr; }
 
+void Renderer::CloseGaps() {
+    if (std::erase(Enabled(), nullptr) == 0) return;
+    for (size_t place = 0; place < Enabled().size(); ++place) Enabled()[place]->placeAmongEnabled_ = place;
+}
+
 void Renderer::FindSeenBy(const Camera& camera, std::vector<Ref<Renderer>>& seen) {
-    std::erase(Enabled(), nullptr);
+    CloseGaps();
     const std::array<Plane, 6> frustum = camera.frustumPlanes();
     seen.clear();
-    size_t place = 0;
     for (Renderer* renderer : Enabled()) {
-        renderer->placeAmongEnabled_ = place++;
         if (renderer->shadowCasting == ShadowCasting::ShadowsOnly || !camera.SeesLayer(renderer->host().layer))
             continue;
         if (ReachesInside(frustum, renderer->bounds())) seen.emplace_back(renderer);

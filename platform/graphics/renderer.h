@@ -66,6 +66,7 @@ private:
         Ref<Renderer> madeFor;
     };
 
+    static void CloseGaps();
     static void FindSeenBy(const Camera& camera, std::vector<Ref<Renderer>>& seen);
     void AnnounceRender(Ref<Camera> camera);
     void Draw(const Camera& camera, DrawList& list);
