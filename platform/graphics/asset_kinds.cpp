@@ -120,7 +120,9 @@ ShaderPass ReadPass(AssetEntry& entry, const Json& json, ShaderPass pass) {
     if (json.Contains("state")) entry.Fill(BorrowedValue(pass.state), json["state"]);
     const Json bindings = Section(json, "bindings", Json::Kind::Object);
     for (const auto& [field, unused] : bindings.members()) {
-        pass.bindings.push_back({FromValue<StateField>(Value(field)), entry.Read<std::string>(bindings, field)});
+        const std::optional<StateField> known = Conversion<StateField>::Read(Value(field));
+        if (!known) throw FormatError(fmt::format("bindings: The render state has no \"{}\"", field));
+        pass.bindings.push_back({*known, entry.Read<std::string>(bindings, field)});
     }
     return pass;
 }

@@ -13,6 +13,7 @@
 #include "tests/platform/desktop/picture_checks.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/peer.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform::desktop_test {
 namespace {
@@ -53,7 +54,8 @@ public:
         int ends[2];
         if (pipe(ends) != 0) throw IoError("No pipe");
         server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
-                                                 "800x600x24", "-nolisten", "tcp", "-noreset"});
+                                                 "800x600x24", "-nolisten", "tcp", "-noreset", "-fbdir",
+                                                 folder_.path()});
         close(ends[1]);
         std::string display = ":";
         for (char digit = 0; read(ends[0], &digit, 1) == 1 && digit != '\n';) display += digit;
@@ -62,9 +64,29 @@ public:
         setenv("DISPLAY", display.c_str(), 1);
         setenv("LC_ALL", "C.UTF-8", 1);
         for (const char* unwanted : {"SDL_VIDEODRIVER", "XMODIFIERS"}) unsetenv(unwanted);
+        support::RunPeer({"xkbcomp", "-w", "0", "-", display}, kKeyboard);
+    }
+
+    /// What the server itself shows, counted from its upper left corner. It keeps that as an XWD file.
+    Color32 ShownAt(size_t x, size_t y) const {
+        const std::string file = folder_.Read("Xvfb_screen0");
+        const ByteSpan bytes = AsBytes(file);
+        const auto field = [&](size_t index) { return size_t{bytes[index * 4 + 2]} << 8 | bytes[index * 4 + 3]; };
+        const size_t headerSize = field(0), rowSize = field(12), paletteSize = field(19) * 12;
+        const ByteSpan pixel = bytes.subspan(headerSize + paletteSize + y * rowSize + x * 4, 4);
+        return {pixel[2], pixel[1], pixel[0]};
     }
 
 private:
+    /// With keys for "ế" and "ệ". Otherwise xdotool borrows a key for a moment, which a slow frame would miss.
+    static constexpr char kKeyboard[] = R"(xkb_keymap {
+        xkb_keycodes { include "evdev" };
+        xkb_types { include "complete" };
+        xkb_compat { include "complete" };
+        xkb_symbols { include "pc+us" key <AD11> { [ U1EBF ] }; key <AD12> { [ U1EC7 ] }; };
+    };)";
+
+    support::TempFolder folder_;
     std::optional<Child> server_;
 };
 
@@ -114,7 +136,7 @@ TEST_F(RealWindow, PlayerClicksTheButtonTypesVietnameseAndScrolls) {
 
     Click(LoginPanel::kField);
     ASSERT_TRUE(Eventually([&] { return panel.field->isFocused(); }));
-    Xdotool({"type", "--delay", "400", "Tiếng Việt"});
+    Xdotool({"type", "Tiếng Việt"});
     ASSERT_TRUE(Eventually([&] { return panel.field->text() == "Tiếng Việt"; })) << panel.field->text();
 
     Click(LoginPanel::kList, "5");
@@ -129,12 +151,12 @@ TEST_F(RealWindow, PlayerClicksTheButtonTypesVietnameseAndScrolls) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(RealWindow, ScreenAndPointerFollowAResize) {
-    Xdotool({"windowsize", window, "560", "420"});
+TEST_F(RealWindow, PictureAndPointerFollowAResize) {
+    Xdotool({"windowmove", window, "0", "0", "windowsize", window, "560", "420"});
     ASSERT_TRUE(Eventually([] { return Screen::size() == Vector2(560, 420); }));
-    const Bitmap frame = desktop.Screenshot();
-    EXPECT_EQ(frame.height(), 420);
-    EXPECT_THAT(frame.at(5, 5), LooksLike(LoginPanel::kGround));
+    EXPECT_EQ(desktop.Screenshot().height(), 420);
+    EXPECT_TRUE(
+        Eventually([&] { return testing::Value(display.ShownAt(290, 420 - 54), LooksLike(LoginPanel::kButtonFace)); }));
 
     Xdotool({"mousemove", "--window", window, "10", "0"});
     EXPECT_TRUE(Eventually([] { return Input::mousePosition() == Vector2(10.5f, 419.5f); }));
