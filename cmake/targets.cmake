@@ -25,6 +25,23 @@ function(keln_add_layer target)
   target_link_options(${target} PRIVATE LINKER:--no-undefined)
 endfunction()
 
+set(KELN_MODULE_FOLDER "${PROJECT_BINARY_DIR}/modules")
+
+# keln_add_module(<target> NAME <name> SOURCES <file>... LIBRARIES <layer>...): a code module, built as
+# <name>.bytes in KELN_MODULE_FOLDER. One of its sources holds KELN_MODULE (platform/modules/module_entry.h).
+function(keln_add_module target)
+  cmake_parse_arguments(PARSE_ARGV 1 module "" "NAME" "SOURCES;LIBRARIES")
+  set(exports "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/module_exports.map")
+  add_library(${target} MODULE ${module_SOURCES})
+  target_link_libraries(${target} PRIVATE ${module_LIBRARIES})
+  target_compile_definitions(${target} PRIVATE KELN_MODULE_NAME="${module_NAME}")
+  target_link_options(${target} PRIVATE LINKER:--no-undefined "LINKER:--version-script=${exports}")
+  # No search path: a module uses the layers that the client has already loaded.
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON LINK_DEPENDS "${exports}" SKIP_BUILD_RPATH ON
+    PREFIX "" OUTPUT_NAME "${module_NAME}" SUFFIX ".bytes" LIBRARY_OUTPUT_DIRECTORY "${KELN_MODULE_FOLDER}")
+endfunction()
+
 # keln_add_tests(<name> <folder> <library>... [LABEL <label>] [EXCEPT <folder>...]): the tests below <folder> as the
 # program <name>_tests. CTest runs every test in a process of its own, under <label>, or else under <name>.
 function(keln_add_tests name folder)

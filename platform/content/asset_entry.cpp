@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/content/asset_kind.h"
 #include "platform/content/asset_loader.h"
 #include "platform/content/asset_path.h"
 #include "platform/content/bundle.h"
@@ -47,6 +48,7 @@ void AssetEntry::AddObject(Ref<Object> object, std::string name) {
 }
 
 Ref<Object> AssetEntry::Resolve(std::string_view reference, const Type& type) {
+    if (const Ref<Object> builtIn = FindBuiltInAsset(reference); builtIn && type.FromObject(*builtIn)) return builtIn;
     const AssetAddress address(reference);
     const Ref<Object> found = reference.starts_with('#')
                                   ? objects_->Find(address.name, type)

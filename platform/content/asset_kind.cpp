@@ -16,6 +16,11 @@ std::map<std::string, AssetDecoder, LessIgnoreCase>& Kinds() {
     return kinds;
 }
 
+auto& BuiltInAssets() {
+    static std::map<std::string, Ref<Object> (*)(), std::less<>> assets;
+    return assets;
+}
+
 }  // namespace
 
 void detail::AddAssetKind(std::initializer_list<std::string_view> extensions, const AssetDecoder& decoder) {
@@ -27,6 +32,13 @@ void detail::AddAssetKind(std::initializer_list<std::string_view> extensions, co
 
 void RegisterAssetKind(std::initializer_list<std::string_view> extensions, void (*build)(AssetEntry&)) {
     detail::AddAssetKind(extensions, [build](ByteSpan) { return AssetBuilder(build); });
+}
+
+void RegisterBuiltInAsset(std::string_view name, Ref<Object> (*get)()) { BuiltInAssets().emplace(name, get); }
+
+Ref<Object> FindBuiltInAsset(std::string_view name) {
+    const auto found = BuiltInAssets().find(name);
+    return found == BuiltInAssets().end() ? nullptr : found->second();
 }
 
 Json DecodeJson(ByteSpan bytes) {

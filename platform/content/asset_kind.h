@@ -42,6 +42,11 @@ void RegisterAssetKind(std::initializer_list<std::string_view> extensions, Decod
 /// For a kind with nothing to decode beforehand.
 void RegisterAssetKind(std::initializer_list<std::string_view> extensions, void (*build)(AssetEntry&));
 
+/// An object of the client's own, which a reference in any bundle may name in place of a path.
+void RegisterBuiltInAsset(std::string_view name, Ref<Object> (*get)());
+/// None for a name that is not one.
+Ref<Object> FindBuiltInAsset(std::string_view name);
+
 /// The `decode` of the kinds that are written in JSON. The text must be a JSON object.
 Json DecodeJson(ByteSpan bytes);
 

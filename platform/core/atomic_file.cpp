@@ -69,11 +69,7 @@ void AtomicFile::CreateTemporary(const std::string& folder, FileAccess access) {
 
 void AtomicFile::Write(ByteSpan bytes) {
     RequireOpen();
-    while (!bytes.empty()) {
-        const ssize_t count = TEMP_FAILURE_RETRY(write(file_.get(), bytes.data(), bytes.size()));
-        if (count < 0) Fail();
-        bytes = bytes.subspan(count);
-    }
+    if (!file_.WriteAll(bytes)) Fail();
 }
 
 void AtomicFile::Commit() {

@@ -6,7 +6,7 @@ Error::Error(const std::string& message) : std::runtime_error(message), stack_(S
 
 std::string StackOf(const std::exception& exception) {
     const auto* error = dynamic_cast<const Error*>(&exception);
-    return error ? error->stack().ToString() : std::string();
+    return error ? error->StackText() : std::string();
 }
 
 }  // namespace platform

@@ -13,6 +13,8 @@ public:
     explicit Error(const std::string& message);
 
     const StackTrace& stack() const { return stack_; }
+    /// What the log shows under the message.
+    virtual std::string StackText() const { return stack_.ToString(); }
 
 private:
     StackTrace stack_;

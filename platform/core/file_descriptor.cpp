@@ -23,6 +23,15 @@ FileDescriptor FileDescriptor::Open(const std::string& path, int flags, unsigned
     return FileDescriptor(TEMP_FAILURE_RETRY(open(path.c_str(), flags | O_CLOEXEC, mode)));
 }
 
+bool FileDescriptor::WriteAll(ByteSpan bytes) const {
+    while (!bytes.empty()) {
+        const ssize_t count = TEMP_FAILURE_RETRY(write(number_, bytes.data(), bytes.size()));
+        if (count < 0) return false;
+        bytes = bytes.subspan(count);
+    }
+    return true;
+}
+
 void ThrowIoError(std::string_view verb, std::string_view path, int errorNumber) {
     throw IoError(fmt::format("Cannot {} {}: {}", verb, path, std::generic_category().message(errorNumber)));
 }

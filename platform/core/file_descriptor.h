@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/core/bytes.h"
+
 namespace platform {
 
 /// Owns an open file of the system, and closes it.
@@ -24,6 +26,9 @@ public:
 
     explicit operator bool() const { return number_ >= 0; }
     int get() const { return number_; }
+
+    /// On failure the result is false and `errno` tells why.
+    bool WriteAll(ByteSpan bytes) const;
 
 private:
     int number_ = -1;

@@ -43,6 +43,7 @@ bool ObjectTable::Dismantle(Object& object) {
 
 void ObjectTable::Retire(Object& object) {
     if (object.stage_ == Object::Stage::Destroyed) return;
+    onRetire.InvokeGuarded(object);
     ReleaseSlot(object);
     destroyed_.push_back(&object);
 }

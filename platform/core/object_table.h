@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/object.h"
 
 namespace platform {
@@ -31,6 +32,9 @@ public:
 
     /// Oldest first.
     std::vector<Object*> LiveObjects(bool (*wanted)(Object*)) const;
+
+    /// The last look at an object, just before references to it turn false.
+    Event<Object&> onRetire;
 
 private:
     uint32_t TakeSlot();

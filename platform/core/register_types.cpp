@@ -53,6 +53,10 @@ void RegisterCoreTypes(Module& module) {
         .Method("Step", &Routine::Step)
         .Method("Stop", &Routine::Stop);
     RegisterClass<Operation>(module, "platform.Operation").Property("isDone", &Operation::isDone);
+    RegisterClass<EventLink>(module, "platform.Event")
+        .Method("AddListener", &EventLink::AddListener)
+        .Method("RemoveListener", &EventLink::RemoveListener)
+        .Method("RemoveAllListeners", &EventLink::RemoveAllListeners);
     RegisterClass<Type>(module, "platform.Type").Property("name", &Type::name).Property("fullName", &Type::fullName);
 }
 

@@ -131,6 +131,11 @@ void DrawList::MergedRun::Append(const DrawItem& item) {
     ingredients.push_back({item.geometry.revision, item.matrix, item.tint});
     const auto first = static_cast<uint32_t>(vertices.size());
     for (const uint32_t index : item.geometry.indices) indices.push_back(first + index);
+    if (item.matrix.mirrors()) {
+        for (size_t i = indices.size() - item.geometry.indices.size(); i < indices.size(); i += 3) {
+            std::swap(indices[i], indices[i + 2]);
+        }
+    }
 
     const bool tinted = item.tint != Color::kWhite;
     for (const Vertex& vertex : item.geometry.vertices) {

@@ -8,6 +8,8 @@ namespace platform {
 /// not declare is kept, for a later shader. It owns neither shader nor textures. Main thread only.
 class Material final : public Object, public PropertyBlock {
 public:
+    static constexpr int32_t kShadersQueue = -1;
+
     /// Takes the shader's name. Throws when there is no shader.
     explicit Material(Ref<Shader> shader);
     /// A copy that goes its own way, under the same name.
@@ -30,7 +32,7 @@ public:
     /// Bit n is set when the shader's keyword n is enabled.
     uint32_t keywordBits() const;
 
-    /// The shader's, until one is set. Setting -1 goes back to that.
+    /// The shader's, until one is set. Setting `kShadersQueue` goes back to that.
     int32_t renderQueue() const;
     void setRenderQueue(int32_t queue) { renderQueue_ = queue; }
 
@@ -38,8 +40,6 @@ public:
     RenderState StateOf(int32_t pass, const PropertyBlock* overrides = nullptr) const;
 
 private:
-    static constexpr int32_t kShadersQueue = -1;
-
     std::vector<std::string> keywords_;
     int32_t renderQueue_ = kShadersQueue;
 };

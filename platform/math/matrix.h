@@ -46,6 +46,9 @@ struct Matrix4x4 {
         return MultiplyPoint3x4(point) / Dot(row(3), Vector4(point, 1));
     }
 
+    /// Whether it turns a left hand into a right one, and so a triangle's winding around.
+    constexpr bool mirrors() const { return Dot(Cross(columns[0].xyz(), columns[1].xyz()), columns[2].xyz()) < 0; }
+
     constexpr bool operator==(const Matrix4x4&) const = default;
 };
 

@@ -4,7 +4,8 @@
 ///
 /// Nothing is lost silently: an integer must fit its type, and a float becomes an integer only when it is whole. An
 /// enum takes any number that fits, or its names. Null becomes the empty text, list, optional, pointer or delegate.
-/// A class passed by value is copied; to share one, pass a `shared_ptr` or a `Ref`.
+/// A class passed by value is copied; to share one, pass a `shared_ptr` or a `Ref`. A script's table is converted to
+/// the list, record or interface that a parameter, a member or a function's result wants.
 
 #include <array>
 #include <limits>
@@ -49,6 +50,41 @@ Value ToValue(T&& value) {
 template <class T>
 decltype(auto) FromValue(const Value& value) {
     return Conversion<std::remove_cvref_t<T>>::From(value);
+}
+
+namespace detail {
+
+template <class T>
+concept Scalar = std::is_arithmetic_v<std::remove_cvref_t<T>> || std::is_enum_v<std::remove_cvref_t<T>>;
+
+/// `FromValue` that also converts a script's table. The result may refer into `storage`, which lasts until the end of
+/// the caller's full expression.
+template <class T>
+requires(!Scalar<T>) decltype(auto) FromArgument(const Value& value, Value&& storage = {}) {
+    if (value.ifScript() && TypeOf<T>().NeedsConversion(value)) {
+        storage = (*value.ifScript())->ConvertTo(TypeOf<T>());
+        return FromValue<T>(storage);
+    }
+    return FromValue<T>(value);
+}
+template <Scalar T>
+auto FromArgument(const Value& value) {
+    return FromValue<T>(value);
+}
+
+}  // namespace detail
+
+/// What a script hands back, read as scripts mean it: nothing at all gives `T()`, and whatever is not false is true.
+template <class T>
+T FromResult([[maybe_unused]] const Value& value) {
+    if constexpr (std::same_as<T, bool>) {
+        return value.ifBool() ? *value.ifBool() : !value.isNull();
+    } else if constexpr (!std::is_void_v<T>) {
+        if constexpr (std::is_default_constructible_v<T> && !std::is_base_of_v<Object, T>) {
+            if (value.isNull()) return T();
+        }
+        return detail::FromArgument<T>(value);
+    }
 }
 
 /// A value that stands for the record itself rather than a copy, and does not keep it alive.
@@ -350,10 +386,11 @@ Value CallConverted(const Function& function, [[maybe_unused]] std::span<const V
     return [&]<size_t... Index>(std::index_sequence<Index...>)->Value {
         [[maybe_unused]] const Value omitted;
         if constexpr (std::is_void_v<Result>) {
-            function(FromValue<Parameters>(Index < arguments.size() ? arguments[Index] : omitted)...);
+            function(FromArgument<Parameters>(Index < arguments.size() ? arguments[Index] : omitted)...);
             return {};
         } else {
-            return ToValue(function(FromValue<Parameters>(Index < arguments.size() ? arguments[Index] : omitted)...));
+            return ToValue(
+                function(FromArgument<Parameters>(Index < arguments.size() ? arguments[Index] : omitted)...));
         }
     }
     (std::index_sequence_for<Parameters...>());
@@ -383,8 +420,7 @@ struct Conversion<Delegate<Result(Parameters...)>> : Conversion<Value::Function>
         Result operator()(Parameters... parameters) const {
             const std::array<Value, sizeof...(Parameters)> arguments = {
                 ToValue(std::forward<Parameters>(parameters))...};
-            [[maybe_unused]] const Value result = function(arguments);
-            if constexpr (!std::is_void_v<Result>) return FromValue<Result>(result);
+            return FromResult<Result>(function(arguments));
         }
         bool operator==(const AsTyped&) const = default;
     };

@@ -31,13 +31,13 @@ const Method* BestOverload(std::span<const Method* const> overloads, const Value
     return best;
 }
 
-[[noreturn]] void ThrowNoOverload(std::span<const Method* const> overloads, const Value& self,
-                                  std::span<const Value> arguments) {
+std::string NoOverloadText(std::span<const Method* const> overloads, const Value& self,
+                           std::span<const Value> arguments) {
     const bool lacksObject = self.isNull() && std::ranges::none_of(overloads, &Method::isStatic);
-    throw ArgumentError(fmt::format(
+    return fmt::format(
         "Cannot call {} {}", Listed(overloads, [](const Method* overload) { return overload->ToString(); }),
         lacksObject ? "without an object"
-                    : "with (" + Listed(arguments, [](const Value& argument) { return argument.Describe(); }) + ")"));
+                    : "with (" + Listed(arguments, [](const Value& argument) { return argument.Describe(); }) + ")");
 }
 
 }  // namespace
@@ -76,18 +76,27 @@ std::string Method::ToString() const {
                        Listed(parameters, [](const Type* type) { return type->name(); }));
 }
 
+const Method& ChooseOverload(std::span<const Method* const> overloads, const Value& self,
+                             std::span<const Value> arguments) {
+    const Method* best = BestOverload(overloads, self, arguments);
+    if (!best) throw ArgumentError(NoOverloadText(overloads, self, arguments));
+    return *best;
+}
+
 Value Invoke(std::span<const Method* const> overloads, const Value& self, std::span<const Value> arguments) {
+    if (overloads.size() != 1 || !overloads[0]->TakesCount(arguments.size()))
+        return ChooseOverload(overloads, self, arguments).invoker(self, arguments);
+
     // With nothing to choose from, converting the arguments is check enough, and they are weighed only on failure.
-    if (overloads.size() == 1 && overloads[0]->TakesCount(arguments.size())) {
-        try {
-            return overloads[0]->invoker(self, arguments);
-        } catch (const ConversionError&) {
-            if (BestOverload(overloads, self, arguments)) throw;
-        }
-    } else if (const Method* best = BestOverload(overloads, self, arguments)) {
-        return best->invoker(self, arguments);
+    try {
+        return overloads[0]->invoker(self, arguments);
+    } catch (const ConversionError& error) {
+        if (BestOverload(overloads, self, arguments)) throw;
+        // "table" alone would not tell which of its fields is at fault.
+        const bool hasTable = std::ranges::any_of(arguments, &Value::ifScript);
+        throw ArgumentError(NoOverloadText(overloads, self, arguments) +
+                            (hasTable ? fmt::format(": {}", error.what()) : ""));
     }
-    ThrowNoOverload(overloads, self, arguments);
 }
 
 }  // namespace platform

@@ -88,8 +88,11 @@ struct Method {
     detail::Invoker invoker = {};
 };
 
-/// Calls the overload that suits the arguments best, the first among equals. `self` is null for a static call.
+/// The overload that suits the arguments best, the first among equals. `self` is null for a static call.
 /// Throws `ArgumentError`, naming the candidates, when none suits. `overloads` must not be empty.
+const Method& ChooseOverload(std::span<const Method* const> overloads, const Value& self,
+                             std::span<const Value> arguments);
+/// Calls that overload.
 Value Invoke(std::span<const Method* const> overloads, const Value& self, std::span<const Value> arguments);
 
 }  // namespace platform

@@ -22,6 +22,27 @@ Module& Module::Create(std::string name) {
     return *Modules().emplace_back(new Module(std::move(name)));
 }
 
+Module& Module::Create(std::string name, void (*registerTypes)(Module&)) {
+    Module& module = Create(std::move(name));
+    const size_t shapesBefore = Type::ShapeCount();
+    try {
+        registerTypes(module);
+    } catch (...) {
+        module.Withdraw();
+        Type::DistrustShapesSince(shapesBefore);
+        throw;
+    }
+    return module;
+}
+
+void Module::Withdraw() {
+    for (const Type* type : types_) const_cast<Type*>(type)->Unregister();
+    std::erase(Modules(), this);
+    // Kept, since whatever ran meanwhile may point at it.
+    static auto& withdrawn = *new std::vector<Module*>;
+    withdrawn.push_back(this);
+}
+
 Module* Module::Find(std::string_view name) {
     const auto found = std::ranges::find(Modules(), name, &Module::name);
     return found != Modules().end() ? *found : nullptr;

@@ -17,6 +17,8 @@ class Module {
 public:
     /// Throws when the name is taken.
     static Module& Create(std::string name);
+    /// Creates and fills one. When `registerTypes` throws, the module and all its types are withdrawn again.
+    static Module& Create(std::string name, void (*registerTypes)(Module&));
     /// Null when there is none.
     static Module* Find(std::string_view name);
     /// In order of creation.
@@ -34,6 +36,7 @@ public:
 
 private:
     explicit Module(std::string name) : name_(std::move(name)) {}
+    void Withdraw();
 
     std::string name_;
     std::vector<const Type*> types_;

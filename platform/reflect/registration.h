@@ -11,10 +11,13 @@
 ///
 /// A method, getter or setter is a member function, or a function or lambda without captures that takes the object
 /// first. To reach private members, a class befriends the struct that holds its folder's registration.
+///
+/// An `Event` is registered as a field, or returned by reference from a getter or method; scripts get an `EventLink`.
 
 #include <initializer_list>
 
 #include "platform/reflect/conversion.h"
+#include "platform/reflect/event_link.h"
 #include "platform/reflect/module.h"
 
 namespace platform {
@@ -24,7 +27,8 @@ enum MemberOptions : unsigned {
     kDefault = 0,
     /// Out of the scripts' reach.
     kPrivate = 1,
-    /// A field that holds run-time state: not loaded, cloned or mapped to JSON. Delegates always are.
+    /// A field that holds run-time state: not loaded, cloned or mapped to JSON. Delegates, events and tables always
+    /// are.
     kTransient = 2,
     /// A property that is loaded, cloned and mapped to JSON, through its getter and setter.
     kStored = 4,
@@ -50,24 +54,44 @@ template <class Lambda>
 requires std::is_class_v<Lambda>
 auto Plain(Lambda lambda) { return Plain(+lambda); }
 
+/// What stands for a field or a result of type `T`.
+template <class T>
+using Exposed = std::conditional_t<kIsEvent<std::remove_reference_t<T>>, EventLink, T>;
+
+template <class T>
+Value FieldValue([[maybe_unused]] const Value& owner, T& field) {
+    if constexpr (kIsEvent<T>) {
+        return ToValue(EventLink(owner, field));
+    } else {
+        return ToValue(field);
+    }
+}
+
 /// `Self` is what the object is converted to, or void for a static call.
 template <class Pointer, class Self, class Result, class... Parameters>
 Method Describe(Pointer pointer) {
     const auto thunk = [](const Invoker& invoker, [[maybe_unused]] const Value& self,
                           std::span<const Value> arguments) {
         const auto callee = invoker.As<Pointer>();
+        const auto call = [&](const auto& function) {
+            if constexpr (kIsEvent<std::remove_reference_t<Result>>) {
+                const auto link = [&](Parameters... converted) { return EventLink(self, function(converted...)); };
+                return CallConverted<EventLink, Parameters...>(link, arguments);
+            } else {
+                return CallConverted<Result, Parameters...>(function, arguments);
+            }
+        };
         if constexpr (std::is_void_v<Self>) {
-            return CallConverted<Result, Parameters...>(callee, arguments);
+            return call(callee);
         } else {
             decltype(auto) object = FromValue<Self>(self);
-            const auto bound = [&](auto&&... converted) -> Result {
+            return call([&](auto&&... converted) -> Result {
                 return std::invoke(callee, object, std::forward<decltype(converted)>(converted)...);
-            };
-            return CallConverted<Result, Parameters...>(bound, arguments);
+            });
         }
     };
     return {.name = {},
-            .result = &TypeOf<Result>(),
+            .result = &TypeOf<Exposed<Result>>(),
             .parameters = {&TypeOf<Parameters>()...},
             .isStatic = std::is_void_v<Self>,
             .invoker = {thunk, pointer}};
@@ -101,14 +125,14 @@ public:
     /// A constant, or a variable that lives as long as the process.
     template <class F>
     TypeBuilder& StaticField(std::string name, F* variable, MemberOptions options = kDefault) {
-        Member member{.name = std::move(name), .type = &TypeOf<F>(), .isStatic = true};
+        Member member{.name = std::move(name), .type = &TypeOf<detail::Exposed<F>>(), .isStatic = true};
         member.getter = {[](const detail::Invoker& invoker, const Value&, std::span<const Value>) {
-                             return ToValue(*invoker.As<F*>());
+                             return detail::FieldValue({}, *invoker.As<F*>());
                          },
                          variable};
-        if constexpr (!std::is_const_v<F>) {
+        if constexpr (!std::is_const_v<F> && !kIsEvent<F>) {
             member.setter = {[](const detail::Invoker& invoker, const Value&, std::span<const Value> value) {
-                                 *invoker.As<F*>() = FromValue<F>(value[0]);
+                                 *invoker.As<F*>() = detail::FromArgument<F>(value[0]);
                                  return Value();
                              },
                              variable};
@@ -191,18 +215,19 @@ public:
     template <class F, class Owner>
     ClassBuilder& Field(std::string name, F Owner::*field, MemberOptions options = kDefault) {
         using Pointer = F Owner::*;
-        Member member{.name = std::move(name), .type = &TypeOf<F>()};
+        Member member{.name = std::move(name), .type = &TypeOf<detail::Exposed<F>>()};
         member.getter = {[](const detail::Invoker& invoker, const Value& self, std::span<const Value>) {
-                             return ToValue(FromValue<T>(self).*invoker.As<Pointer>());
+                             return detail::FieldValue(self, FromValue<T>(self).*invoker.As<Pointer>());
                          },
                          field};
-        if constexpr (!std::is_const_v<F>) {
+        if constexpr (!std::is_const_v<F> && !kIsEvent<F>) {
             member.setter = {[](const detail::Invoker& invoker, const Value& self, std::span<const Value> value) {
-                                 FromValue<T>(self).*invoker.As<Pointer>() = FromValue<F>(value[0]);
+                                 FromValue<T>(self).*invoker.As<Pointer>() = detail::FromArgument<F>(value[0]);
                                  return Value();
                              },
                              field};
-            member.isStored = !(options & kTransient) && member.type->kind() != TypeKind::Function;
+            member.isStored = !(options & kTransient) && member.type->kind() != TypeKind::Function &&
+                              member.type->kind() != TypeKind::Script;
             member.copy = [](const Member& self, const void* from, void* to, Cloner& cloner) {
                 const auto pointer = self.getter.As<Pointer>();
                 static_cast<T*>(to)->*pointer = Clone(static_cast<const T*>(from)->*pointer, cloner);

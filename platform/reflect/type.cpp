@@ -18,6 +18,8 @@ struct TypeTable {
     std::mutex mutex;
     // Keyed by std::type_index, which is equal across libraries where the address of a template's static is not.
     std::unordered_map<std::type_index, std::unique_ptr<Type>> types;
+    /// In the order in which they got their shapes.
+    std::vector<Type*> shaped;
 };
 
 TypeTable& GetTable() {
@@ -44,8 +46,35 @@ std::string_view WithoutBlanks(std::string_view text) {
 Type& Type::Intern(const std::type_info& type, const TypeShape& shape) {
     const std::lock_guard lock(GetTable().mutex);
     std::unique_ptr<Type>& entry = GetTable().types[type];
-    if (!entry) entry.reset(new Type(CppName(type), shape));
+    if (!entry) {
+        entry.reset(new Type(CppName(type), shape));
+        GetTable().shaped.push_back(entry.get());
+    } else if (std::exchange(entry->awaitsNewShape_, false)) {
+        entry->shape_ = shape;
+        GetTable().shaped.push_back(entry.get());
+    }
     return *entry;
+}
+
+size_t Type::ShapeCount() {
+    const std::lock_guard lock(GetTable().mutex);
+    return GetTable().shaped.size();
+}
+
+void Type::DistrustShapesSince(size_t shapeCount) {
+    const std::lock_guard lock(GetTable().mutex);
+    for (Type* type : std::span(GetTable().shaped).subspan(shapeCount)) type->awaitsNewShape_ = true;
+}
+
+void Type::Unregister() {
+    const std::lock_guard lock(GetTable().mutex);
+    module_ = nullptr;
+    scriptVersion_ = 0;
+    bases_.clear();
+    members_.clear();
+    methods_.clear();
+    constructors_.clear();
+    constants_.clear();
 }
 
 const Type* Type::Find(const std::type_info& type) {
@@ -83,6 +112,8 @@ std::string Type::name() const {
             return "function";
         case TypeKind::Tuple:
             return "tuple";
+        case TypeKind::Script:
+            return "table";
         case TypeKind::List:
             return element()->name() + "[]";
         case TypeKind::Optional:
@@ -92,6 +123,22 @@ std::string Type::name() const {
             return element()->name();
         default:
             return module_ ? fullName_.substr(fullName_.rfind('.') + 1) : fullName_;
+    }
+}
+
+Fit Type::FitOf(const Value& value) const {
+    if (!NeedsConversion(value)) return DirectFitOf(value);
+    const TypeKind wanted = kind() == TypeKind::Optional ? element()->kind() : kind();
+    // Spares the commonest overloads the cost of an exception.
+    if (wanted == TypeKind::Bool || wanted == TypeKind::Integer || wanted == TypeKind::Float ||
+        wanted == TypeKind::String || wanted == TypeKind::Enum) {
+        return Fit::None;
+    }
+    try {
+        (*value.ifScript())->ConvertTo(*this);
+        return Fit::Loose;
+    } catch (const ConversionError&) {
+        return Fit::None;
     }
 }
 

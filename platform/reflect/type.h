@@ -30,6 +30,7 @@ enum class TypeKind : uint8_t {
     Tuple,     ///< several results at once
     Function,  ///< a `Delegate`
     Static,    ///< a namespace that scripts see as a class of static members
+    Script,    ///< a script's table, held as it is
 };
 
 /// What the compiler knows of a type. Filled in by `TypeOf`.
@@ -81,7 +82,10 @@ public:
     /// Lets a newer class from a code module take the place of an older one. 0 unless declared.
     int32_t scriptVersion() const { return scriptVersion_; }
 
-    Fit FitOf(const Value& value) const { return shape_.fit ? shape_.fit(value) : Fit::None; }
+    /// A script's table fits loosely whatever it can be converted to.
+    Fit FitOf(const Value& value) const;
+    /// True for a script's value that has to be converted to become one of these.
+    bool NeedsConversion(const Value& value) const { return value.ifScript() && DirectFitOf(value) == Fit::None; }
 
     /// Direct bases and interfaces.
     std::span<const Base> bases() const { return bases_; }
@@ -126,6 +130,12 @@ private:
 
     Type(std::string fullName, const TypeShape& shape) : fullName_(std::move(fullName)), shape_(shape) {}
     const EnumConstant* FindConstant(std::string_view name) const;
+    Fit DirectFitOf(const Value& value) const { return shape_.fit ? shape_.fit(value) : Fit::None; }
+
+    /// For undoing a module's registration.
+    static size_t ShapeCount();
+    static void DistrustShapesSince(size_t shapeCount);
+    void Unregister();
 
     std::string fullName_;
     TypeShape shape_;
@@ -137,6 +147,8 @@ private:
     std::deque<Method> constructors_;
     std::vector<EnumConstant> constants_;
     bool isFlags_ = false;
+    /// The shape came from a module that was withdrawn. The next one may define the class differently.
+    bool awaitsNewShape_ = false;
 };
 
 }  // namespace platform

@@ -16,6 +16,10 @@ Value::Value(Function function) {
     if (function) data_.emplace<Function>(std::move(function));
 }
 
+Value::Value(std::shared_ptr<ScriptValue> script) {
+    if (script) data_.emplace<std::shared_ptr<ScriptValue>>(std::move(script));
+}
+
 const Type* Value::type() const {
     if (const auto* object = ifObject()) return *object ? &Type::Of(**object) : nullptr;
     return ifInstance() ? ifInstance()->type : nullptr;
@@ -37,6 +41,8 @@ std::string Value::Describe() const {
             return "list";
         case Kind::Function:
             return "function";
+        case Kind::Script:
+            return (*ifScript())->Describe();
         case Kind::Object:
         case Kind::Instance:
             break;
@@ -44,6 +50,8 @@ std::string Value::Describe() const {
     return type() ? type()->name() : "destroyed object";
 }
 
-bool Value::operator==(const Value& other) const { return data_ == other.data_; }
+bool Value::operator==(const Value& other) const {
+    return ifScript() && other.ifScript() ? (*ifScript())->Equals(**other.ifScript()) : data_ == other.data_;
+}
 
 }  // namespace platform

@@ -14,6 +14,19 @@
 namespace platform {
 
 class Type;
+class Value;
+
+/// Something that stays inside a script, such as a table, and has no C++ form until one is asked for.
+class ScriptValue {
+public:
+    virtual ~ScriptValue() = default;
+
+    /// "table".
+    virtual std::string Describe() const = 0;
+    virtual bool Equals(const ScriptValue& other) const = 0;
+    /// A value that fits `type`: a list, a record, an interface or a function. Throws `ConversionError`.
+    virtual Value ConvertTo(const Type& type) const = 0;
+};
 
 /// Anything that can be handed to a registered method or read from a registered member. `ToValue` and `FromValue`
 /// (conversion.h) go between this and C++ types.
@@ -21,7 +34,7 @@ class Type;
 /// Copies of an instance, a list or a function share it. An engine object is referred to, not owned.
 class Value {
 public:
-    enum class Kind : uint8_t { Null, Bool, Integer, Float, String, Object, Instance, List, Function };
+    enum class Kind : uint8_t { Null, Bool, Integer, Float, String, Object, Instance, List, Function, Script };
 
     /// A C++ object that is not an engine object. `pointer` is the address of a `type`.
     struct Instance {
@@ -45,12 +58,11 @@ public:
     Value(std::string_view text) : Value(std::string(text)) {}
     Value(const char* text) : Value(text ? Value(std::string(text)) : Value()) {}
     template <class T>
-    Value(Ref<T> object) {
-        if (!object.isNull()) data_.emplace<Ref<platform::Object>>(object);
-    }
+    Value(Ref<T> object) : data_(object.isNull() ? Data() : Data(std::in_place_type<Ref<platform::Object>>, object)) {}
     explicit Value(Instance instance);
     explicit Value(List items);
     explicit Value(Function function);
+    explicit Value(std::shared_ptr<ScriptValue> script);
 
     Kind kind() const { return static_cast<Kind>(data_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
@@ -67,21 +79,22 @@ public:
         const auto* list = std::get_if<SharedList>(&data_);
         return list ? list->get() : nullptr;
     }
+    const std::shared_ptr<ScriptValue>* ifScript() const { return std::get_if<std::shared_ptr<ScriptValue>>(&data_); }
 
     /// The class of an instance or of a live engine object; null for anything else.
     const Type* type() const;
     /// What kind of thing this is, for an error message. Never the content of a text, which may be a secret.
     std::string Describe() const;
 
-    /// Of one kind and equal; objects, instances and lists by identity.
+    /// Of one kind and equal; objects, instances, lists and script values by identity.
     bool operator==(const Value& other) const;
 
 private:
     using SharedList = std::shared_ptr<const List>;
+    using Data = std::variant<std::monostate, bool, int64_t, double, std::string, Ref<platform::Object>, Instance,
+                              SharedList, Function, std::shared_ptr<ScriptValue>>;
 
-    std::variant<std::monostate, bool, int64_t, double, std::string, Ref<platform::Object>, Instance, SharedList,
-                 Function>
-        data_;
+    Data data_;
 };
 
 }  // namespace platform
