@@ -104,9 +104,8 @@ private:
     }
 
     void Apply(const KeyInput& event) {
-        if (keys.Set(event.key, event.down) || event.down) {
-            onEvent.InvokeGuarded(KeyInput{event.key, event.down, modifiers()});
-        }
+        const bool changed = keys.Set(event.key, event.down);
+        if (changed || event.down) onEvent.InvokeGuarded(KeyInput{event.key, event.down, modifiers(), !changed});
     }
 
     void Apply(PointerInput event) {

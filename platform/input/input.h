@@ -30,9 +30,10 @@ inline constexpr int32_t kMousePointerId = -1;
 
 struct KeyInput {
     Key key = Key::None;
-    /// A held key goes down again each time it repeats.
     bool down = false;
     KeyModifiers modifiers;
+    /// A held key goes down again and again.
+    bool repeat = false;
 };
 struct PointerInput {
     /// `Cancel` ends a press that the user did not end: the system took the touch, or the window lost the focus.

@@ -1,6 +1,8 @@
 #include "platform/register_types.h"
 
-#include "platform/input/input.h"
+#include "platform/graphics/camera.h"
+#include "platform/input/canvas_raycaster.h"
+#include "platform/input/event_system.h"
 #include "platform/input/text_entry.h"
 #include "platform/reflect/registration.h"
 
@@ -51,12 +53,46 @@ void RegisterState(Module& module) {
                                {{"Default", KeyboardKind::Default}, {"AsciiCapable", KeyboardKind::AsciiCapable}});
 }
 
+void RegisterEvents(Module& module) {
+    RegisterClass<RaycastHit>(module, "platform.RaycastHit")
+        .Field("sceneObject", &RaycastHit::sceneObject)
+        .Field("camera", &RaycastHit::camera);
+    RegisterClass<PointerEvent>(module, "platform.PointerEvent")
+        .Constructor<>()
+        .Field("pointerId", &PointerEvent::pointerId)
+        .Field("button", &PointerEvent::button)
+        .Field("position", &PointerEvent::position)
+        .Field("delta", &PointerEvent::delta)
+        .Field("wheel", &PointerEvent::wheel)
+        .Field("hit", &PointerEvent::hit)
+        .Field("pressPosition", &PointerEvent::pressPosition)
+        .Field("pressCamera", &PointerEvent::pressCamera)
+        .Field("rawPressTarget", &PointerEvent::rawPressTarget)
+        .Field("pressTarget", &PointerEvent::pressTarget)
+        .Field("dragTarget", &PointerEvent::dragTarget)
+        .Field("eligibleForClick", &PointerEvent::eligibleForClick)
+        .Field("clickCount", &PointerEvent::clickCount)
+        .Field("canceled", &PointerEvent::canceled);
+    RegisterClass<CanvasRaycaster, Behaviour>(module, "platform.CanvasRaycaster");
+    RegisterClass<EventSystem, Behaviour>(module, "platform.EventSystem")
+        .Field("dragThreshold", &EventSystem::dragThreshold)
+        .Property("selected", &EventSystem::selected, &EventSystem::setSelected)
+        .Method("RaycastAll",
+                [](const EventSystem& events, Vector2 position) {
+                    std::vector<RaycastHit> hits;
+                    events.RaycastAll(position, hits);
+                    return hits;
+                })
+        .StaticProperty("current", &EventSystem::current);
+}
+
 }  // namespace
 
 void RegisterInputTypes(Module& module) {
     RegisterKeys(module);
     RegisterPointers(module);
     RegisterState(module);
+    RegisterEvents(module);
 }
 
 }  // namespace platform

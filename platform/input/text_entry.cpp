@@ -1,6 +1,7 @@
 #include "platform/input/text_entry.h"
 
 #include "platform/core/utf.h"
+#include "platform/input/input.h"
 
 namespace platform {
 namespace {
@@ -20,7 +21,13 @@ TextEntryState& State() {
 }  // namespace
 
 const std::optional<TextEntry::Request>& TextEntry::request() { return State().request; }
-void TextEntry::setRequest(std::optional<Request> request) { State().request = request; }
+
+void TextEntry::setRequest(std::optional<Request> request) {
+    const std::optional<Request> before = std::exchange(State().request, request);
+    const bool sessionEnds = before && (!request || request->session != before->session);
+    // An input method that is stopped need not say that it has dropped its composition.
+    if (sessionEnds && !Input::composition().empty()) InjectInput::Composition("");
+}
 
 std::string Clipboard::text() {
     return RepairUtf8(State().readClipboard ? State().readClipboard() : State().ownClipboard);
