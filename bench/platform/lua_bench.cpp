@@ -67,6 +67,8 @@ void LuaRuns(benchmark::State& state, const std::string& subject, const std::str
 }
 BENCHMARK_CAPTURE(LuaRuns, MethodByHand, "byHand", "it:Add(i)");
 BENCHMARK_CAPTURE(LuaRuns, Method, "tally", "it:Add(i)");
+BENCHMARK_CAPTURE(LuaRuns, StaticMethodByHand, "{ Twice = twiceByHand }", "it.Twice(i)");
+BENCHMARK_CAPTURE(LuaRuns, StaticMethod, "host.Tally", "it.Twice(i)");
 BENCHMARK_CAPTURE(LuaRuns, FunctionByHand, "twiceByHand", "it(i)");
 BENCHMARK_CAPTURE(LuaRuns, Function, "host.Tally.Twice", "it(i)");
 BENCHMARK_CAPTURE(LuaRuns, InheritedMethod, "tally", "it:StopAllRoutines()");

@@ -6,6 +6,11 @@
 
 namespace platform {
 
+// Inline, this makes g++ 12 warn of uninitialised strings that are not there.
+Value::Value(Ref<platform::Object> object) {
+    if (!object.isNull()) data_.emplace<Ref<platform::Object>>(object);
+}
+
 Value::Value(Instance instance) {
     if (instance.pointer) data_.emplace<Instance>(std::move(instance));
 }

@@ -57,8 +57,9 @@ public:
     Value(std::string text) : data_(std::in_place_type<std::string>, std::move(text)) {}
     Value(std::string_view text) : Value(std::string(text)) {}
     Value(const char* text) : Value(text ? Value(std::string(text)) : Value()) {}
+    Value(Ref<platform::Object> object);
     template <class T>
-    Value(Ref<T> object) : data_(object.isNull() ? Data() : Data(std::in_place_type<Ref<platform::Object>>, object)) {}
+    Value(Ref<T> object) : Value(Ref<platform::Object>(object)) {}
     explicit Value(Instance instance);
     explicit Value(List items);
     explicit Value(Function function);
@@ -91,10 +92,10 @@ public:
 
 private:
     using SharedList = std::shared_ptr<const List>;
-    using Data = std::variant<std::monostate, bool, int64_t, double, std::string, Ref<platform::Object>, Instance,
-                              SharedList, Function, std::shared_ptr<ScriptValue>>;
 
-    Data data_;
+    std::variant<std::monostate, bool, int64_t, double, std::string, Ref<platform::Object>, Instance, SharedList,
+                 Function, std::shared_ptr<ScriptValue>>
+        data_;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/text/glyph_atlas.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/core/log.h"
 #include "platform/graphics/texture.h"
@@ -9,8 +10,12 @@ namespace platform {
 namespace {
 
 constexpr int32_t kBorder = 1;
-/// Glyphs whose heights round up to the same multiple of this share shelves.
-constexpr int32_t kShelfStep = 4;
+
+/// Four heights to each doubling, so that glyphs of nearly one height share a shelf at any size.
+int32_t ShelfHeightFor(int32_t height) {
+    const int32_t step = std::max<int32_t>(4, std::bit_floor(uint32_t(height)) / 4);
+    return (height + step - 1) / step * step;
+}
 
 uint64_t Pack(const GlyphKey& key) {
     return uint64_t{key.id} << 32 | uint32_t(key.size) << 8 | uint32_t(key.shift) << 2 | IsBold(key.style) << 1 |
@@ -97,7 +102,7 @@ bool GlyphAtlas::PlaceAll() {
 }
 
 std::optional<Vector2> GlyphAtlas::FindRoom(int32_t width, int32_t height) {
-    const int32_t shelfHeight = (height + kShelfStep - 1) / kShelfStep * kShelfStep;
+    const int32_t shelfHeight = ShelfHeightFor(height);
     Shelf& shelf = shelves_.try_emplace(shelfHeight, Shelf{.x = side_}).first->second;
     if (shelf.x + width > side_) {
         if (width > side_ || usedHeight_ + shelfHeight > side_) return {};

@@ -1,6 +1,8 @@
 #include "platform/text/text.h"
 
 #include "platform/canvas/canvas.h"
+#include "platform/graphics/built_in_shaders.h"
+#include "platform/graphics/material.h"
 #include "platform/graphics/texture.h"
 
 namespace platform {
@@ -29,6 +31,8 @@ const TextLayout& Text::layout() const {
     generator_.layout().Update(text_, settings());
     return generator_.layout();
 }
+
+Ref<Material> Text::material() const { return ownMaterial() ? ownMaterial() : BuiltInShaders::TextMaterial(); }
 
 Ref<Texture> Text::mainTexture() const { return font() ? font()->texture() : MaskableGraphic::mainTexture(); }
 
@@ -59,8 +63,8 @@ void Text::OnDisable() {
 // This is rare enough to walk every object, which spares each label a subscription of its own.
 void Text::RebuildUsersOf(Ref<Font> font) {
     for (const Ref<Text> label : AllObjects<Text>()) {
-        // The label that is being generated at this moment has no vertices yet, and will get the new coordinates.
-        if (label->font() == font && !label->generator_.vertices().empty()) label->SetVerticesDirty();
+        // The label that is being generated at this moment has no result yet, and will get the new coordinates.
+        if (label->font() == font && label->generator_.hasResult()) label->SetVerticesDirty();
     }
 }
 

@@ -46,6 +46,7 @@ public:
     float preferredWidth() const override { return layout().PreferredWidth(); }
     float preferredHeight() const override { return layout().PreferredHeight(); }
 
+    Ref<Material> material() const override;
     Ref<Texture> mainTexture() const override;
 
 protected:

@@ -34,12 +34,14 @@ std::span<const Vertex> TextGenerator::Generate(std::string_view text, const Tex
     ListGlyphs(settings);
     const float magnification = FetchGlyphs(*settings.font, pixelsPerEm);
     for (const Quad& quad : quads_) AddVertices(quad, magnification);
+    hasResult_ = true;
     return vertices_;
 }
 
 void TextGenerator::Clear() {
     quads_.clear();
     vertices_.clear();
+    hasResult_ = false;
 }
 
 void TextGenerator::ListGlyphs(const TextSettings& settings) {

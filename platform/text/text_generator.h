@@ -17,8 +17,8 @@ public:
     /// Four vertices for each glyph that shows: lower left, upper left, upper right, lower right. They are in pixels,
     /// that is, the area's units times the scale factor, and good until the next call.
     std::span<const Vertex> Generate(std::string_view text, const TextSettings& settings);
-    /// Empty while `Generate` runs.
-    std::span<const Vertex> vertices() const { return vertices_; }
+    /// From the end of a `Generate` that used the font to the start of the next, or to `Clear`.
+    bool hasResult() const { return hasResult_; }
     /// Lets go of the glyphs.
     void Clear();
 
@@ -42,6 +42,7 @@ private:
     TextLayout layout_;
     std::vector<Quad> quads_;
     std::vector<Vertex> vertices_;
+    bool hasResult_ = false;
 };
 
 }  // namespace platform
