@@ -5,7 +5,7 @@
 
 #include "platform/canvas/maskable_graphic.h"
 
-// The two components that an input field adds to show itself. It owns them. Main thread only.
+// The two components that an input field adds around its label, when it first needs them. Main thread only.
 
 namespace platform {
 

@@ -82,8 +82,11 @@ void InputFieldView::Scroll(const TextLayout& layout, const std::optional<Cursor
 
     framing_ = {};
     if (scrollRange_ == Vector2::kZero) return;
-    framing_.shift =
+    const Vector2 shift =
         multiLine_ ? Vector2(0, area.yMax() - text.yMax() + scroll_.y) : Vector2(area.x - text.x - scroll_.x, 0);
+    // By whole pixels, or the glyphs would blur.
+    const float pixels = label_->pixelsPerUnit();
+    framing_.shift = Vector2(RoundHalfEven(shift.x * pixels), RoundHalfEven(shift.y * pixels)) / pixels;
     const float lineHeight = layout.lines().front().bounds.height;
     const auto margin = [&](bool cuts) { return cuts ? 0 : kOverhang * lineHeight; };
     framing_.clip = Rect::FromMinMax(area.min() - Vector2(margin(scroll_.x > 0), margin(scroll_.y < scrollRange_.y)),

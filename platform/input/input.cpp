@@ -55,7 +55,10 @@ public:
         return state;
     }
 
-    void Inject(Injected event) { pending_.push_back(std::move(event)); }
+    template <class Kind>
+    void Inject(Kind event) {
+        pending_.emplace_back(std::move(event));
+    }
 
     KeyModifiers modifiers() const {
         const auto either = [&](Key left, Key right) { return keys.IsHeld(left) || keys.IsHeld(right); };

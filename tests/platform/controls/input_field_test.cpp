@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scene/engine.h"
 #include "platform/scene/instantiate.h"
 #include "platform/text/text.h"
 #include "tests/support/allocation_counter.h"
@@ -217,7 +216,7 @@ TEST_F(InputFieldTest, LongTextScrollsToTheCaretAndStaysInsideTheLabel) {
         Focus(std::string(120, 'm'));
         const Rect area = field->label()->rectTransform()->rect();
         ASSERT_EQ(marks().size(), 1u);
-        EXPECT_NEAR(multiLine ? marks()[0].y - area.y : marks()[0].xMax() - area.xMax(), 0, 0.01);
+        EXPECT_NEAR(multiLine ? marks()[0].y - area.y : marks()[0].xMax() - area.xMax(), 0, 0.5);
         const VertexStream& mesh = field->label()->canvasRenderer()->mesh();
         EXPECT_GT(mesh.vertexCount(), 0);
         for (const auto& vertex : mesh.vertices()) {
