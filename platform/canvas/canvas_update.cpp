@@ -19,7 +19,13 @@ public:
         return queue;
     }
 
-    void Add(Graphic& graphic) { (&graphic == current_ ? nextPass_ : waiting_).push_back(&graphic); }
+    void Add(Graphic& graphic) {
+        if (&graphic != current_) {
+            if (!std::exchange(graphic.isQueued_, true)) waiting_.push_back(&graphic);
+        } else if (nextPass_.empty() || nextPass_.back() != &graphic) {
+            nextPass_.push_back(&graphic);
+        }
+    }
 
     void Run() {
         if (std::exchange(isRunning_, true)) return;
@@ -32,7 +38,9 @@ public:
             current_ = nullptr;
             waiting_.erase(waiting_.begin(), waiting_.begin() + count);
         }
-        waiting_.insert(waiting_.end(), nextPass_.begin(), nextPass_.end());
+        for (const Ref<Graphic> graphic : nextPass_) {
+            if (graphic) Add(*graphic);
+        }
         nextPass_.clear();
     }
 

@@ -15,7 +15,7 @@ void Force();
 /// Enters the engine's frame hooks, once. Canvases and graphics see to it.
 void JoinFrame();
 
-/// For `Graphic`, which keeps track of whether it is queued.
+/// For a `Graphic` that has been marked dirty.
 void Enqueue(Graphic& graphic);
 
 }  // namespace CanvasUpdate

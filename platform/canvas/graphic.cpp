@@ -157,7 +157,7 @@ void Graphic::MarkIfMovedOffPixels() {
 void Graphic::Mark(bool& dirty) {
     if (!isActiveAndEnabled()) return;
     dirty = true;
-    if (!std::exchange(isQueued_, true)) CanvasUpdate::Enqueue(*this);
+    if (!isQueued_) CanvasUpdate::Enqueue(*this);
 }
 
 void Graphic::Rebuild() {

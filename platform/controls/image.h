@@ -55,8 +55,6 @@ protected:
     void UpdateMaterial() override;
 
 private:
-    friend struct ImageRegistration;
-
     void SetSprite(Ref<Sprite>& field, Ref<Sprite> sprite);
     Vector2 preferredSize() const;
 

@@ -8,25 +8,20 @@
 
 namespace platform {
 
-struct ImageRegistration {
-    static void Register(Module& module) {
-        RegisterClass<Image, MaskableGraphic, ILayoutElement>(module, "platform.Image")
-            .Property("sprite", &Image::sprite, &Image::setSprite, kStored)
-            .Property("overrideSprite", &Image::overrideSprite, &Image::setOverrideSprite)
-            .Property("type", &Image::type, &Image::setType, kStored)
-            .Property("preserveAspect", &Image::preserveAspect, &Image::setPreserveAspect, kStored)
-            .Property("fillCenter", &Image::fillCenter, &Image::setFillCenter, kStored)
-            .Property("fillMethod", &Image::fillMethod, &Image::setFillMethod, kStored)
-            .Property("fillAmount", &Image::fillAmount, &Image::setFillAmount, kStored)
-            .Property("fillClockwise", &Image::fillClockwise, &Image::setFillClockwise, kStored)
-            .Property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin, kStored)
-            .Property("pixelsPerUnit", &Image::pixelsPerUnit)
-            .Property("hasBorder", &Image::hasBorder);
-    }
-};
-
 void RegisterImageTypes(Module& module) {
-    ImageRegistration::Register(module);
+    // The method comes before the origin, which setting it resets.
+    RegisterClass<Image, MaskableGraphic, ILayoutElement>(module, "platform.Image")
+        .Property("sprite", &Image::sprite, &Image::setSprite, kStored)
+        .Property("overrideSprite", &Image::overrideSprite, &Image::setOverrideSprite)
+        .Property("type", &Image::type, &Image::setType, kStored)
+        .Property("preserveAspect", &Image::preserveAspect, &Image::setPreserveAspect, kStored)
+        .Property("fillCenter", &Image::fillCenter, &Image::setFillCenter, kStored)
+        .Property("fillMethod", &Image::fillMethod, &Image::setFillMethod, kStored)
+        .Property("fillAmount", &Image::fillAmount, &Image::setFillAmount, kStored)
+        .Property("fillClockwise", &Image::fillClockwise, &Image::setFillClockwise, kStored)
+        .Property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin, kStored)
+        .Property("pixelsPerUnit", &Image::pixelsPerUnit)
+        .Property("hasBorder", &Image::hasBorder);
     RegisterClass<RawImage, MaskableGraphic>(module, "platform.RawImage")
         .Property("texture", &RawImage::texture, &RawImage::setTexture, kStored)
         .Property("uvRect", &RawImage::uvRect, &RawImage::setUvRect, kStored);
