@@ -89,16 +89,21 @@ const Type& PresentType(lua_State* L) {
     return self.ifObject() ? *self.type() : OwnType(L);
 }
 
+void KeepTopUnderKey(lua_State* L, int table) {
+    lua_pushvalue(L, kKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, table);
+}
+
 /// Pushes what the key means, as the table of known names has it, and answers its Lua type. Nil for a name that scripts
 /// cannot reach.
 int PushNewMeaning(lua_State* L, Side side) {
     const Type& own = OwnType(L);
     const std::string_view name = TextAt(L, kKey);
     if (TryPushMeaning(L, own, name, side)) {
-        lua_pushvalue(L, kKey);
-        lua_pushvalue(L, -2);
-        lua_rawset(L, kKnownNames);
-    } else if (const Type& present = PresentType(L); &present != &own && TryPushMeaning(L, present, name, side)) {
+        KeepTopUnderKey(L, kKnownNames);
+    } else if (const Type& present = side == Side::Instance ? PresentType(L) : own;
+               &present != &own && TryPushMeaning(L, present, name, side)) {
         PushInstanceMetatable(L, present);
         lua_setmetatable(L, kSelf);
     } else {
@@ -115,9 +120,19 @@ int PushMeaning(lua_State* L, Side side) {
 
 const Member& MemberOnTop(lua_State* L) { return *static_cast<const Member*>(lua_touserdata(L, -1)); }
 
-template <Side side>
-int Index(lua_State* L) {
-    if (PushMeaning(L, side) == LUA_TLIGHTUSERDATA) PushValue(L, MemberOnTop(L).Get(LiveSelf(L).value));
+int IndexInstance(lua_State* L) {
+    if (PushMeaning(L, Side::Instance) == LUA_TLIGHTUSERDATA) PushValue(L, MemberOnTop(L).Get(LiveSelf(L).value));
+    return 1;
+}
+
+/// Its first argument is the table of `PutTableBeforeIndex`.
+int IndexType(lua_State* L) {
+    const int meaning = PushMeaning(L, Side::Type);
+    if (meaning == LUA_TLIGHTUSERDATA) {
+        PushValue(L, MemberOnTop(L).Get(ToValue(&OwnType(L))));
+    } else if (meaning != LUA_TNIL) {
+        KeepTopUnderKey(L, kSelf);
+    }
     return 1;
 }
 
@@ -150,7 +165,7 @@ int TypeText(lua_State* L) {
 template <Side side>
 void PushNewMetatable(lua_State* L, const Type& type) {
     static constexpr luaL_Reg kFunctions[] = {
-        {"__index", Guarded<Index<side>>},
+        {"__index", side == Side::Type ? Guarded<IndexType> : Guarded<IndexInstance>},
         {"__newindex", Guarded<Assign<side>>},
         {"__tostring", side == Side::Type ? Guarded<TypeText> : Guarded<InstanceText>},
         {"__gc", &EmptyBox},
@@ -165,6 +180,17 @@ void PushNewMetatable(lua_State* L, const Type& type) {
         PushText(L, type.fullName());
         lua_setfield(L, -2, field);
     }
+}
+
+/// Lets Lua find a type's methods and constants without calling us. Instances cannot have this: the function behind the
+/// table is not told which box was asked.
+void PutTableBeforeIndex(lua_State* L) {
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_getfield(L, -3, "__index");
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    lua_setfield(L, -2, "__index");
 }
 
 }  // namespace
@@ -191,6 +217,7 @@ bool ComparesByValue(lua_State* L, int index) {
 
 void PushTypeMetatable(lua_State* L, const Type& type) {
     PushNewMetatable<Side::Type>(L, type);
+    PutTableBeforeIndex(L);
     lua_pushcfunction(L, Guarded<CallConstructor>);
     lua_setfield(L, -2, "__call");
 }

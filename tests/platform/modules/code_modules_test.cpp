@@ -65,7 +65,7 @@ TEST_F(CodeModule, BytesThatAreNoModuleOrForAnotherClientAreRefused) {
         {Bytes(4096, 'x'), "not a code module"},
         {ReadFile("/bin/sh"), "not a code module"},
         {Bytes(good.begin(), good.begin() + 100), "cut short"},
-        {Bytes(good.begin(), good.begin() + 8192), "cut short"},
+        {Bytes(good.begin(), good.begin() + 2048), "cut short"},
         {patched(owner, 8, 200), "beta was built for interface version 200"},
         {patched(owner, 12, 0), "no valid name"},
         {patched("libkeln_platform.so", 0, 'x'), "beta does not link"},
