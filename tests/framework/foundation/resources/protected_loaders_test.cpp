@@ -1,7 +1,6 @@
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -32,9 +31,7 @@ using testing::HasSubstr;
 
 constexpr char kAuthentication[] = "Protected resource authentication failed";
 
-std::string Protected(std::string_view plain) {
-    return std::string(AsText(ResourceCipher::Protect(AsBytes(plain))));
-}
+std::string Protected(std::string_view plain) { return std::string(AsText(ResourceCipher::Protect(AsBytes(plain)))); }
 
 std::string Spoilt(std::string container) {
     container[40] ^= 4;
