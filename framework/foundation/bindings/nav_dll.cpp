@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 
+#include "framework/foundation/bindings/native_log.h"
 #include "framework/foundation/runtime/global_logger.h"
 
 namespace keln::NavDll {
@@ -25,8 +26,19 @@ void Start(CppLogCallback logger, int32_t logLevel) {
 
 void SetLogLevel(int32_t logLevel) { ::nav_set_logger(&print_string, logLevel); }
 
-void print_string(const char* s, int32_t type) {
-    const std::string_view line = s ? s : "";
+void print_string(const char* s, int32_t type) { detail::LogNativeLine(s, type); }
+
+int32_t AnimHash(std::string_view str) {
+    const std::string name(str);
+    return ::nav_anim_hash(name.c_str(), static_cast<int32_t>(name.size()));
+}
+
+}  // namespace keln::NavDll
+
+namespace keln::detail {
+
+void LogNativeLine(const char* message, int32_t type) {
+    const std::string_view line = message ? message : "";
     switch (type) {
         case 0:
             GlobalLogger::Log(line);
@@ -42,9 +54,4 @@ void print_string(const char* s, int32_t type) {
     }
 }
 
-int32_t AnimHash(std::string_view str) {
-    const std::string name(str);
-    return ::nav_anim_hash(name.c_str(), static_cast<int32_t>(name.size()));
-}
-
-}  // namespace keln::NavDll
+}  // namespace keln::detail
