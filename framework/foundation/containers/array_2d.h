@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -9,19 +11,12 @@
 #include <vector>
 
 #include "framework/foundation/containers/enumeration.h"
+#include "framework/foundation/runtime/global_logger.h"
 #include "platform/core/error.h"
 #include "platform/core/numeric.h"
 #include "platform/math/vector.h"
 
 namespace keln {
-namespace detail {
-
-/// An Error line of the framework log, which carries the caller's frames.
-void LogArrayError(const std::string& message);
-/// The same with the row and the column put in for "{0}" and "{1}".
-void LogArrayError(const char* format, int32_t row, int32_t col);
-
-}  // namespace detail
 
 /// A two-dimensional array in rows: cell (r, c) is at c + r × col. Reading or writing a cell outside it logs an error
 /// and goes on, with the default value for a read. One thread at a time.
@@ -93,7 +88,7 @@ public:
     /// Into the flat cell `index`.
     void Set(int32_t index, T v) {
         if (index < 0 || index >= static_cast<int64_t>(_array->size())) {
-            detail::LogArrayError("Array2D index is out range");
+            GlobalLogger::Error("Array2D index is out range");
             return;
         }
         (*_array)[static_cast<size_t>(index)] = std::move(v);
@@ -101,13 +96,14 @@ public:
 
     void Set(int32_t r, int32_t c, T v) {
         if (!InsideRows(r) || !InsideCols(c)) {
-            detail::LogArrayError(
-                InsideCols(c) ? "Array2D row is out range[{0}:{1}]" : "Array2D col is out range[{0}:{1}]", r, c);
+            const char* format =
+                InsideCols(c) ? "Array2D row is out range[{0}:{1}]" : "Array2D col is out range[{0}:{1}]";
+            GlobalLogger::Error(fmt::format(fmt::runtime(format), r, c));
             return;
         }
         const int64_t index = c + int64_t{r} * _col;
         if (index >= static_cast<int64_t>(_array->size())) {
-            detail::LogArrayError("Array2D index is out range");
+            GlobalLogger::Error("Array2D index is out range");
             return;
         }
         (*_array)[static_cast<size_t>(index)] = std::move(v);
@@ -118,7 +114,7 @@ public:
         const char* error = Locate(r, c, "Array2D col is out range [{0}:{1}]", "Array2D row is out range [{0}:{1}]",
                                    "Array2D size is out range [{0}:{1}]");
         if (error) {
-            detail::LogArrayError(error, r, c);
+            GlobalLogger::Error(fmt::format(fmt::runtime(error), r, c));
             return T();
         }
         return (*_array)[static_cast<size_t>(c + int64_t{r} * _col)];
@@ -129,7 +125,7 @@ public:
         const char* error = InsideCols(c) ? Locate(r, c, "", "Array2D row is out range", "Array2D size is out range")
                                           : "Array2D col is out range";
         if (error) {
-            detail::LogArrayError(error);
+            GlobalLogger::Error(error);
             v = T();
             return false;
         }

@@ -10,8 +10,8 @@
 #include "framework/foundation/containers/array_object_comparer.h"
 #include "framework/foundation/containers/int_range.h"
 #include "framework/foundation/containers/unordered_set.h"
+#include "tests/framework/foundation/containers/logged_errors.h"
 #include "tests/support/error_of.h"
-#include "tests/support/log_capture.h"
 
 namespace keln {
 namespace {
@@ -71,7 +71,6 @@ TEST(Array2D, GrowingKeepsCellsAtTheirPlaces) {
 }
 
 TEST(Array2D, CellsOutsideAreLoggedAndReadAsDefault) {
-    support::LogCapture log;
     Array2D<std::string> array(2, 2);
     array.Set(0, 1, "x");
     EXPECT_EQ(array.Get(5, 0), "");
@@ -85,7 +84,7 @@ TEST(Array2D, CellsOutsideAreLoggedAndReadAsDefault) {
     EXPECT_FALSE(array.TryGet(0, 3, found));
     EXPECT_TRUE(array.TryGet(0, 1, found));
     EXPECT_EQ(found, "x");
-    EXPECT_THAT(log.messages(platform::LogType::Error),
+    EXPECT_THAT(LoggedErrors(),
                 ElementsAre("Array2D row is out range [5:0]", "Array2D col is out range [0:-1]",
                             "Array2D row is out range[2:0]", "Array2D col is out range[0:2]",
                             "Array2D index is out range", "Array2D row is out range", "Array2D col is out range"));
