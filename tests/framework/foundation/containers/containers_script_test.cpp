@@ -1,27 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "framework/foundation/register_types.h"
-#include "platform/script/lua_error.h"
-#include "platform/script/lua_state.h"
 #include "tests/framework/foundation/containers/logged_errors.h"
-#include "tests/support/driven_frames.h"
+#include "tests/platform/script/script_fixture.h"
 
 namespace keln {
 namespace {
 
-void RunChunk(LuaState& state, std::string_view chunk) {
-    try {
-        state.Run(chunk, "=test");
-    } catch (const LuaError& error) {
-        ADD_FAILURE() << error.what() << "\n" << error.traceback();
-    }
-}
+class ContainerScripts : public ScriptFixture {
+protected:
+    ContainerScripts() { RegisterFoundationTypes(); }
+};
 
-TEST(ContainerScripts, ScriptsUseTheMapsOfEveryKeyKind) {
-    support::StartDrivenPlatform();
-    RegisterFoundationTypes();
-    const std::shared_ptr<LuaState> state = LuaState::Create();
-    RunChunk(*state, R"lua(
+TEST_F(ContainerScripts, ScriptsUseTheMapsOfEveryKeyKind) {
+    Check(R"lua(
         local kv = host.keln.database.kv
         local map = kv.HashMap_Int32_Object()
         assert(map.Capacity == 7)
@@ -65,11 +57,8 @@ TEST(ContainerScripts, ScriptsUseTheMapsOfEveryKeyKind) {
     )lua");
 }
 
-TEST(ContainerScripts, ScriptsUseTheSmallCollections) {
-    support::StartDrivenPlatform();
-    RegisterFoundationTypes();
-    const std::shared_ptr<LuaState> state = LuaState::Create();
-    RunChunk(*state, R"lua(
+TEST_F(ContainerScripts, ScriptsUseTheSmallCollections) {
+    Check(R"lua(
         local utils = host.keln.utils
         local queue = utils.RepeatQueue(3)
         for i = 1, 4 do queue:Enqueue(i) end
