@@ -25,8 +25,8 @@ public:
     Value Clone(const Value& original);
 
 private:
-    // Sorted by the original at the first look-up. A template of a hundred objects maps several hundred, and a node
-    // for each would be most of what copying it costs.
+    // Sorted by the original at the first look-up. A template of a hundred objects maps several hundred, and a hash
+    // node for each was a third of the allocations that copying it made.
     mutable std::vector<std::pair<const Object*, Object*>> objects_;
     mutable size_t sorted_ = 0;
     std::unordered_map<const void*, Value::Instance> records_;
