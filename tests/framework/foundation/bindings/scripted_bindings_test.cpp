@@ -1,8 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "framework/foundation/register_types.h"
-#include "platform/script/lua_state.h"
-#include "tests/support/driven_frames.h"
+#include "tests/platform/script/script_fixture.h"
 #include "tests/support/nav_mesh_builder.h"
 
 namespace keln {
@@ -10,23 +9,12 @@ namespace {
 
 using support::At;
 
-class ScriptedBindings : public testing::Test {
+class ScriptedBindings : public ScriptFixture {
 protected:
     ScriptedBindings() {
-        support::StartDrivenPlatform();
         RegisterFoundationTypes();
         state = LuaState::Create();
     }
-
-    void Check(std::string_view chunk) {
-        try {
-            state->Run(chunk, "=test");
-        } catch (const LuaError& error) {
-            ADD_FAILURE() << error.what() << "\n" << error.traceback();
-        }
-    }
-
-    std::shared_ptr<LuaState> state;
 };
 
 TEST_F(ScriptedBindings, JumpPathIsFetchedAndReadFromScript) {
