@@ -538,6 +538,8 @@ void RegisterPacker(Module& module) {
 
 void RegisterSpatial(Module& module) {
     RegisterClass<IBoundsVo>(module, "keln.IBoundsVo").Property("aabb", &IBoundsVo::aabb);
+    using Detector = IOctiveDectector<std::shared_ptr<IBoundsVo>>;
+    RegisterClass<Detector>(module, "keln.IOctiveDectector").Method("Check", &Detector::Check);
     RegisterClass<OctiveTree>(module, "keln.OctiveTree")
         .Constructor([](Bounds box, int32_t max, bool flat) { return std::make_shared<OctiveTree>(box, max, flat); })
         .Method("Add", &OctiveTree::Add)
