@@ -49,6 +49,9 @@ std::shared_ptr<TreeCore> ReadChild(IByteReader& reader, StringTable pool, int32
 namespace Bin2TreeV1 {
 
 std::shared_ptr<TreeCore> Read(std::shared_ptr<const Bytes> bytes, std::string_view source);
+inline std::shared_ptr<TreeCore> Read(Bytes bytes, std::string_view source) {
+    return Read(std::make_shared<const Bytes>(std::move(bytes)), source);
+}
 /// In place, from `size` bytes of native memory, as a package's pages are read.
 std::shared_ptr<TreeCore> Read(const uint8_t* pointer, int32_t size, std::string_view source);
 
