@@ -1,0 +1,335 @@
+#include "framework/assets/trees/tree_package.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "framework/assets/trees/tree_factory.h"
+#include "framework/foundation/runtime/file_tools.h"
+#include "framework/foundation/runtime/global_logger.h"
+#include "platform/device/device.h"
+#include "tests/framework/assets/trees/test_nodes.h"
+#include "tests/support/error_of.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/peer.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tree_file_builder.h"
+
+namespace keln::test {
+namespace {
+
+using support::ErrorOf;
+using support::TreeFile;
+using support::TreeNodeSpec;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+constexpr int32_t kRoot = 1, kLeaf = 2;
+
+/// A catalogue record as the package sees it.
+class FakeAsset : public ITreePackageAsset {
+public:
+    FakeAsset(std::string file, HashCode hash, int32_t storge) : file_(std::move(file)), hash_(hash), storge_(storge) {}
+
+    std::string name() const override { return std::string(FileTools::GetFileName(file_)); }
+    std::string file() const override { return file_; }
+    HashCode hashCode() const override { return hash_; }
+    int32_t storge() const override { return storge_; }
+    std::shared_ptr<ITreePackageAsset> GetPackAsset() override { return pack; }
+
+    std::shared_ptr<ITreePackageAsset> pack;
+
+private:
+    std::string file_;
+    HashCode hash_;
+    int32_t storge_;
+};
+
+/// Lays out an index and its pack with Python's struct and zlib: each page is scrambled with the mask first (unless
+/// it is 0) and compressed second. Prints the index, the pack and the pack's MD5, in hex.
+constexpr const char* kPackageWriter = R"(
+import hashlib, struct, sys, zlib
+mask = int(sys.argv[1])
+def key(name):
+    h = 0
+    units = name.encode('utf-16-le')
+    for i in range(0, len(units), 2):
+        h = (h * 31 + int.from_bytes(units[i:i + 2], 'little')) & 0xffffffff
+    return h - (1 << 32) if h >= 1 << 31 else h
+def scramble(data, m):
+    data, value, at, step = bytearray(data), m & 0xff, (m >> 8) & 0xff, (m >> 16) & 0xff
+    while at < len(data):
+        data[at] ^= value
+        at += step
+        step += 1
+    return bytes(data)
+pack, entries = b'', b''
+for pair in sys.argv[2:]:
+    name, tree = pair.split('=')
+    tree = bytes.fromhex(tree)
+    page = zlib.compress(scramble(tree, mask) if mask else tree)
+    entries += struct.pack('<iiii', key(name), len(pack), len(page), len(tree))
+    pack += page
+index = struct.pack('<IIii', 0xAB3FF3BA, 1, mask, 6) + b'unused' + struct.pack('<i', len(entries)) + entries
+print(index.hex())
+print(pack.hex())
+print(hashlib.md5(pack).hexdigest())
+)";
+
+Bytes FromHex(std::string_view hex) {
+    Bytes bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
+
+std::string Hex(const Bytes& bytes) {
+    std::string hex;
+    for (const uint8_t byte : bytes) hex += fmt::format("{:02x}", byte);
+    return hex;
+}
+
+struct Package {
+    Bytes index, pack;
+    HashCode packHash;
+};
+
+Package WritePackage(int32_t mask, const std::vector<std::pair<std::string, Bytes>>& trees) {
+    std::vector<std::string> arguments{std::to_string(mask)};
+    for (const auto& [name, tree] : trees) arguments.push_back(name + "=" + Hex(tree));
+    std::istringstream lines(support::RunPython(kPackageWriter, {}, arguments));
+    std::string index, pack, hash;
+    std::getline(lines, index);
+    std::getline(lines, pack);
+    std::getline(lines, hash);
+    return {FromHex(index), FromHex(pack), HashCode::Parse(hash)};
+}
+
+/// A tree whose one leaf carries `value`.
+Bytes TreeOf(int32_t value) {
+    TreeNodeSpec leaf{kLeaf, {}, {}};
+    leaf.fields.Put(value);
+    return TreeFile({"tree"}, kRoot, {leaf});
+}
+
+int32_t LeafValue(const std::shared_ptr<TreeCore>& tree) {
+    return std::dynamic_pointer_cast<TestNode>(tree->GetChildAt(0))->value;
+}
+
+class TreePackageTest : public testing::Test {
+protected:
+    TreePackageTest() {
+        Device::SetPaths({.packed = folder.PathOf("packed"), .data = "/app/data", .persistent = folder.PathOf("data")});
+        FileTools::Start();
+        TreeFactory::Register<TestNode>(kRoot);
+        TreeFactory::Register<TestNode>(kLeaf, [](IByteReader& reader, StringTable, TreeCore& node) {
+            dynamic_cast<TestNode&>(node).value = reader.ReadInt();
+        });
+    }
+
+    /// The index record and its pack pair, stored as `storge`.
+    std::shared_ptr<FakeAsset> Assets(int32_t storge, HashCode packHash) {
+        auto index = std::make_shared<FakeAsset>("tree/boss.bytes", HashCode::Parse("1234"), storge);
+        index->pack = std::make_shared<FakeAsset>("tree/boss_packed.bytes", packHash, storge);
+        return index;
+    }
+
+    static void Put(const std::string& path, const Bytes& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        FileTools::WriteFile(path, bytes);
+    }
+
+    std::string Messages(LogType type) {
+        GlobalLogger::Release();
+        std::string all;
+        for (const std::string& line : log.messages(type)) all += line.substr(0, line.find("\r\n")) + "|";
+        return all;
+    }
+
+    support::TempFolder folder;
+    support::LogCapture log;
+};
+
+TEST_F(TreePackageTest, ACurrentPackageReadsEachPageOnceWhenItIsAskedFor) {
+    struct Case {
+        int32_t storge, mask;
+    };
+    for (const Case c : {Case{ITreePackageAsset::kPersist, 0x20155}, Case{ITreePackageAsset::kRemote, 0x10377},
+                         Case{ITreePackageAsset::kStream, 0}, Case{ITreePackageAsset::kStream, 0x30201}}) {
+        SCOPED_TRACE(c.storge);
+        const Package written =
+            WritePackage(c.mask, {{"Boss", TreeOf(1)}, {"Minion", TreeOf(2)}, {"Chest", TreeOf(3)}});
+        const auto index = Assets(c.storge, written.packHash);
+        TreePackageV1 package(index.get());
+        package.Parse(std::make_shared<const Bytes>(written.index));
+        EXPECT_EQ(package.mask(), c.mask);
+
+        // Nothing has been read yet: the pack file is not even there.
+        EXPECT_TRUE(package.Contains("Boss"));
+        EXPECT_FALSE(package.Contains("boss"));
+        std::shared_ptr<TreeCore> tree = TreeCore::New<TestNode>();
+        EXPECT_FALSE(package.TryGet("Nobody", tree));
+        EXPECT_EQ(tree, nullptr);
+
+        const std::string path =
+            c.storge == ITreePackageAsset::kStream
+                ? folder.PathOf("packed/tree/boss_packed.bytes")
+                : folder.PathOf("data/cache/tree/boss_packed.bytes." + written.packHash.ToString());
+        Put(path, written.pack);
+        ASSERT_TRUE(package.TryGet("Minion", tree));
+        EXPECT_EQ(LeafValue(tree), 2);
+        EXPECT_EQ(tree->GetChildAt(0)->hierarchyId, 1);
+
+        std::filesystem::remove(path);
+        std::shared_ptr<TreeCore> again;
+        ASSERT_TRUE(package.TryGet("Minion", again));
+        EXPECT_EQ(again, tree);
+
+        Put(path, written.pack);
+        const auto trees = package.GetTrees();
+        ASSERT_EQ(trees.size(), 3u);
+        EXPECT_EQ(trees[0], tree);
+        EXPECT_EQ(LeafValue(trees[1]), 1);
+        EXPECT_EQ(LeafValue(trees[2]), 3);
+        std::filesystem::remove(path);
+        EXPECT_EQ(package.GetTrees(), trees);
+    }
+}
+
+TEST_F(TreePackageTest, ATreeWhoseRootIsUnknownIsFoundAsNone) {
+    const Package written = WritePackage(0, {{"Boss", TreeFile({"tree"}, 77, {})}});
+    const auto index = Assets(ITreePackageAsset::kPersist, written.packHash);
+    Put(folder.PathOf("data/cache/tree/boss_packed.bytes." + written.packHash.ToString()), written.pack);
+    TreePackageV1 package(index.get());
+    package.Parse(std::make_shared<const Bytes>(written.index));
+    std::shared_ptr<TreeCore> tree;
+    EXPECT_TRUE(package.TryGet("Boss", tree));
+    EXPECT_EQ(tree, nullptr);
+    EXPECT_THAT(package.GetTrees(), ElementsAre(nullptr));
+}
+
+TEST_F(TreePackageTest, PagesThatCannotBeReadAreReportedAndNotKept) {
+    const Package written = WritePackage(0x20155, {{"Boss", TreeOf(1)}, {"Junk", Bytes{1, 2, 3, 4, 5, 6, 7, 8}}});
+    const auto index = Assets(ITreePackageAsset::kPersist, written.packHash);
+    TreePackageV1 package(index.get());
+    package.Parse(std::make_shared<const Bytes>(written.index));
+    std::shared_ptr<TreeCore> tree;
+
+    const std::string path = folder.PathOf("data/cache/tree/boss_packed.bytes." + written.packHash.ToString());
+    int32_t size = 0;  // of the first page, from its entry
+    std::memcpy(&size, &written.index[34], 4);
+    EXPECT_THAT(
+        ErrorOf([&] { package.TryGet("Boss", tree); }),
+        StartsWith(fmt::format("boss -- read [Boss] fail! file:{}, page:fpage o:0, s:{}, errno: -", path, size)));
+    EXPECT_THAT(ErrorOf([&] { package.GetTrees(); }), StartsWith("boss -- read [boss] fail! "));
+
+    Put(path, written.pack);
+    EXPECT_TRUE(package.TryGet("Boss", tree));
+    EXPECT_EQ(LeafValue(tree), 1);
+    EXPECT_EQ(ErrorOf([&] { package.TryGet("Junk", tree); }), "Junk bad buffer format, magic dismatch");
+
+    const auto stream = Assets(ITreePackageAsset::kStream, written.packHash);
+    TreePackageV1 packed(stream.get());
+    packed.Parse(std::make_shared<const Bytes>(written.index));
+    EXPECT_THAT(ErrorOf([&] { packed.TryGet("Boss", tree); }),
+                StartsWith("ReadAssetBlock tree/boss_packed.bytes fail"));
+
+    index->pack = nullptr;
+    TreePackageV1 unpaired(index.get());
+    unpaired.Parse(std::make_shared<const Bytes>(written.index));
+    EXPECT_EQ(ErrorOf([&] { unpaired.TryGet("Boss", tree); }), "tree/boss.bytes 's packed pair not exit");
+}
+
+TEST_F(TreePackageTest, ABadIndexIsRefused) {
+    const Package written = WritePackage(0, {{"Boss", TreeOf(1)}, {"Minion", TreeOf(2)}});
+    const auto index = Assets(ITreePackageAsset::kPersist, written.packHash);
+    const auto parse = [&](Bytes bytes) {
+        TreePackageV1 package(index.get());
+        return ErrorOf([&] { package.Parse(std::make_shared<const Bytes>(std::move(bytes))); });
+    };
+    Bytes changed = written.index;
+    changed[4] = 2;
+    EXPECT_EQ(parse(changed), "tree/boss.bytes ver: 2 is not support");
+    changed[0] = 0;
+    EXPECT_EQ(parse(changed), "tree/boss.bytes bad magic");
+    // The second entry's key made equal to the first's.
+    changed = written.index;
+    std::copy_n(changed.begin() + 26, 4, changed.begin() + 42);
+    EXPECT_THAT(parse(changed), HasSubstr("same key"));
+    for (size_t size = 0; size < written.index.size(); ++size) {
+        EXPECT_NE(parse(Bytes(written.index.begin(), written.index.begin() + static_cast<std::ptrdiff_t>(size))),
+                  "no error")
+            << size;
+    }
+}
+
+// --- the older package ---
+
+/// Tree blocks of an older package: the pool index of each tree's path, its root code and its children.
+Bytes OlderPackage(const std::vector<std::string>& pool, const std::vector<support::ChunkWriter>& trees) {
+    support::ChunkWriter blocks;
+    for (const auto& tree : trees) blocks.PutChunk(tree);
+    return support::ChunkWriter().PutChunk(support::PoolBlock(pool, false)).PutChunk(blocks).bytes;
+}
+
+TreeNodeSpec Leaf(int32_t value) {
+    TreeNodeSpec leaf{kLeaf, {}, {}};
+    leaf.fields.Put(value);
+    return leaf;
+}
+
+TEST_F(TreePackageTest, AnOlderPackageReadsAllItsTreesAtOnceByFileName) {
+    FakeAsset asset("tree/old.bytes", HashCode::Parse("1"), ITreePackageAsset::kStream);
+    TreePackageExpired package(&asset);
+    package.Parse(std::make_shared<const Bytes>(
+        OlderPackage({"Assets/Res/Boss.bytes", "x/Minion.tree"},
+                     {support::TreeBlock(0, kRoot, {Leaf(1), Leaf(2)}), support::TreeBlock(1, kRoot, {Leaf(3)})})));
+
+    std::shared_ptr<TreeCore> boss, minion;
+    ASSERT_TRUE(package.TryGet("Boss", boss));
+    ASSERT_TRUE(package.TryGet("Minion", minion));
+    EXPECT_FALSE(package.TryGet("Assets/Res/Boss.bytes", boss));
+    EXPECT_EQ(boss, nullptr);
+    EXPECT_TRUE(package.Contains("Minion"));
+    EXPECT_EQ(package.GetTrees().size(), 2u);
+    ASSERT_TRUE(package.TryGet("Boss", boss));
+    EXPECT_EQ(package.GetTrees()[0], boss);
+    EXPECT_EQ(boss->treeSourceKey, "Boss");
+    EXPECT_EQ(minion->treeSourceKey, "Minion");
+    EXPECT_EQ(boss->GetChildAt(1)->hierarchyId, 2);
+    EXPECT_EQ(LeafValue(minion), 3);
+    EXPECT_EQ(minion->GetChildAt(0)->hierarchyId, 1);
+    EXPECT_EQ(Messages(LogType::Error), "");
+
+    EXPECT_EQ(ErrorOf([&] { package.Parse(nullptr); }), "old byte is nil");
+}
+
+TEST_F(TreePackageTest, AnOlderPackageKeepsTheTreesReadBeforeAFailure) {
+    FakeAsset asset("tree/old.bytes", HashCode::Parse("1"), ITreePackageAsset::kStream);
+    const auto parse = [&](const Bytes& bytes) {
+        auto package = std::make_shared<TreePackageExpired>(&asset);
+        package->Parse(std::make_shared<const Bytes>(bytes));
+        std::vector<std::string> keys;
+        for (const auto& tree : package->GetTrees()) keys.push_back(tree->treeSourceKey);
+        return keys;
+    };
+    EXPECT_THAT(parse(OlderPackage({"a/One", "b/Two"}, {support::TreeBlock(0, kRoot, {}), support::TreeBlock(1, 66, {}),
+                                                        support::TreeBlock(1, kRoot, {})})),
+                ElementsAre("One"));
+    EXPECT_THAT(Messages(LogType::Error), HasSubstr("66 is not exist|[GlobalLog]Tree root 66 is not supported|"));
+
+    EXPECT_THAT(
+        parse(OlderPackage({"a/One", "b/One"}, {support::TreeBlock(0, kRoot, {}), support::TreeBlock(1, kRoot, {})})),
+        ElementsAre("One"));
+    EXPECT_THAT(parse(OlderPackage({"a/One"}, {support::TreeBlock(0, kRoot, {}), support::TreeBlock(3, kRoot, {})})),
+                ElementsAre("One"));
+    const Bytes whole = OlderPackage({"a/One"}, {support::TreeBlock(0, kRoot, {Leaf(1)})});
+    for (size_t size = 0; size < whole.size(); ++size) {
+        EXPECT_THAT(parse(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size))), testing::IsEmpty());
+    }
+    EXPECT_THAT(parse(whole), ElementsAre("One"));
+}
+
+}  // namespace
+}  // namespace keln::test
