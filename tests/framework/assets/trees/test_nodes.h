@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "framework/assets/trees/tree_core.h"
+#include "framework/foundation/runtime/global_logger.h"
+#include "tests/support/log_capture.h"
 
 namespace keln::test {
 
@@ -28,6 +30,14 @@ class OtherNode : public GenericTreeArray<OtherNode> {};
 
 inline std::vector<std::shared_ptr<TreeCore>> Nodes(std::initializer_list<std::shared_ptr<TreeCore>> nodes) {
     return nodes;
+}
+
+/// Prints what the framework's log holds, and gives the first line of each message of that type, each followed by "|".
+inline std::string FirstLines(const support::LogCapture& log, LogType type) {
+    GlobalLogger::Release();
+    std::string all;
+    for (const std::string& line : log.messages(type)) all += line.substr(0, line.find("\r\n")) + "|";
+    return all;
 }
 
 }  // namespace keln::test

@@ -140,13 +140,6 @@ protected:
         FileTools::WriteFile(path, bytes);
     }
 
-    std::string Messages(LogType type) {
-        GlobalLogger::Release();
-        std::string all;
-        for (const std::string& line : log.messages(type)) all += line.substr(0, line.find("\r\n")) + "|";
-        return all;
-    }
-
     support::TempFolder folder;
     support::LogCapture log;
 };
@@ -300,7 +293,7 @@ TEST_F(TreePackageTest, AnOlderPackageReadsAllItsTreesAtOnceByFileName) {
     EXPECT_EQ(boss->GetChildAt(1)->hierarchyId, 2);
     EXPECT_EQ(LeafValue(minion), 3);
     EXPECT_EQ(minion->GetChildAt(0)->hierarchyId, 1);
-    EXPECT_EQ(Messages(LogType::Error), "");
+    EXPECT_EQ(FirstLines(log, LogType::Error), "");
 
     EXPECT_EQ(ErrorOf([&] { package.Parse(nullptr); }), "old byte is nil");
 }
@@ -317,7 +310,8 @@ TEST_F(TreePackageTest, AnOlderPackageKeepsTheTreesReadBeforeAFailure) {
     EXPECT_THAT(parse(OlderPackage({"a/One", "b/Two"}, {support::TreeBlock(0, kRoot, {}), support::TreeBlock(1, 66, {}),
                                                         support::TreeBlock(1, kRoot, {})})),
                 ElementsAre("One"));
-    EXPECT_THAT(Messages(LogType::Error), HasSubstr("66 is not exist|[GlobalLog]Tree root 66 is not supported|"));
+    EXPECT_THAT(FirstLines(log, LogType::Error),
+                HasSubstr("66 is not exist|[GlobalLog]Tree root 66 is not supported|"));
 
     EXPECT_THAT(
         parse(OlderPackage({"a/One", "b/One"}, {support::TreeBlock(0, kRoot, {}), support::TreeBlock(1, kRoot, {})})),

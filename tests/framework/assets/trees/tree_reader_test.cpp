@@ -48,13 +48,6 @@ protected:
             [this](IByteReader&, StringTable, TreeCore&) { ++nullReads; });
     }
 
-    std::string Messages(LogType type) {
-        GlobalLogger::Release();
-        std::string all;
-        for (const std::string& line : log.messages(type)) all += line.substr(0, line.find("\r\n")) + "|";
-        return all;
-    }
-
     support::LogCapture log;
     int nullReads = 0;
 };
@@ -108,7 +101,7 @@ TEST_F(TreeReader, AnUnregisteredSubtreeIsDroppedSilently) {
     EXPECT_EQ(At(root, {0})->hierarchyId, 1);
     EXPECT_EQ(At(root, {1})->hierarchyId, 2);
     EXPECT_EQ(At(root, {1})->value, 3);
-    EXPECT_EQ(Messages(LogType::Error), "");
+    EXPECT_EQ(FirstLines(log, LogType::Error), "");
 }
 
 TEST_F(TreeReader, AFactoryThatMakesNothingIsReportedAndItsFieldsAreNotRead) {
@@ -117,12 +110,12 @@ TEST_F(TreeReader, AFactoryThatMakesNothingIsReportedAndItsFieldsAreNotRead) {
     ASSERT_EQ(root->numChildren(), 2);
     EXPECT_EQ(At(root, {1})->hierarchyId, 2);
     EXPECT_EQ(nullReads, 0);
-    EXPECT_EQ(Messages(LogType::Error), "[GlobalLog]Tree [2] cell [boss] cmd:3  no found|");
+    EXPECT_EQ(FirstLines(log, LogType::Error), "[GlobalLog]Tree [2] cell [boss] cmd:3  no found|");
 }
 
 TEST_F(TreeReader, ARootThatMakesNoNodeGivesNoTree) {
     EXPECT_EQ(Bin2Tree::Read(TreeFile({"tree"}, kUnknown, {Valued(1, 0)}), "boss"), nullptr);
-    EXPECT_EQ(Messages(LogType::Error), "99 is not exist|");
+    EXPECT_EQ(FirstLines(log, LogType::Error), "99 is not exist|");
     EXPECT_EQ(Bin2Tree::Read(TreeFile({"tree"}, kNothing, {}), "boss"), nullptr);
     EXPECT_EQ(Bin2Tree::Read<TestNode>(TreeFile({"tree"}, kNothing, {}), "boss"), nullptr);
 }
@@ -145,7 +138,8 @@ TEST_F(TreeReader, AnErrorBelowANodeIsLoggedAtEachLevelAndEndsTheRead) {
     // The innermost node names a label that the pool does not hold.
     const auto file = TreeFile({"tree"}, kPlain, {Valued(1, 0, {Valued(2, 0, {Valued(3, 7)})})});
     EXPECT_THROW(Bin2Tree::Read(file, "boss"), OutOfRangeError);
-    EXPECT_EQ(Messages(LogType::Error), "tree boss parse children error 1 3|tree boss parse children error 1 3|");
+    EXPECT_EQ(FirstLines(log, LogType::Error),
+              "tree boss parse children error 1 3|tree boss parse children error 1 3|");
 }
 
 TEST_F(TreeReader, DamagedFilesFailCleanly) {
