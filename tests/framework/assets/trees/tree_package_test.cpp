@@ -152,7 +152,7 @@ TEST_F(TreePackageTest, ACurrentPackageReadsEachPageOnceWhenItIsAskedFor) {
                          Case{ITreePackageAsset::kStream, 0}, Case{ITreePackageAsset::kStream, 0x30201}}) {
         SCOPED_TRACE(c.storge);
         const Package written =
-            WritePackage(c.mask, {{"Boss", TreeOf(1)}, {"Minion", TreeOf(2)}, {"Chest", TreeOf(3)}});
+            WritePackage(c.mask, {{"Boss", TreeOf(1)}, {"Minion", TreeOf(2)}, {"Rương", TreeOf(3)}});
         const auto index = Assets(c.storge, written.packHash);
         TreePackageV1 package(index.get());
         package.Parse(std::make_shared<const Bytes>(written.index));
@@ -160,6 +160,7 @@ TEST_F(TreePackageTest, ACurrentPackageReadsEachPageOnceWhenItIsAskedFor) {
 
         // Nothing has been read yet: the pack file is not even there.
         EXPECT_TRUE(package.Contains("Boss"));
+        EXPECT_TRUE(package.Contains("Rương")) << "keys hash UTF-16 units";
         EXPECT_FALSE(package.Contains("boss"));
         std::shared_ptr<TreeCore> tree = TreeCore::New<TestNode>();
         EXPECT_FALSE(package.TryGet("Nobody", tree));
