@@ -223,6 +223,16 @@ TEST_F(TreePackageTest, PagesThatCannotBeReadAreReportedAndNotKept) {
     EXPECT_EQ(LeafValue(tree), 1);
     EXPECT_EQ(ErrorOf([&] { package.TryGet("Junk", tree); }), "Junk bad buffer format, magic dismatch");
 
+    // Entries that point outside the pack, or claim two thousand million bytes.
+    for (const auto& [offset, claimed] : {std::pair{-1, 10}, std::pair{0, 2'000'000'000}, std::pair{1 << 30, 10}}) {
+        Bytes hostile = written.index;
+        std::memcpy(&hostile[30], &offset, 4);
+        std::memcpy(&hostile[34], &claimed, 4);
+        TreePackageV1 broken(index.get());
+        broken.Parse(std::make_shared<const Bytes>(hostile));
+        EXPECT_THAT(ErrorOf([&] { broken.TryGet("Boss", tree); }), StartsWith("boss -- read [Boss] fail! ")) << offset;
+    }
+
     const auto stream = Assets(ITreePackageAsset::kStream, written.packHash);
     TreePackageV1 packed(stream.get());
     packed.Parse(std::make_shared<const Bytes>(written.index));
