@@ -1,5 +1,7 @@
 #include "framework/foundation/register_types.h"
 
+#include "framework/foundation/runtime/file_hash.h"
+#include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "framework/foundation/runtime/simple_event.h"
 #include "framework/foundation/runtime/system_time.h"
@@ -52,6 +54,48 @@ void RegisterTime(Module& module) {
         .StaticMethod("SetServerTime", &SetServerTime);
 }
 
+void RegisterFiles(Module& module) {
+    RegisterEnum<StoragePath>(module, "keln.StoragePath",
+                              {{"Persist", StoragePath::Persist}, {"Stream", StoragePath::Stream}});
+    {
+        using namespace FileTools;
+        RegisterStatic(module, "keln.FileTools")
+            .StaticField("Platform", &Platform)
+            .StaticProperty("started", &started)
+            .StaticProperty("dataPath", &dataPath)
+            .StaticProperty("streamAssetAssetsPath", &streamAssetAssetsPath)
+            .StaticProperty("wwwStreamingAssetsPath", &wwwStreamingAssetsPath)
+            .StaticProperty("persistentPath", &persistentPath)
+            .StaticProperty("persistentCachePath", &persistentCachePath)
+            .StaticProperty("persistentRuntimePath", &persistentRuntimePath)
+            .StaticProperty("wwwPersistentCachePath", &wwwPersistentCachePath)
+            .StaticMethod("GetPath", &GetPath)
+            .StaticMethod("GetFolder", &GetFolder)
+            .StaticMethod("GetFileName", &GetFileName)
+            .StaticMethod("GetExtension", &GetExtension)
+            // Scripts get the content, or nil when there is no such file.
+            .StaticMethod("ReadFile",
+                          [](const std::string& file) -> std::optional<std::string> {
+                              Bytes buffer;
+                              if (!ReadFile(file, buffer)) return std::nullopt;
+                              return std::string(AsText(buffer));
+                          })
+            .StaticMethod("WriteFile",
+                          [](const std::string& file, std::string_view content) { WriteFile(file, content); })
+            .StaticMethod("FileSize", &FileSize);
+    }
+    RegisterClass<FileMD5>(module, "keln.FileMD5")
+        .Constructor<std::string>()
+        .Property("done", &FileMD5::done)
+        .Method("CalcHash", &FileMD5::CalcHash);
+    RegisterStatic(module, "keln.FileHash").StaticMethod("ComputeMD5", [](std::string_view str) {
+        return FileHash::ComputeMD5(str);
+    });
+    RegisterStatic(module, "keln.Encruption")
+        .StaticMethod("Md5", &Encruption::Md5)
+        .StaticMethod("Md5Bytes", [](std::string_view str) { return Encruption::Md5Bytes(AsBytes(str)); });
+}
+
 void RegisterEvents(Module& module) {
     RegisterClass<IEventInvoker>(module, "keln.IEventInvoker")
         .Method("RemoveAllListeners", &IEventInvoker::RemoveAllListeners);
@@ -63,6 +107,7 @@ void RegisterEvents(Module& module) {
 void RegisterServiceTypes(Module& module) {
     RegisterLogger(module);
     RegisterTime(module);
+    RegisterFiles(module);
     RegisterEvents(module);
 }
 

@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 
 #include "framework/foundation/register_types.h"
+#include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "framework/foundation/runtime/system_time.h"
+#include "platform/device/device.h"
 #include "platform/script/lua_error.h"
 #include "platform/script/lua_state.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace keln {
 namespace {
@@ -45,6 +48,27 @@ TEST(RuntimeServices, ScriptsReachTheLoggerAndTheTime) {
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].message, "from a script\r\n");
     EXPECT_EQ(log.lines()[1].message, "[GlobalLog]careful\r\n");
+}
+
+TEST(RuntimeServices, ScriptsReachTheFilesAndTheirDigests) {
+    support::StartDrivenPlatform();
+    RegisterFoundationTypes();
+    const support::TempFolder folder;
+    Device::SetPaths({.packed = "", .data = "", .persistent = folder.path()});
+    FileTools::Start();
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    RunChunk(*state, R"(
+        local files = host.keln.FileTools
+        local path = files.persistentRuntimePath .. '/notes.txt'
+        assert(files.ReadFile(path) == nil)
+        files.WriteFile(path, 'abc')
+        assert(files.ReadFile(path) == 'abc' and files.GetExtension(path) == 'txt')
+        assert(files.FileSize(1024) == '1.000K')
+        local hash = host.keln.FileMD5(path)
+        assert(hash:CalcHash().m0 == 0x90015098 and hash.done == 3)
+        assert(host.keln.FileHash.ComputeMD5('abc') == '900150983cd24fb0d6963f7d28e17f72')
+        assert(host.keln.Encruption.Md5Bytes('abc') == host.keln.Encruption.Md5('abc'))
+    )");
 }
 
 }  // namespace
