@@ -104,11 +104,14 @@ void RegisterEvents(Module& module) {
 
 }  // namespace
 
+void RegisterSceneServiceTypes(Module& module);
+
 void RegisterServiceTypes(Module& module) {
     RegisterLogger(module);
     RegisterTime(module);
     RegisterFiles(module);
     RegisterEvents(module);
+    RegisterSceneServiceTypes(module);
 }
 
 }  // namespace keln

@@ -5,6 +5,7 @@
 #include "framework/foundation/runtime/global_logger.h"
 #include "framework/foundation/runtime/system_time.h"
 #include "platform/device/device.h"
+#include "platform/scene/scene.h"
 #include "platform/script/lua_error.h"
 #include "platform/script/lua_state.h"
 #include "tests/support/driven_frames.h"
@@ -68,6 +69,27 @@ TEST(RuntimeServices, ScriptsReachTheFilesAndTheirDigests) {
         assert(hash:CalcHash().m0 == 0x90015098 and hash.done == 3)
         assert(host.keln.FileHash.ComputeMD5('abc') == '900150983cd24fb0d6963f7d28e17f72')
         assert(host.keln.Encruption.Md5Bytes('abc') == host.keln.Encruption.Md5('abc'))
+    )");
+}
+
+TEST(RuntimeServices, ScriptsReachTheRootsAndThePools) {
+    support::StartDrivenPlatform();
+    RegisterFoundationTypes();
+    Scene::Load("level");
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    RunChunk(*state, R"(
+        local utils, pool, modes = host.keln.SceneObjectUtils, host.keln.SceneObjectPool, host.keln.LifeMode
+        assert(utils.longLiveObject.name == 'LongLive Base')
+        local spark = host.platform.SceneObject('Spark')
+        local one = pool.Get(spark, modes.SceneLife)
+        assert(one.name == 'Spark' and pool.IsSamePrefab(one, pool.Get(spark, modes.SceneLife)))
+        pool.Back(one)
+        assert(not one.activeSelf and pool.TryGet('Spark', modes.SceneLife) == one)
+        assert(pool.GetStatusInfo() == 'gpool:LongLife count= 0\r\ngpool:SceneLife count= 1\r\n')
+        assert(utils.GetFullPath(one.transform) == 'Scene Life Base/Spark')
+        local touch = host.keln.TouchInfo()
+        touch.type = host.keln.TouchEventType.Click
+        assert(touch.type == host.keln.TouchEventType.Click)
     )");
 }
 
