@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 
-#include "platform/core/log.h"
-
 namespace keln::detail {
 
 std::string TypeName(const std::type_info& type) {
@@ -14,10 +12,6 @@ std::string TypeName(const std::type_info& type) {
     std::string name = status == 0 && readable ? readable : type.name();
     std::free(readable);
     return name;
-}
-
-void ReportDoubleRelease(const std::string& itemText) {
-    platform::Log::Error("Internal error. Trying to destroy object that is already released to pool." + itemText);
 }
 
 }  // namespace keln::detail

@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "framework/foundation/runtime/global_logger.h"
 #include "framework/foundation/vocabulary.h"
 #include "platform/core/delegate.h"
 #include "platform/core/error.h"
@@ -18,8 +19,6 @@ namespace detail {
 
 /// The readable name of a C++ type.
 std::string TypeName(const std::type_info& type);
-/// Logs the error line of a release of the item that is already on top of its pool.
-void ReportDoubleRelease(const std::string& itemText);
 
 }  // namespace detail
 
@@ -95,7 +94,8 @@ public:
         if (!item) throw ArgumentError("Value cannot be null. (Parameter 'item')");
         const std::lock_guard lock(_root);
         if (!_stack.empty() && _stack.back().get() == item.get()) {
-            detail::ReportDoubleRelease(TextOf(*item));
+            GlobalLogger::Error("Internal error. Trying to destroy object that is already released to pool." +
+                                TextOf(*item));
             return;
         }
         if (_actionOnRelease) _actionOnRelease(*item);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/foundation/containers/recycle_list.h"
-#include "tests/support/log_capture.h"
+#include "tests/framework/foundation/containers/logged_errors.h"
 
 namespace keln {
 namespace {
@@ -50,14 +50,13 @@ TEST(ListPool, ForeignListIsLeftUntouched) {
 }
 
 TEST(ListPool, SecondReleaseIsSilentAndPoolsTheListOnce) {
-    support::LogCapture log;
     const auto list = ListPool<int>::Get();
     const auto other = ListPool<int>::Get();
     ListPool<int>::Release(list);
     ListPool<int>::Release(other);
     ListPool<int>::Release(list);
     EXPECT_EQ(ListPool<int>::countInactive(), 2);
-    EXPECT_THAT(log.lines(), IsEmpty());
+    EXPECT_THAT(LoggedErrors(), IsEmpty());
 }
 
 TEST(HashSetPool, AnySetIsClearedAndPooled) {
@@ -69,13 +68,12 @@ TEST(HashSetPool, AnySetIsClearedAndPooled) {
 }
 
 TEST(HashSetPool, SecondReleaseOnTopIsLoggedAfterClearing) {
-    support::LogCapture log;
     const auto set = HashSetPool<std::string>::Get();
     HashSetPool<std::string>::Release(set);
     set->insert("late");
     HashSetPool<std::string>::Release(set);
     EXPECT_TRUE(set->empty());
-    EXPECT_EQ(log.messages(platform::LogType::Error).size(), 1u);
+    EXPECT_EQ(LoggedErrors().size(), 1u);
 }
 
 TEST(RecycleListVO, UnreadHolderLeavesThePoolAlone) {

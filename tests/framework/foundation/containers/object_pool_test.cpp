@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/log_capture.h"
+#include "tests/framework/foundation/containers/logged_errors.h"
 
 namespace keln {
 namespace {
@@ -72,27 +72,25 @@ TEST(ObjectPool, TryGetOnAnEmptyPoolMakesNothing) {
 }
 
 TEST(ObjectPool, SecondReleaseOfTheTopItemIsRefusedAndLogged) {
-    support::LogCapture log;
     Calls calls;
     ObjectPool<Token> pool({}, {&calls, &Calls::OnRelease});
     auto x = pool.Get();
     x->id = 7;
     pool.Release(x);
     pool.Release(x);
-    EXPECT_THAT(log.messages(platform::LogType::Error), ElementsAre(std::string(kDoubleRelease) + "Token 7"));
+    EXPECT_THAT(LoggedErrors(), ElementsAre(std::string(kDoubleRelease) + "Token 7"));
     EXPECT_THAT(calls.seen, ElementsAre("release"));
     EXPECT_EQ(pool.countInactive(), 1);
 }
 
 TEST(ObjectPool, OnlyTheTopIsCompared) {
-    support::LogCapture log;
     ObjectPool<Token> pool;
     const auto x = pool.Get();
     const auto y = pool.Get();
     pool.Release(x);
     pool.Release(y);
     pool.Release(x);
-    EXPECT_THAT(log.messages(platform::LogType::Error), IsEmpty());
+    EXPECT_THAT(LoggedErrors(), IsEmpty());
     EXPECT_EQ(pool.countInactive(), 3);
     EXPECT_EQ(pool.Get(), x);
     EXPECT_EQ(pool.Get(), y);
@@ -100,12 +98,11 @@ TEST(ObjectPool, OnlyTheTopIsCompared) {
 }
 
 TEST(ObjectPool, ItemWithoutTextFormIsNamedByItsType) {
-    support::LogCapture log;
     ObjectPool<std::vector<int>> pool;
     const auto list = pool.Get();
     pool.Release(list);
     pool.Release(list);
-    const auto errors = log.messages(platform::LogType::Error);
+    const auto errors = LoggedErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], ::testing::StartsWith(std::string(kDoubleRelease) + "std::vector<int"));
 }
