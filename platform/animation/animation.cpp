@@ -26,9 +26,8 @@ AnimationWrapMode AnimationState::effectiveWrapMode() const {
 }
 
 void Animation::MakeStates() const {
-    if (std::exchange(statesMade_, true)) return;
     const auto add = [&](const Ref<AnimationClip>& made) {
-        if (made && !Find(made->name())) {
+        if (made && std::ranges::none_of(states_, [&](const auto& state) { return state->clip == made; })) {
             states_.push_back(std::make_shared<AnimationState>(made->name(), made));
             states_.back()->wrapMode = wrapMode;
         }
@@ -55,11 +54,21 @@ void Animation::AddClip(Ref<AnimationClip> added, std::string name) {
 void Animation::RemoveClip(Ref<AnimationClip> removed) {
     MakeStates();
     std::erase_if(states_, [&](const auto& state) { return state->clip == removed; });
+    Forget(removed);
 }
 
 void Animation::RemoveClip(std::string_view name) {
     MakeStates();
-    std::erase_if(states_, [&](const auto& state) { return state->name == name; });
+    const auto named = std::ranges::find_if(states_, [&](const auto& state) { return state->name == name; });
+    if (named == states_.end()) return;
+    const Ref<AnimationClip> removed = (*named)->clip;
+    states_.erase(named);
+    if (std::ranges::none_of(states_, [&](const auto& state) { return state->clip == removed; })) Forget(removed);
+}
+
+void Animation::Forget(const Ref<AnimationClip>& removed) {
+    if (clip == removed) clip = nullptr;
+    std::erase(clips, removed);
 }
 
 int32_t Animation::GetClipCount() const { return static_cast<int32_t>(states().size()); }

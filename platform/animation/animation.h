@@ -81,11 +81,13 @@ protected:
     void OnDisable() override;
 
 private:
+    /// Gives `clip` and each of `clips` a state, if they lack one.
     void MakeStates() const;
+    /// A clip that no state plays any more is no longer the default, nor one of `clips`.
+    void Forget(const Ref<AnimationClip>& removed);
     AnimationState* Find(std::string_view name) const;
 
     mutable std::vector<std::shared_ptr<AnimationState>> states_;
-    mutable bool statesMade_ = false;
 };
 
 }  // namespace platform

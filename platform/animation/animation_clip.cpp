@@ -1,9 +1,10 @@
 #include "platform/animation/animation_clip.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fmt/core.h>
 
 #include "platform/core/error.h"
 #include "platform/math/scalar.h"
@@ -14,9 +15,9 @@ namespace platform {
 namespace {
 
 constexpr std::array<std::string_view, 13> kChannelNames = {
-    "localPosition.x",    "localPosition.y",    "localPosition.z",    "localEulerAngles.x", "localEulerAngles.y",
-    "localEulerAngles.z", "localRotation.x",    "localRotation.y",    "localRotation.z",    "localRotation.w",
-    "localScale.x",       "localScale.y",       "localScale.z"};
+    "localPosition.x",    "localPosition.y", "localPosition.z", "localEulerAngles.x", "localEulerAngles.y",
+    "localEulerAngles.z", "localRotation.x", "localRotation.y", "localRotation.z",    "localRotation.w",
+    "localScale.x",       "localScale.y",    "localScale.z"};
 
 bool IsIn(TransformChannel channel, TransformChannel first, TransformChannel last) {
     return channel >= first && channel <= last;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/data_object.h"
 #include "platform/math/curve.h"
+#include "platform/scene/data_object.h"
 
 namespace platform {
 
@@ -16,10 +16,19 @@ enum class AnimationWrapMode : int32_t { Default, Once, Loop, PingPong, ClampFor
 
 /// The member of a transform that one curve drives, written as in "localPosition.x".
 enum class TransformChannel : int32_t {
-    PositionX, PositionY, PositionZ,
-    EulerX, EulerY, EulerZ,
-    RotationX, RotationY, RotationZ, RotationW,
-    ScaleX, ScaleY, ScaleZ,
+    PositionX,
+    PositionY,
+    PositionZ,
+    EulerX,
+    EulerY,
+    EulerZ,
+    RotationX,
+    RotationY,
+    RotationZ,
+    RotationW,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
 };
 
 /// One curve of a clip: the transform at `path` below the animated object ("" for the object itself), and its member.

@@ -1,21 +1,23 @@
 #include "platform/animation/animator.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/core.h>
 
 #include "platform/animation/frame_players.h"
 #include "platform/core/error.h"
 #include "platform/crypto/deflate.h"
-#include "platform/math/scalar.h"
 #include "platform/device/frame_time.h"
+#include "platform/math/scalar.h"
 #include "platform/scene/transform.h"
 
 namespace platform {
 namespace {
 
 FramePlayers<Animator>& Players() {
-    static FramePlayers<Animator> players([](Animator& animator) { animator.Advance(Time::deltaTime() * animator.speed); });
+    static FramePlayers<Animator> players(
+        [](Animator& animator) { animator.Advance(Time::deltaTime() * animator.speed); });
     return players;
 }
 
@@ -76,8 +78,8 @@ bool Animator::Bind() const {
     bound_ = runtimeAnimatorController;
     values_.clear();
     for (const AnimatorParameter& parameter : bound_->parameters) {
-        const float number = parameter.type == AnimatorParameterType::Float ? parameter.defaultFloat
-                             : parameter.type == AnimatorParameterType::Int ? static_cast<float>(parameter.defaultInt)
+        const float number = parameter.type == AnimatorParameterType::Float  ? parameter.defaultFloat
+                             : parameter.type == AnimatorParameterType::Int  ? static_cast<float>(parameter.defaultInt)
                              : parameter.type == AnimatorParameterType::Bool ? (parameter.defaultBool ? 1.0f : 0.0f)
                                                                              : 0.0f;
         values_.push_back({parameter.nameHash(), parameter.type, number});
@@ -164,8 +166,7 @@ void Animator::Play(int32_t stateHash, int32_t layer, std::optional<float> norma
         const AnimatorLayer* found = Layer(i);
         const int32_t state = found ? StateIndex(*found, stateHash) : -1;
         if (state < 0) continue;
-        plays_[i] = LayerPlay{
-            .current = state, .time = normalizedTime.value_or(0) * ClipLength(found->states[state])};
+        plays_[i] = LayerPlay{.current = state, .time = normalizedTime.value_or(0) * ClipLength(found->states[state])};
         return;
     }
     Log::Warning(fmt::format("{} has no state {}", name(), stateHash), this);
@@ -206,12 +207,24 @@ bool Animator::Holds(const AnimatorTransition& transition) const {
         const float number = value->number;
         bool holds = false;
         switch (condition.mode) {
-            case ConditionMode::If: holds = number != 0; break;
-            case ConditionMode::IfNot: holds = number == 0; break;
-            case ConditionMode::Greater: holds = number > condition.threshold; break;
-            case ConditionMode::Less: holds = number < condition.threshold; break;
-            case ConditionMode::Equals: holds = number == condition.threshold; break;
-            case ConditionMode::NotEqual: holds = number != condition.threshold; break;
+            case ConditionMode::If:
+                holds = number != 0;
+                break;
+            case ConditionMode::IfNot:
+                holds = number == 0;
+                break;
+            case ConditionMode::Greater:
+                holds = number > condition.threshold;
+                break;
+            case ConditionMode::Less:
+                holds = number < condition.threshold;
+                break;
+            case ConditionMode::Equals:
+                holds = number == condition.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                holds = number != condition.threshold;
+                break;
         }
         if (!holds) return false;
     }
@@ -232,7 +245,8 @@ void Animator::Step(const AnimatorLayer& layer, LayerPlay& play, float seconds) 
     if (play.next < 0) {
         const AnimatorState& current = layer.states[play.current];
         for (const AnimatorTransition& transition : layer.transitions) {
-            const bool fromHere = transition.from.empty() ? transition.to != current.name : transition.from == current.name;
+            const bool fromHere =
+                transition.from.empty() ? transition.to != current.name : transition.from == current.name;
             if (!fromHere || !Holds(transition)) continue;
             if (transition.hasExitTime && Normalized(current, play.time) < transition.exitTime) continue;
             Consume(transition);

@@ -187,7 +187,8 @@ void ParticleSystem::Emit(int32_t count) {
                     const Vector3 across{std::cos(turn), std::sin(turn), 0};
                     particle.position = across * reach;
                     const float spread = std::tan(Radians(Clamp(shape.angle, 0.0f, 89.0f)));
-                    direction = Normalized(Vector3::kForward + across * (spread * reach / std::max(shape.radius, 1e-5f)));
+                    direction =
+                        Normalized(Vector3::kForward + across * (spread * reach / std::max(shape.radius, 1e-5f)));
                     break;
                 }
             }
@@ -198,13 +199,13 @@ void ParticleSystem::Emit(int32_t count) {
             particle.position = place.TransformPoint(particle.position);
             particle.velocity = place.TransformDirection(particle.velocity);
         }
-        particle.startLifetime = particle.remainingLifetime = std::max(main.startLifetime.Evaluate(cycle, Draw()), 0.0f);
+        particle.startLifetime = particle.remainingLifetime =
+            std::max(main.startLifetime.Evaluate(cycle, Draw()), 0.0f);
         particle.rotation = main.startRotation.Evaluate(cycle, Draw());
-        particle.startSize3D = main.startSize3D
-                                   ? Vector3{main.startSizeX.Evaluate(cycle, Draw()),
-                                             main.startSizeY.Evaluate(cycle, Draw()),
-                                             main.startSizeZ.Evaluate(cycle, Draw())}
-                                   : Vector3::kOne * main.startSize.Evaluate(cycle, Draw());
+        particle.startSize3D =
+            main.startSize3D ? Vector3{main.startSizeX.Evaluate(cycle, Draw()), main.startSizeY.Evaluate(cycle, Draw()),
+                                       main.startSizeZ.Evaluate(cycle, Draw())}
+                             : Vector3::kOne * main.startSize.Evaluate(cycle, Draw());
         particle.startColor = main.startColor;
         particle.randomSeed = static_cast<uint32_t>(random_.NextBits());
         if (particle.remainingLifetime > 0) particles_.push_back(particle);

@@ -138,9 +138,9 @@ struct Particle {
     Color GetCurrentColor(const ParticleSystem& system) const;
 };
 
-/// Emits and moves particles. While it plays it steps by the frame's scaled time, between the update and the late update;
-/// `Simulate` steps it by a given time instead, and leaves it paused. It draws nothing: a `ParticleSystemRenderer` beside
-/// it, or a graphic that reads its particles, does. Main thread only.
+/// Emits and moves particles. While it plays it steps by the frame's scaled time, between the update and the late
+/// update; `Simulate` steps it by a given time instead, and leaves it paused. It draws nothing: a
+/// `ParticleSystemRenderer` beside it, or a graphic that reads its particles, does. Main thread only.
 class ParticleSystem : public Behaviour {
 public:
     MainModule main;

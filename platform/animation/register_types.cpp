@@ -71,12 +71,12 @@ void RegisterClips(Module& module) {
         .Method("RemoveClip", [](Animation& self, Name name) { self.RemoveClip(name); })
         .Method("GetClipCount", &Animation::GetClipCount)
         .Method("GetState", &Animation::GetState)
-        .Method("Play", [](Animation& self, std::optional<PlayMode> mode) {
-            return self.Play(mode.value_or(PlayMode::StopSameLayer));
-        })
-        .Method("Play", [](Animation& self, Name name, std::optional<PlayMode> mode) {
-            return self.Play(name, mode.value_or(PlayMode::StopSameLayer));
-        })
+        .Method("Play", [](Animation& self,
+                           std::optional<PlayMode> mode) { return self.Play(mode.value_or(PlayMode::StopSameLayer)); })
+        .Method("Play",
+                [](Animation& self, Name name, std::optional<PlayMode> mode) {
+                    return self.Play(name, mode.value_or(PlayMode::StopSameLayer));
+                })
         .Method("Stop", [](Animation& self) { self.Stop(); })
         .Method("Stop", [](Animation& self, Name name) { self.Stop(name); })
         .Method("Rewind", [](Animation& self) { self.Rewind(); })
@@ -169,10 +169,10 @@ void RegisterAnimator(Module& module) {
         .Method("SetTrigger", [](Animator& self, Name name) { self.SetTrigger(name); })
         .Method("ResetTrigger", [](Animator& self, int32_t id) { self.ResetTrigger(id); })
         .Method("ResetTrigger", [](Animator& self, Name name) { self.ResetTrigger(name); })
-        .Method("Play", [](Animator& self, int32_t hash, Layer layer,
-                           Time time) { self.Play(hash, layer.value_or(-1), time); })
-        .Method("Play", [](Animator& self, Name state, Layer layer,
-                           Time time) { self.Play(state, layer.value_or(-1), time); })
+        .Method("Play",
+                [](Animator& self, int32_t hash, Layer layer, Time time) { self.Play(hash, layer.value_or(-1), time); })
+        .Method("Play",
+                [](Animator& self, Name state, Layer layer, Time time) { self.Play(state, layer.value_or(-1), time); })
         .Method("HasState", &Animator::HasState)
         .Method("IsInTransition", &Animator::IsInTransition)
         .Method("GetCurrentAnimatorStateInfo", &Animator::GetCurrentAnimatorStateInfo)
@@ -197,8 +197,9 @@ void RegisterParticles(Module& module) {
                              {"Sphere", ShapeType::Sphere},
                              {"Circle", ShapeType::Circle},
                              {"Cone", ShapeType::Cone}});
-    RegisterEnum<SheetAnimation>(module, "platform.SheetAnimation",
-                                 {{"WholeSheet", SheetAnimation::WholeSheet}, {"SingleRow", SheetAnimation::SingleRow}});
+    RegisterEnum<SheetAnimation>(
+        module, "platform.SheetAnimation",
+        {{"WholeSheet", SheetAnimation::WholeSheet}, {"SingleRow", SheetAnimation::SingleRow}});
     RegisterClass<MinMaxCurve>(module, "platform.MinMaxCurve")
         .Constructor<>()
         .Field("mode", &MinMaxCurve::mode)
@@ -299,9 +300,10 @@ void RegisterParticles(Module& module) {
                            Flag clear) { self.Stop(children.value_or(true), clear.value_or(false)); })
         .Method("Pause", [](ParticleSystem& self, Flag children) { self.Pause(children.value_or(true)); })
         .Method("Clear", [](ParticleSystem& self, Flag children) { self.Clear(children.value_or(true)); })
-        .Method("Simulate", [](ParticleSystem& self, float seconds, Flag children, Flag restart, Flag fixed) {
-            self.Simulate(seconds, children.value_or(true), restart.value_or(true), fixed.value_or(true));
-        })
+        .Method("Simulate",
+                [](ParticleSystem& self, float seconds, Flag children, Flag restart, Flag fixed) {
+                    self.Simulate(seconds, children.value_or(true), restart.value_or(true), fixed.value_or(true));
+                })
         .Method("Emit", &ParticleSystem::Emit);
     RegisterClass<ParticleSystemRenderer, Renderer>(module, "platform.ParticleSystemRenderer");
 }
