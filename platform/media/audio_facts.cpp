@@ -1,5 +1,7 @@
-#include <cstring>
 #include <fmt/core.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "platform/core/error.h"
 #include "platform/media/audio_clip.h"
@@ -60,6 +62,7 @@ int64_t LastGranule(ByteSpan file) {
 AudioFacts ReadOgg(ByteSpan file) {
     const size_t segments = Little<uint8_t>(file, 26);
     const size_t packet = 27 + segments;
+    if (packet + 19 > file.size()) throw FormatError("The sound is cut short");
     AudioFacts facts{.encoding = AudioEncoding::Ogg};
     int64_t skipped = 0;
     if (StartsWith(file, packet, "\x01vorbis")) {
@@ -106,6 +109,32 @@ Mp3Frame ReadMp3Frame(ByteSpan file, size_t at) {
             .channels = (file[at + 3] >> 6) == 3 ? 1 : 2};
 }
 
+uint32_t Big(ByteSpan bytes, size_t at) {
+    const auto value = Little<uint32_t>(bytes, at);
+    return __builtin_bswap32(value);
+}
+
+/// The samples that an encoder's header frame ("Xing" or "Info") counts: its frames, less the encoder's delay and
+/// padding when it gives them. 0 when the first frame is sound.
+int64_t HeaderFrameSamples(ByteSpan file, size_t at, const Mp3Frame& frame) {
+    const bool first = frame.samples == 1152, mono = frame.channels == 1;
+    const size_t tag = at + 4 + (first ? (mono ? 17 : 32) : (mono ? 9 : 17));
+    if (!StartsWith(file, tag, "Xing") && !StartsWith(file, tag, "Info")) return 0;
+    const uint32_t flags = Big(file, tag + 4);
+    if (!(flags & 1)) return 0;
+    const int64_t frames = Big(file, tag + 8);
+    size_t extension = tag + 12 + (flags & 2 ? 4 : 0) + (flags & 4 ? 100 : 0) + (flags & 8 ? 4 : 0);
+    int64_t trimmed = 0;
+    // The encoder's extension holds the delay and the padding, twelve bits each, 21 bytes in.
+    if (extension + 24 <= file.size()) {
+        extension += 21;
+        const int64_t delay = file[extension] << 4 | file[extension + 1] >> 4;
+        const int64_t padding = (file[extension + 1] & 0x0F) << 8 | file[extension + 2];
+        trimmed = delay + padding;
+    }
+    return std::max<int64_t>(frames * frame.samples - trimmed, 1);
+}
+
 AudioFacts ReadMp3(ByteSpan file) {
     size_t at = 0;
     if (StartsWith(file, 0, "ID3")) {
@@ -119,6 +148,10 @@ AudioFacts ReadMp3(ByteSpan file) {
         if (facts.frequency == 0) {
             facts.frequency = frame.frequency;
             facts.channels = frame.channels;
+            if (const int64_t counted = HeaderFrameSamples(file, at, frame); counted > 0) {
+                facts.samples = counted;
+                return facts;
+            }
         }
         facts.samples += frame.samples;
         at += static_cast<size_t>(frame.bytes);

@@ -25,8 +25,9 @@ void BuildSound(AssetEntry& entry, SoundFile sound) {
 }
 
 void RegisterAudio(Module& module) {
-    RegisterEnum<AudioEncoding>(module, "platform.AudioEncoding",
-                                {{"Wav", AudioEncoding::Wav}, {"Ogg", AudioEncoding::Ogg}, {"Mp3", AudioEncoding::Mp3}});
+    RegisterEnum<AudioEncoding>(
+        module, "platform.AudioEncoding",
+        {{"Wav", AudioEncoding::Wav}, {"Ogg", AudioEncoding::Ogg}, {"Mp3", AudioEncoding::Mp3}});
     RegisterClass<AudioClip, Object>(module, "platform.AudioClip")
         .Property("encoding", &AudioClip::encoding)
         .Property("frequency", &AudioClip::frequency)
@@ -54,9 +55,10 @@ void RegisterAudio(Module& module) {
         .Method("Play", [](AudioSource& self) { self.Play(); })
         .Method("Play", [](AudioSource& self, uint64_t delaySamples) { self.Play(delaySamples); })
         .Method("PlayDelayed", &AudioSource::PlayDelayed)
-        .Method("PlayOneShot", [](AudioSource& self, Ref<AudioClip> clip, std::optional<float> volumeScale) {
-            self.PlayOneShot(clip, volumeScale.value_or(1));
-        })
+        .Method("PlayOneShot",
+                [](AudioSource& self, Ref<AudioClip> clip, std::optional<float> volumeScale) {
+                    self.PlayOneShot(clip, volumeScale.value_or(1));
+                })
         .Method("Stop", &AudioSource::Stop)
         .StaticMethod("PlayClipAtPoint", [](Ref<AudioClip> clip, Vector3 position, std::optional<float> volume) {
             return AudioSource::PlayClipAtPoint(clip, position, volume.value_or(1));

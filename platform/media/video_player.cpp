@@ -1,8 +1,9 @@
 #include "platform/media/video_player.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cstring>
-#include <fmt/core.h>
 #include <mutex>
 
 #include "platform/animation/frame_players.h"
