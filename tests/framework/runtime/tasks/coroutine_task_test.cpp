@@ -147,6 +147,24 @@ TEST(CoroutineTask, ATaskMayCancelItselfInItsStep) {
     EXPECT_TRUE(self->isDone());
 }
 
+Routine Nesting(int* steps) {
+    for (;;) {
+        ++*steps;
+        // A frame step from inside a step must not resume this routine again.
+        CoroutineTask::Update();
+        co_yield Wait::Frame();
+    }
+}
+
+TEST(CoroutineTask, AFrameStepInsideAStepLeavesTheRunningRoutineAlone) {
+    int steps = 0;
+    const auto task = CoroutineTask::StartCoroutine(Nesting(&steps));
+    CoroutineTask::Update();
+    EXPECT_EQ(steps, 2);
+    task->Cancel();
+    CoroutineTask::Update();
+}
+
 TEST(CoroutineTask, AThrowingStepEndsThePassAndTheRestRunNextFrame) {
     int failing = 0, later = 0;
     bool handedBack = false;
