@@ -76,13 +76,13 @@ int32_t ImageMVP() {
 }
 
 Ref<Material> graphic_blit_mat() {
-    static Ref<Material> material;
-    return SharedMaterial(material, kBlitShader);
+    static Ref<Material> s_bg_mat;
+    return SharedMaterial(s_bg_mat, kBlitShader);
 }
 
 Ref<Material> copyMaterial() {
-    static Ref<Material> material;
-    return SharedMaterial(material, kCopyShader);
+    static Ref<Material> s_material;
+    return SharedMaterial(s_material, kCopyShader);
 }
 
 Ref<PixelTexture> color_tex() {
