@@ -345,6 +345,12 @@ void RegisterMatricesAndShapes(Module& module) {
 
     RegisterStatic(module, "keln.ShadowMath")
         .StaticMethod("SetLightCamera", &ShadowMath::SetLightCamera)
+        .StaticMethod("adjust_light", &ShadowMath::adjust_light)
+        .StaticMethod("max_abs",
+                      [](float a, float b) {
+                          ShadowMath::max_abs(a, b);
+                          return b;
+                      })
         .StaticMethod("CopySetting", &ShadowMath::CopySetting);
 
     RegisterClass<ShapeCircle>(module, "keln.ShapeCircle")
@@ -429,6 +435,10 @@ void RegisterPolygons(Module& module) {
                                             Random* seed) { return PU::RandomPosition2(contours, tris, seed); })
         .StaticMethod("RandomPosition3", [](List<Vector3> contours, List<Triangle> tris,
                                             Random* seed) { return PU::RandomPosition3(contours, tris, seed); })
+        .StaticMethod("random_vec2", [](List<Vector3> contours, int32_t a, int32_t b, int32_t c,
+                                        Random* rand) { return PU::random_vec2(contours, a, b, c, rand); })
+        .StaticMethod("random_vec3", [](List<Vector3> contours, int32_t a, int32_t b, int32_t c,
+                                        Random* rand) { return PU::random_vec3(contours, a, b, c, rand); })
         .StaticMethod("Contains", [](Vector2 p, List<Vector2> vertices) { return PU::Contains(p, vertices); })
         .StaticMethod("Overlap",
                       [](List<Vector2> poly1, List<Vector2> poly2) {
