@@ -83,6 +83,25 @@ public:
     /// The first `size` areas. Throws `OutOfRangeError` for a size beyond the array.
     static void Sort(std::span<TextureArea> array, int32_t size, RectPackMethod mode);
 
+    // The packer's entry points, unchanged.
+    static intptr_t rectpack_create(int32_t w, int32_t h, int32_t padding) { return ::rectpack_create(w, h, padding); }
+    static int32_t rectpack_delete(intptr_t packer) { return ::rectpack_delete(packer); }
+    static int32_t rectpack_reset(intptr_t packer, int32_t w, int32_t h, int32_t padding) {
+        return ::rectpack_reset(packer, w, h, padding);
+    }
+    static int32_t rectpack_clear(intptr_t packer) { return ::rectpack_clear(packer); }
+    static int32_t rectpack_getpacksize(intptr_t packer, int32_t* w, int32_t* h) {
+        return ::rectpack_getpacksize(packer, w, h);
+    }
+    static int32_t rectpack_pack(intptr_t packer, TextureArea* items, const int32_t* count) {
+        return ::rectpack_pack(packer, items, count);
+    }
+    static int32_t rectpack_removeblock(intptr_t packer, IntRect* block) {
+        return ::rectpack_removeblock(packer, block);
+    }
+    static int32_t rectpack_setmethod(intptr_t packer, int32_t method) { return ::rectpack_setmethod(packer, method); }
+    static int32_t rectpack_getcount(intptr_t packer) { return ::rectpack_getcount(packer); }
+
 private:
     int32_t width_ = 0;
     int32_t height_ = 0;

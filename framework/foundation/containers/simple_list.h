@@ -113,7 +113,10 @@ public:
         if (arrayIndex < 0 || array.size() < static_cast<size_t>(arrayIndex) + static_cast<size_t>(_size)) {
             throw OutOfRangeError("Destination array was not long enough. (Parameter 'arrayIndex')");
         }
-        std::copy(_buffer.begin(), _buffer.begin() + _size, array.begin() + arrayIndex);
+        // An element at a time: g++ 12 misjudges the bound of a std::copy here after inlining.
+        const std::span<const T> items = used();
+        for (size_t index = 0; index < items.size(); ++index)
+            array[static_cast<size_t>(arrayIndex) + index] = items[index];
     }
     /// Puts this list's elements in front of `dst`'s own.
     void CopyTo(SimpleList& dst) const { dst.InsertRange(0, used()); }

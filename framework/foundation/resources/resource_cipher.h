@@ -9,8 +9,9 @@
 #include "platform/core/bytes.h"
 
 /// The protected-resource container, in which resources travel that must be neither read nor changed in the package or
-/// the download cache. docs/formats.md has the layout: "ZURSC001", the key identifier, the IV, the AES-256-CBC
-/// ciphertext and an HMAC-SHA256 tag over all of that. A container is checked whole before a block is decrypted.
+/// the download cache. docs/foundation-resources.md has the layout: "ZURSC001", the key identifier, the IV, the
+/// AES-256-CBC ciphertext and an HMAC-SHA256 tag over all of that. A container is checked whole before a block is
+/// decrypted.
 ///
 /// Every failure is a `CryptoError`, and keys and decrypted bytes are wiped on every road out. No state: any thread.
 namespace keln::ResourceCipher {

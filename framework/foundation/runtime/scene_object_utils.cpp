@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "framework/foundation/runtime/instance_id_collection.h"
 #include "framework/foundation/runtime/scene_object_pool.h"
@@ -47,6 +48,12 @@ void SetFlagsRecursive(SceneObject& object, HideFlags flags) {
     for (SceneObject* child : object.children()) SetFlagsRecursive(*child, flags);
 }
 
+// Nothing that these walks do changes the hierarchy, so they take the views that do not allocate.
+void SetLayer(SceneObject& object, int32_t layer) {
+    object.layer = layer;
+    for (SceneObject* child : object.children()) SetLayer(*child, layer);
+}
+
 Bounds Union(const Bounds& a, const Bounds& b) {
     const Vector3 low{std::min(a.min().x, b.min().x), std::min(a.min().y, b.min().y), std::min(a.min().z, b.min().z)};
     const Vector3 high{std::max(a.max().x, b.max().x), std::max(a.max().y, b.max().y), std::max(a.max().z, b.max().z)};
@@ -78,9 +85,13 @@ Ref<SceneObject> sceneLifeObject() { return Root(GetRoots().s_scenelife, "Scene 
 
 void DestroySceneLifeObject() {
     Roots& roots = GetRoots();
-    const std::lock_guard lock(roots.locker);
-    platform::DestroyImmediate(roots.s_scenelife);
-    roots.s_scenelife = nullptr;
+    Ref<SceneObject> root;
+    {
+        const std::lock_guard lock(roots.locker);
+        root = std::exchange(roots.s_scenelife, nullptr);
+    }
+    // Outside the lock: what is destroyed is told so, and may ask for a root.
+    platform::DestroyImmediate(root);
 }
 
 void Destroy(Ref<Object> obj) {
@@ -96,9 +107,7 @@ void SetActive(Ref<SceneObject> go, bool val) {
 }
 
 void SetLayerRecusive(Ref<Transform> t, int32_t ly) {
-    if (!t) return;
-    t->sceneObject()->layer = ly;
-    for (const Ref<Transform>& child : t->children()) SetLayerRecusive(child, ly);
+    if (t) SetLayer(*t->sceneObject(), ly);
 }
 
 bool IsEditorTemp(Ref<SceneObject> go) {

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "native/tarnvek.h"
-#include "platform/core/log.h"
+#include "framework/foundation/bindings/cpp_zipper.h"
+#include "framework/foundation/runtime/global_logger.h"
 #include "platform/core/numeric.h"
-#include "platform/core/scope_exit.h"
 
 namespace keln::ByteArrayTools {
 namespace {
@@ -26,7 +25,7 @@ struct Registry {
 void Enter(Registry& registry, const Type& type, std::unique_ptr<IBinFieldReader> reader, const Type& arrayType,
            std::unique_ptr<IBinFieldReader> arrayReader) {
     if (registry.readers.contains(&type)) {
-        Log::Error(fmt::format("{} already registed", type.fullName()));
+        GlobalLogger::Error(fmt::format("{} already registed", type.fullName()));
         return;
     }
     registry.readers.emplace(&type, std::move(reader));
@@ -100,21 +99,6 @@ Registry& Tables() {
 
 /// Truncated, so 0.5 gives 127 and 0.999 gives 254.
 int32_t ChannelByte(float channel) { return std::clamp(SaturatingCast<int32_t>(channel * 255.0f), 0, 255); }
-
-int32_t SizeOf(ByteSpan src) {
-    if (src.size() > INT32_MAX) throw ArgumentError(fmt::format("{} bytes are too many to compress", src.size()));
-    return static_cast<int32_t>(src.size());
-}
-
-/// Copies the service's bytes out and releases them.
-template <class Call>
-Bytes Zipper(Call call) {
-    CppBuffer result{nullptr, 0};
-    const int32_t status = call(&result);
-    if (status != 0) throw Error(fmt::format("zip fail err: {}", status));
-    const ScopeExit release([&] { cpp_free_memory(result.ptr); });
-    return result.size > 0 ? Bytes(result.ptr, result.ptr + result.size) : Bytes();
-}
 
 }  // namespace
 
@@ -198,15 +182,9 @@ void WriteArray(ByteWriter& ba, const Value::List& arr, ValuePool<std::string>& 
     for (const Value& item : arr) (*writer)(item, ba, stringPool);
 }
 
-Bytes Zip(ByteSpan src, int32_t compressLevel) {
-    const int32_t size = SizeOf(src);
-    return Zipper([&](CppBuffer* result) { return cpp_zip(src.data(), size, compressLevel, result); });
-}
+Bytes Zip(ByteSpan src, int32_t compressLevel) { return CppZipper::Zip(src, compressLevel); }
 
-Bytes UnZip(ByteSpan src) {
-    const int32_t size = SizeOf(src);
-    return Zipper([&](CppBuffer* result) { return cpp_unzip(src.data(), size, result); });
-}
+Bytes UnZip(ByteSpan src) { return CppZipper::Unzip(src); }
 
 namespace detail {
 

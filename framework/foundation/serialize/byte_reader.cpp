@@ -9,11 +9,8 @@
 namespace keln {
 namespace detail {
 
-void RecordWindow::Check(int64_t size, bool allowEmpty) const {
-    // Compared with what is left rather than by adding to the position, so that no size can pass by overflow.
-    if (size < (allowEmpty ? 0 : 1) || size > end_ - position_) {
-        throw ArgumentOutOfRangeError("size", fmt::format("p:{}, size:{}, end:{}", position_, size, end_));
-    }
+void RecordWindow::ThrowOutside(int64_t size) const {
+    throw ArgumentOutOfRangeError("size", fmt::format("p:{}, size:{}, end:{}", position_, size, end_));
 }
 
 RecordWindow& WindowReader::Open() {
@@ -51,16 +48,16 @@ int32_t WholeLength(const std::shared_ptr<const Bytes>& data) {
 ByteReader::ByteReader(std::shared_ptr<const Bytes> data) : ByteReader(data, 0, WholeLength(data)) {}
 
 ByteReader::ByteReader(std::shared_ptr<const Bytes> data, int32_t offset, int32_t size)
-    : ByteReader(data, WindowOf(data, offset, size)) {}
+    : ByteReader(Child(), data, WindowOf(data, offset, size)) {}
 
-ByteReader::ByteReader(std::shared_ptr<const Bytes> data, detail::RecordWindow window)
+ByteReader::ByteReader(Child, std::shared_ptr<const Bytes> data, detail::RecordWindow window)
     : WindowReader(window, true), buffer_(std::move(data)) {}
 
 std::string ByteReader::ReadChars(int32_t len) { return StringConvert::GetString(Take(len)); }
 
 std::shared_ptr<IByteReader> ByteReader::ReadChild() {
     const detail::RecordWindow child = Open().TakeChild(true);
-    return std::shared_ptr<ByteReader>(new ByteReader(buffer_, child));
+    return std::make_shared<ByteReader>(Child(), buffer_, child);
 }
 
 Bytes ByteReader::ToBuffer() {

@@ -70,8 +70,13 @@ public:
     const uint8_t* data() const { return data_; }
     void Reset() { position_ = begin_; }
 
-    /// Throws unless `size` fits what is left; a size of 0 only when `allowEmpty`.
-    void Check(int64_t size, bool allowEmpty) const;
+    /// Throws unless `size` fits what is left; a size of 0 only when `allowEmpty`. Compared with what is left rather
+    /// than by adding to the position, so that no size can pass by overflow.
+    void Check(int64_t size, bool allowEmpty) const {
+        if (size < (allowEmpty ? 0 : 1) || size > end_ - position_) [[unlikely]] {
+            ThrowOutside(size);
+        }
+    }
     /// Checks, and moves past the bytes.
     ByteSpan Take(int32_t size, bool allowEmpty) {
         Check(size, allowEmpty);
@@ -98,6 +103,8 @@ public:
     }
 
 private:
+    [[noreturn]] void ThrowOutside(int64_t size) const;
+
     const uint8_t* data_ = nullptr;
     int32_t position_ = 0;
     int32_t end_ = 0;
@@ -163,9 +170,14 @@ public:
     /// nothing, when they are no such stream.
     void Decompress();
 
-private:
-    ByteReader(std::shared_ptr<const Bytes> data, detail::RecordWindow window);
+    /// For the children of a reader, whose windows are known to lie inside the array.
+    class Child {
+        friend ByteReader;
+        Child() = default;
+    };
+    ByteReader(Child, std::shared_ptr<const Bytes> data, detail::RecordWindow window);
 
+private:
     std::shared_ptr<const Bytes> buffer_;
 };
 

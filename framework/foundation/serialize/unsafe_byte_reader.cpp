@@ -20,7 +20,7 @@ detail::RecordWindow NativeWindow(const uint8_t* buffer, int32_t offset, int32_t
 }  // namespace
 
 UnsafeByteReader::UnsafeByteReader(const uint8_t* buffer, int32_t offset, int32_t size)
-    : UnsafeByteReader(NativeWindow(buffer, offset, size)) {}
+    : UnsafeByteReader(Child(), NativeWindow(buffer, offset, size)) {}
 
 std::string UnsafeByteReader::ReadChars(int32_t len) {
     if (len <= 0) return {};
@@ -28,7 +28,7 @@ std::string UnsafeByteReader::ReadChars(int32_t len) {
 }
 
 std::shared_ptr<IByteReader> UnsafeByteReader::ReadChild() {
-    return std::shared_ptr<UnsafeByteReader>(new UnsafeByteReader(Open().TakeChild(false)));
+    return std::make_shared<UnsafeByteReader>(Child(), Open().TakeChild(false));
 }
 
 Bytes UnsafeByteReader::ToBuffer() {

@@ -22,8 +22,12 @@ public:
     /// A negative length throws "Out of Range" before any other test.
     Bytes ReadBytes(int32_t len) override;
 
-private:
-    explicit UnsafeByteReader(detail::RecordWindow window) : WindowReader(window, false) {}
+    /// For the children of a reader, whose windows are known to lie inside its memory.
+    class Child {
+        friend UnsafeByteReader;
+        Child() = default;
+    };
+    UnsafeByteReader(Child, detail::RecordWindow window) : WindowReader(window, false) {}
 };
 
 /// The primitives of `UnsafeByteReader` as a plain value, for records read in a loop without allocating. Copying

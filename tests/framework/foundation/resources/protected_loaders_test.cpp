@@ -14,6 +14,7 @@
 #include "platform/device/device.h"
 #include "platform/reflect/conversion.h"
 #include "platform/script/lua_state.h"
+#include "tests/platform/script/script_fixture.h"
 #include "tests/support/bundle_of.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/error_of.h"
@@ -160,10 +161,9 @@ TEST_F(ProtectedModules, PackagedFindsNothingOffTheDesktopOrInGarbage) {
     EXPECT_EQ(ProtectedCode::Packaged(alpha), nullptr);
 }
 
-class ProtectedPages : public testing::Test {
+class ProtectedPages : public ScriptFixture {
 protected:
     ProtectedPages() {
-        support::StartDrivenPlatform();
         RegisterFoundationTypes();
         state = LuaState::Create();
         state->SetModuleLoader([this](lua_State* lua, std::string_view name) {
@@ -176,12 +176,7 @@ protected:
         });
     }
 
-    std::string ErrorOfChunk(std::string_view chunk) {
-        return ErrorOf([&] { state->Run(chunk, "=test"); });
-    }
-
     std::map<std::string, std::string> pages;
-    std::shared_ptr<LuaState> state;
 };
 
 std::string ProtectedPage(std::string_view source) {
@@ -215,14 +210,7 @@ TEST_F(ProtectedPages, AlteredPageFailsTheRequireAndCompilesNothing) {
 }
 
 TEST_F(ProtectedPages, ScriptsReachTheCipherAndTheHooks) {
-    const auto check = [&](std::string_view chunk) {
-        try {
-            state->Run(chunk, "=test");
-        } catch (const LuaError& error) {
-            ADD_FAILURE() << error.what();
-        }
-    };
-    check(R"(
+    Check(R"(
         local R = host.Zu.Resources
         local C = R.ResourceCipher
         assert(C.Magic == 'ZURSC001' and C.HeaderSize == 28 and #R.ResourceKey.Id == 4)

@@ -107,6 +107,18 @@ TEST(ResourceCipher, BadPaddingUnderAGoodTagIsTheCiphersError) {
     EXPECT_EQ(ErrorOf([&] { Unprotect(container); }), "The AES padding is invalid");
 }
 
+TEST(ResourceKey, KeyAndIdentifierAreTheBuildSettings) {
+    const SecretKey key = ResourceKey::Get();
+    for (size_t at = 0; at < SecretKey::kSize; ++at) {
+        EXPECT_EQ(key.bytes()[at], settings::kResourceKeyTableA[at] ^ settings::kResourceKeyTableB[at]) << at;
+    }
+    EXPECT_TRUE(std::ranges::equal(ResourceKey::Id(), settings::kResourceKeyId));
+    SecretKey moved = ResourceKey::Get();
+    const SecretKey taken = std::move(moved);
+    EXPECT_TRUE(std::ranges::equal(taken.bytes(), key.bytes()));
+    EXPECT_TRUE(std::ranges::all_of(moved.bytes(), [](uint8_t byte) { return byte == 0; })) << "a move wipes";
+}
+
 TEST(ResourceCipher, SubKeysAreTheMasterKeysHmacOfTheirLabels) {
     const std::string master = Hex(ResourceKey::Get().bytes());
     for (const char* label : {settings::kResourceEncryptionLabel, settings::kResourceAuthenticationLabel}) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "framework/foundation/runtime/global_logger.h"
 #include "framework/foundation/serialize/byte_array_tools.h"
 #include "platform/reflect/registration.h"
 #include "tests/support/error_of.h"
@@ -184,8 +185,9 @@ TEST(FieldCodec, RegisteredReadersServeTheirTypeAndItsArrays) {
 TEST(FieldCodec, RegisteringATypeAgainKeepsTheFirstReader) {
     support::LogCapture log;
     Tools::Register<int32_t>([](IByteReader&, StringTable) { return 99; });
+    GlobalLogger::Release();
     ASSERT_EQ(log.messages(LogType::Error).size(), 1u);
-    EXPECT_THAT(log.messages(LogType::Error)[0], HasSubstr(" already registed"));
+    EXPECT_THAT(log.messages(LogType::Error)[0], HasSubstr("[GlobalLog]int already registed"));
     ByteReader reader(HexBytes("07000000"));
     EXPECT_EQ(Tools::Read<int32_t>(reader, {}), 7);
 
