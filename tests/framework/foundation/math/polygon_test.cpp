@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "framework/foundation/containers/list_pool.h"
+#include "framework/foundation/math/line_math.h"
 #include "framework/foundation/math/mesh_trianglator.h"
 #include "framework/foundation/math/polygen.h"
 #include "framework/foundation/math/polygen_utils.h"
@@ -137,25 +138,66 @@ TEST(Polygen, UnionOfOverlappingSquaresOutlinesBoth) {
     EXPECT_EQ(Polygen::get_rect(Square(1, 2, 3)), Rect(1, 2, 3, 3));
 }
 
-TEST(Polygen, UnionEndsOnQuadsFarFromTheOrigin) {
+TEST(Polygen, UnionFindsEachCrossingOnceOnQuadsFarFromTheOrigin) {
     support::SeededRandom random(5);
-    for (int round = 0; round < 300; ++round) {
+    int crossingsSeen = 0;
+    for (int round = 0; round < 400; ++round) {
         const auto quad = [&](Vector2 centre) {
             const float turn = random.Between(0, 6.28f);
+            const float size = random.Between(5, 300);
             std::vector<Vector3> corners;
             for (int at = 0; at < 4; ++at) {
                 const float angle = turn - at * std::numbers::pi_v<float> / 2;
-                corners.emplace_back(centre.x + 10 * std::cos(angle), random.Between(0, 1),
-                                     centre.y + 10 * std::sin(angle));
+                corners.emplace_back(centre.x + size * std::cos(angle), random.Between(0, 1),
+                                     centre.y + size * std::sin(angle));
             }
             return corners;
         };
         const Polygen a(quad({1000, 1000}));
-        const Polygen b(quad({1000 + random.Between(-8, 8), 1000 + random.Between(-8, 8)}));
+        const Polygen b(quad({1000 + random.Between(-200, 200), 1000 + random.Between(-200, 200)}));
+        // Two straight edges cross once at most: count the pairs that cross.
+        int expected = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            for (size_t j = 0; j < 4; ++j) {
+                const auto flat = [](Vector3 p) { return Vector2(p.x, p.z); };
+                expected += LineMath2F::SegmentsIntersect(flat(a.nodes[i]), flat(a.nodes[(i + 1) % 4]),
+                                                          flat(b.nodes[j]), flat(b.nodes[(j + 1) % 4]));
+            }
+        }
+        std::vector<Polygen::Node> cv0(4), cv1(4);
+        for (int at = 0; at < 4; ++at) {
+            cv0[at] = {.v = a.nodes[at], .next = at < 3 ? at + 1 : -1, .main = true, .edge = at};
+            cv1[at] = {.v = b.nodes[at], .next = at < 3 ? at + 1 : -1, .edge = at};
+        }
+        ASSERT_EQ(Polygen::intersect_point(cv0, cv1), expected) << round;
+        crossingsSeen += expected;
         if (const auto united = a.Union(b)) {
             for (const Polygen& contour : *united) {
                 EXPECT_LE(contour.nodes.size(), 16u) << round;
-                EXPECT_LE(GroundArea(contour.nodes), GroundArea(a.nodes) + GroundArea(b.nodes) + 1e-2) << round;
+                EXPECT_LE(GroundArea(contour.nodes), GroundArea(a.nodes) + GroundArea(b.nodes) + 1) << round;
+            }
+        }
+    }
+    EXPECT_GT(crossingsSeen, 400);
+}
+
+TEST(Polygen, UnionWalksEndOnContoursThatDoNotClose) {
+    // Self-crossing and counter-clockwise contours, against squares of both windings.
+    const std::vector<std::vector<Vector3>> odd{
+        {{0, 0, 0}, {4, 0, 4}, {4, 0, 0}, {0, 0, 4}},
+        {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}},
+        {{0, 0, 0}, {2, 0, 4}, {4, 0, 0}, {0, 0, 3}, {4, 0, 3}},
+    };
+    std::vector<Vector3> anticlockwise = Square(1, 1, 2);
+    std::reverse(anticlockwise.begin(), anticlockwise.end());
+    for (const std::vector<Vector3>& contour : odd) {
+        for (const std::vector<Vector3>& square : {Square(1, 1, 2), anticlockwise, Square(-1, 2, 3)}) {
+            for (const bool swapped : {false, true}) {
+                const Polygen a(swapped ? square : contour);
+                const Polygen b(swapped ? contour : square);
+                if (const auto united = a.Union(b)) {
+                    for (const Polygen& walked : *united) EXPECT_LE(walked.nodes.size(), 5u + 4u + 16u);
+                }
             }
         }
     }
