@@ -100,6 +100,8 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart, bo
 
 void ParticleSystem::Restart() {
     particles_.clear();
+    // So that steps do not allocate as the particles grow in number.
+    particles_.reserve(static_cast<size_t>(std::clamp(main.maxParticles, 0, 10'000)));
     time_ = owed_ = 0;
     if (useAutoRandomSeed) randomSeed = static_cast<uint32_t>(Random().NextBits());
     random_ = Random(randomSeed);

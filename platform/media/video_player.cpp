@@ -164,7 +164,7 @@ void VideoPlayer::Advance(float seconds) {
 
 void VideoPlayer::OnEnable() {
     Players().Add(this);
-    if (playOnAwake) Play();
+    if (playOnAwake && !url_.empty()) Play();
 }
 
 void VideoPlayer::OnDisable() { Players().Remove(this); }

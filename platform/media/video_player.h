@@ -18,7 +18,7 @@ public:
     /// Only `Url` plays.
     VideoSource source = VideoSource::Url;
     bool isLooping = false;
-    /// Plays when it is enabled.
+    /// Plays when it is enabled with an address.
     bool playOnAwake = true;
     float playbackSpeed = 1;
 

@@ -1,8 +1,10 @@
-#include "platform/media/video_player.h"
-
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/core/error.h"
+#include "platform/media/video_player.h"
 #include "platform/scene/scene_object.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
@@ -54,9 +56,16 @@ protected:
     }
     ~VideoPlayerTest() override { VideoDecoding::Install(nullptr); }
 
-    /// Runs frames until the background open has been taken up.
+    /// Runs empty frames until the open on another thread has been taken up, or five seconds have passed.
+    template <class Done>
+    static void Await(Done done) {
+        for (int wait = 0; wait < 5000 && !done(); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            RunFrames(1, 0);
+        }
+    }
     void AwaitPrepared() {
-        for (int i = 0; i < 500 && !player->isPrepared(); ++i) RunFrames(1, 0);
+        Await([this] { return player->isPrepared(); });
         ASSERT_TRUE(player->isPrepared());
     }
 
@@ -118,7 +127,7 @@ TEST_F(VideoPlayerTest, AVideoThatCannotBeOpenedIsReported) {
     player->errorReceived.AddListener([&](Ref<VideoPlayer>, std::string message) { errors.push_back(message); });
     player->setUrl("missing.mp4");
     player->Play();
-    for (int i = 0; i < 500 && errors.empty(); ++i) RunFrames(1, 0);
+    Await([&] { return !errors.empty(); });
     EXPECT_THAT(errors, testing::ElementsAre("No such video"));
     EXPECT_THAT(log.messages(LogType::Error), testing::ElementsAre("missing.mp4: No such video"));
     EXPECT_FALSE(player->isPrepared());
