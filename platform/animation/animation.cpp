@@ -29,7 +29,7 @@ void Animation::MakeStates() const {
     const auto add = [&](const Ref<AnimationClip>& made) {
         if (made && std::ranges::none_of(states_, [&](const auto& state) { return state->clip == made; })) {
             states_.push_back(std::make_shared<AnimationState>(made->name(), made));
-            states_.back()->wrapMode = wrapMode;
+            states_.back()->wrapMode = wrapMode_;
         }
     };
     add(clip);
@@ -48,7 +48,7 @@ void Animation::AddClip(Ref<AnimationClip> added, std::string name) {
     MakeStates();
     std::erase_if(states_, [&](const auto& state) { return state->name == name; });
     states_.push_back(std::make_shared<AnimationState>(std::move(name), std::move(added)));
-    states_.back()->wrapMode = wrapMode;
+    states_.back()->wrapMode = wrapMode_;
 }
 
 void Animation::RemoveClip(Ref<AnimationClip> removed) {
@@ -69,6 +69,11 @@ void Animation::RemoveClip(std::string_view name) {
 void Animation::Forget(const Ref<AnimationClip>& removed) {
     if (clip == removed) clip = nullptr;
     std::erase(clips, removed);
+}
+
+void Animation::setWrapMode(AnimationWrapMode mode) {
+    wrapMode_ = mode;
+    for (const auto& state : states()) state->wrapMode = mode;
 }
 
 int32_t Animation::GetClipCount() const { return static_cast<int32_t>(states().size()); }
