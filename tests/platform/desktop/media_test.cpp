@@ -5,12 +5,16 @@
 #include <set>
 #include <thread>
 
+#include "platform/animation/particle_system.h"
 #include "platform/desktop/av_video.h"
 #include "platform/desktop/desktop.h"
+#include "platform/graphics/built_in_shaders.h"
 #include "platform/media/audio_device.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/video_player.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+#include "tests/platform/desktop/picture_checks.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/error_of.h"
 #include "tests/support/log_capture.h"
@@ -125,6 +129,38 @@ TEST_F(DesktopMedia, AShortGeneratedVideoReachesItsEndWithChangingFrames) {
     ASSERT_EQ(greens.size(), 8u);
     EXPECT_TRUE(std::ranges::is_sorted(greens));
     EXPECT_NEAR(greens.back(), 196, 8);
+}
+
+TEST_F(DesktopMedia, ParticlesAreDrawnAsQuadsThatFaceTheCamera) {
+    Desktop desktop({.width = 40, .height = 40, .offscreen = true});
+    const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 2;
+    camera->backgroundColor = Color::kBlack;
+    camera->transform()->setPosition({0, 0, -10});
+
+    const Ref<SceneObject> sparks = SceneObject::Create("Sparks");
+    sparks->SetActive(false);
+    const Ref<ParticleSystem> system = sparks->AddComponent<ParticleSystem>();
+    system->shape.shapeType = ShapeType::Point;
+    system->main.startSpeed = MinMaxCurve::Of(0);
+    system->emission.rateOverTime = MinMaxCurve::Of(0);
+    system->emission.bursts = {{.time = 0, .count = 1}};
+    system->main.startColor = desktop_test::kRed;
+    // Seen from behind its own axis, so that only a quad that turns to the camera shows.
+    sparks->transform()->setLocalEulerAngles({0, 90, 0});
+    const Ref<ParticleSystemRenderer> renderer = sparks->AddComponent<ParticleSystemRenderer>();
+    renderer->setSharedMaterial(Create<Material>(Shader::Find(BuiltInShaders::kUnlit)));
+    sparks->SetActive(true);
+
+    RunFrames(1);
+    const Bitmap picture = desktop.Screenshot();
+    desktop_test::OfferToLookAt(picture);
+    // A quad of one unit is 10 pixels across, around the centre.
+    EXPECT_THAT(picture.at(20, 20), desktop_test::LooksLike(desktop_test::kRed));
+    EXPECT_THAT(picture.at(16, 24), desktop_test::LooksLike(desktop_test::kRed));
+    EXPECT_THAT(picture.at(13, 20), desktop_test::LooksLike(Color::kBlack));
+    EXPECT_THAT(picture.at(20, 27), desktop_test::LooksLike(Color::kBlack));
 }
 
 TEST_F(DesktopMedia, VideosComeOnlyFromFilesAndWebAddresses) {
