@@ -138,7 +138,7 @@ bool Animation::IsPlaying(std::string_view name) const {
 }
 
 void Animation::Sample() {
-    PoseMix mix;
+    PoseMix& mix = mix_;
     for (const auto& state : states()) {
         if (state->enabled && state->clip) {
             const float at = WrapTime(state->time, state->length(), state->effectiveWrapMode());

@@ -89,6 +89,7 @@ private:
     AnimationState* Find(std::string_view name) const;
 
     AnimationWrapMode wrapMode_ = AnimationWrapMode::Default;
+    PoseMix mix_;
     mutable std::vector<std::shared_ptr<AnimationState>> states_;
 };
 

@@ -281,7 +281,7 @@ void Animator::RememberRest(const AnimatorLayer& layer) {
 
 void Animator::Advance(float seconds) {
     if (!Bind()) return;
-    PoseMix mix;
+    PoseMix& mix = mix_;
     for (size_t i = 0; i < plays_.size(); ++i) {
         const AnimatorLayer& layer = bound_->layers[i];
         LayerPlay& play = plays_[i];

@@ -112,6 +112,7 @@ private:
     mutable std::vector<ParameterValue> values_;
     mutable std::vector<LayerPlay> plays_;
     std::vector<RestPose> rest_;
+    PoseMix mix_;
 };
 
 }  // namespace platform
