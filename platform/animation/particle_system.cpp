@@ -251,10 +251,11 @@ DrawItem ParticleSystemRenderer::SubMeshItem(int32_t, const Camera& camera) {
     if (!quads_) quads_ = Create<Mesh>();
     const bool world = system.main.simulationSpace == SimulationSpace::World;
     const Transform& eye = *camera.transform();
-    std::vector<Vector3> vertices;
-    std::vector<Color> colors;
-    std::vector<Vector2> uvs;
-    std::vector<int32_t> indices;
+    std::vector<Vector3>& vertices = scratch_.vertices;
+    std::vector<Color>& colors = scratch_.colors;
+    std::vector<Vector2>& uvs = scratch_.uvs;
+    std::vector<int32_t>& indices = scratch_.indices;
+    vertices.clear(), colors.clear(), uvs.clear(), indices.clear();
     for (const Particle& particle : system.particles()) {
         const Vector3 at = world ? particle.position : transform()->TransformPoint(particle.position);
         const Vector3 size = particle.GetCurrentSize3D(system) * 0.5f;

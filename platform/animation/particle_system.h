@@ -212,7 +212,16 @@ protected:
     DrawItem SubMeshItem(int32_t subMesh, const Camera& camera) override;
 
 private:
+    /// Kept between frames, so that drawing allocates nothing once the particles have peaked.
+    struct Scratch {
+        std::vector<Vector3> vertices;
+        std::vector<Color> colors;
+        std::vector<Vector2> uvs;
+        std::vector<int32_t> indices;
+    };
+
     Ref<Mesh> quads_;
+    Scratch scratch_;
 };
 
 }  // namespace platform

@@ -51,7 +51,7 @@ void VideoPlayer::Prepare() {
     if (source != VideoSource::Url) return Fail("A video player plays only from an address");
     if (url_.empty()) return Fail("The video player has no address");
     opening_ = std::make_shared<Opening>();
-    ThreadPool::Run([opening = opening_, decoding, url = url_] {
+    const bool started = ThreadPool::Run([opening = opening_, decoding, url = url_] {
         std::unique_ptr<VideoStream> stream;
         std::string error;
         try {
@@ -64,6 +64,10 @@ void VideoPlayer::Prepare() {
         opening->error = std::move(error);
         opening->done = true;
     });
+    if (!started) {
+        opening_.reset();
+        Fail("The client is shutting down");
+    }
 }
 
 void VideoPlayer::TakeOpened() {

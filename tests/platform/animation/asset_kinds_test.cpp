@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
-#include "platform/media/audio_clip.h"
+#include "platform/animation/particle_system.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/video_player.h"
 #include "platform/register_types.h"
+#include "platform/scene/instantiate.h"
 #include "tests/support/bundle_of.h"
 #include "tests/support/log_capture.h"
 
@@ -49,6 +53,42 @@ TEST(AnimationAssets, ClipsControllersAndSoundsLoadFromBundles) {
     ASSERT_TRUE(ping);
     EXPECT_FLOAT_EQ(ping->length(), 0.1f);
     EXPECT_EQ(ping->name(), "ping");
+}
+
+TEST(AnimationAssets, TemplatesSetTheComponentsAndCopiesKeepThem) {
+    RegisterTypes();
+    const Ref<Bundle> bundle = BundleOf({{"fx.prefab", R"({"components": [
+            {"$type": "platform.ParticleSystem", "randomSeed": 9, "useAutoRandomSeed": false,"main": {"maxParticles": 5, "loop": false,
+             "startLifetime": {"mode": "TwoConstants", "constantMin": 1, "constantMax": 2}},
+             "emission": {"bursts": [{"time": 0, "count": 3}]}, "textureSheetAnimation": {"numTilesX": 4}},
+            {"$type": "platform.Animation", "clip": "spin.anim", "wrapMode": "PingPong", "playAutomatically": false},
+            {"$type": "platform.AudioSource", "clip": "ping.wav", "loop": true, "rolloffMode": "Linear"},
+            {"$type": "platform.VideoPlayer", "url": "intro.mp4", "isLooping": true, "playOnAwake": false}]})"},
+                                         {"spin.anim", R"({"curves": [{"channel": "EulerY", "curve":
+            {"keys": [[0, 0, 0, 0], [1, 360, 0, 0]]}}]})"},
+                                         {"ping.wav", Wav()}},
+                                        "templates");
+    const Ref<SceneObject> original = bundle->Load<SceneObject>("fx.prefab");
+    ASSERT_TRUE(original);
+    const Ref<SceneObject> copy = Instantiate(original);
+    const Ref<ParticleSystem> system = copy->GetComponent<ParticleSystem>();
+    EXPECT_EQ(system->randomSeed, 9u);
+    EXPECT_EQ(system->main.maxParticles, 5);
+    EXPECT_FALSE(system->main.loop);
+    EXPECT_EQ(system->main.startLifetime.mode, CurveMode::TwoConstants);
+    EXPECT_EQ(system->main.startLifetime.constantMax, 2);
+    EXPECT_EQ(system->emission.bursts.size(), 1u);
+    EXPECT_EQ(system->textureSheetAnimation.numTilesX, 4);
+    const Ref<Animation> animation = copy->GetComponent<Animation>();
+    EXPECT_EQ(animation->clip, bundle->Load<AnimationClip>("spin.anim"));
+    EXPECT_EQ(animation->wrapMode(), AnimationWrapMode::PingPong);
+    EXPECT_FALSE(animation->isPlaying());
+    const Ref<AudioSource> source = copy->GetComponent<AudioSource>();
+    EXPECT_TRUE(source->loop);
+    EXPECT_EQ(source->rolloffMode, AudioRolloffMode::Linear);
+    EXPECT_EQ(source->clip, bundle->Load<AudioClip>("ping.wav"));
+    EXPECT_EQ(copy->GetComponent<VideoPlayer>()->url(), "intro.mp4");
+    EXPECT_TRUE(copy->GetComponent<VideoPlayer>()->isLooping);
 }
 
 TEST(AnimationAssets, FaultsNameTheFile) {
