@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 
 FramePlayers<Animation>& Players() {
-    static FramePlayers<Animation> players([](Animation& animation) { animation.Advance(Time::deltaTime()); });
+    static FramePlayers<Animation> players(PlayerKind::Clips,
+                                           [](Animation& animation) { animation.Advance(Time::deltaTime()); });
     return players;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 FramePlayers<Animator>& Players() {
     static FramePlayers<Animator> players(
-        [](Animator& animator) { animator.Advance(Time::deltaTime() * animator.speed); });
+        PlayerKind::Animators, [](Animator& animator) { animator.Advance(Time::deltaTime() * animator.speed); });
     return players;
 }
 

@@ -16,7 +16,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 FramePlayers<ParticleSystem>& Players() {
-    static FramePlayers<ParticleSystem> players([](ParticleSystem& system) { system.Advance(Time::deltaTime()); });
+    static FramePlayers<ParticleSystem> players(PlayerKind::Particles,
+                                                [](ParticleSystem& system) { system.Advance(Time::deltaTime()); });
     return players;
 }
 

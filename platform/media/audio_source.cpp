@@ -23,7 +23,7 @@ Listeners& GetListeners() {
 }
 
 FramePlayers<AudioSource>& Players() {
-    static FramePlayers<AudioSource> players([](AudioSource& source) { source.Advance(); });
+    static FramePlayers<AudioSource> players(PlayerKind::Sounds, [](AudioSource& source) { source.Advance(); });
     return players;
 }
 

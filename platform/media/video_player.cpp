@@ -20,7 +20,8 @@ VideoDecoding*& InstalledDecoding() {
 }
 
 FramePlayers<VideoPlayer>& Players() {
-    static FramePlayers<VideoPlayer> players([](VideoPlayer& player) { player.Advance(Time::unscaledDeltaTime()); });
+    static FramePlayers<VideoPlayer> players(PlayerKind::Videos,
+                                             [](VideoPlayer& player) { player.Advance(Time::unscaledDeltaTime()); });
     return players;
 }
 
