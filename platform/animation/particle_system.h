@@ -172,6 +172,8 @@ public:
     /// Seconds into the cycle.
     float time() const { return time_; }
     int32_t particleCount() const { return static_cast<int32_t>(particles_.size()); }
+    /// From the simulation's local space into the world, with the scale that `main.scalingMode` lets through.
+    Matrix4x4 localToWorld() const;
     /// Copies up to `out.size()` live particles, oldest first, and gives their count.
     int32_t GetParticles(std::span<Particle> out) const;
     const std::vector<Particle>& particles() const { return particles_; }
