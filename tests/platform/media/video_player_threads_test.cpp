@@ -25,11 +25,14 @@ public:
     double frameRate() const override { return 8; }
     bool Next(VideoFrame& frame) override {
         if (next_ == 4) return false;
+        if (next_ == damagedAt) throw Error("Damaged picture");
         frame = {.time = next_ / 8.0, .width = 2, .height = 1, .pixels = Bytes(8, static_cast<uint8_t>(next_))};
         ++next_;
         return true;
     }
     void Rewind() override { next_ = 0; }
+
+    static inline int damagedAt = -1;
 
 private:
     int next_ = 0;
@@ -105,6 +108,29 @@ TEST_F(VideoPlayerTest, ALoopingVideoStartsOverAtItsEnd) {
     EXPECT_EQ(shown(), 0);
     RunFrames(8, kFrame);
     EXPECT_EQ(shown(), 1);
+}
+
+TEST_F(VideoPlayerTest, ALateFrameShowsOnlyTheLatestPictureThatIsDue) {
+    player->Play();
+    AwaitPrepared();
+    RunFrames(1, 0.4);
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(player->frame(), 3);
+}
+
+TEST_F(VideoPlayerTest, ADamagedVideoStopsWhereItIs) {
+    CountingStream::damagedAt = 2;
+    std::vector<std::string> errors;
+    player->errorReceived.AddListener([&](Ref<VideoPlayer>, std::string message) { errors.push_back(message); });
+    player->isLooping = true;
+    player->Play();
+    AwaitPrepared();
+    const support::LogCapture log;
+    RunFrames(40, kFrame);
+    EXPECT_THAT(errors, testing::ElementsAre("Damaged picture"));
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(shown(), 1);
+    EXPECT_EQ(ends, 0);
 }
 
 TEST_F(VideoPlayerTest, PrepareAloneShowsTheFirstPictureAndWaits) {
