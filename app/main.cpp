@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/android/stand_in_host.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/desktop/desktop.h"
@@ -51,6 +52,8 @@ void RunFrames(const Options& options, std::optional<Desktop>& desktop) {
 
 void RunClient(const Options& options, std::optional<Desktop>& desktop) {
     RegisterTypes();
+    // The desktop has no application around the client, so this one plays it.
+    Android::SetHost(std::make_shared<StandInHost>());
     Engine::Start([] { Scene::Load("Empty"); });
     RunFrames(options, desktop);
     if (!options.screenshot.empty()) WriteFileAtomically(options.screenshot, desktop->Screenshot().EncodePng());

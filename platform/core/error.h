@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/core/stack_trace.h"
 
@@ -30,6 +31,18 @@ public:
 class OutOfRangeError : public ArgumentError {
 public:
     using ArgumentError::ArgumentError;
+};
+
+/// The same, naming the parameter that held it.
+class ArgumentOutOfRangeError : public OutOfRangeError {
+public:
+    ArgumentOutOfRangeError(std::string parameter, const std::string& message)
+        : OutOfRangeError(message), parameter_(std::move(parameter)) {}
+
+    const std::string& parameter() const { return parameter_; }
+
+private:
+    std::string parameter_;
 };
 
 /// A call that the object's present state does not allow.

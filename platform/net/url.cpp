@@ -52,7 +52,8 @@ std::optional<Url> Follow(std::initializer_list<std::string_view> references) {
 
     Url url;
     url.scheme = ToLower(PartOf(parsed, CURLUPART_SCHEME).value_or(""));
-    url.hasUserInfo = PartOf(parsed, CURLUPART_USER) || PartOf(parsed, CURLUPART_PASSWORD);
+    url.user = PartOf(parsed, CURLUPART_USER);
+    url.hasUserInfo = url.user || PartOf(parsed, CURLUPART_PASSWORD);
     url.host = ToLower(PartOf(parsed, CURLUPART_HOST).value_or(""));
     url.port = TryParseNumber<int>(PartOf(parsed, CURLUPART_PORT, CURLU_NO_DEFAULT_PORT).value_or(""));
     url.path = PartOf(parsed, CURLUPART_PATH).value_or("/");

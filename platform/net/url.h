@@ -23,8 +23,11 @@ struct Url {
 
     /// In lower case.
     std::string scheme;
-    /// Whether a user or a password came before the host. Neither is kept, so neither can be sent or logged.
+    /// Whether a user or a password came before the host. Neither is sent, and the password is not kept, so that it
+    /// cannot be logged.
     bool hasUserInfo = false;
+    /// The user's name, still percent-encoded. None when there was none.
+    std::optional<std::string> user;
     /// In lower case. Every spelling of an IPv4 address becomes the dotted one; an IPv6 address keeps its brackets.
     std::string host;
     /// None for the scheme's own.

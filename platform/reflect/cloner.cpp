@@ -1,10 +1,17 @@
 #include "platform/reflect/cloner.h"
 
+#include <algorithm>
+
 namespace platform {
 
 Ref<Object> Cloner::Remap(Ref<Object> reference) const {
-    const auto found = objects_.find(reference.get());
-    return found != objects_.end() ? found->second : reference;
+    if (sorted_ != objects_.size()) {
+        std::ranges::sort(objects_, {}, &std::pair<const Object*, Object*>::first);
+        sorted_ = objects_.size();
+    }
+    const Object* original = reference.get();
+    const auto found = std::ranges::lower_bound(objects_, original, {}, &std::pair<const Object*, Object*>::first);
+    return found != objects_.end() && found->first == original ? found->second : reference;
 }
 
 void Cloner::Copy(const Type& type, const void* from, void* to) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/reflect/type.h"
 
@@ -12,8 +14,8 @@ namespace platform {
 /// `shared_ptr`, is rebuilt from them, just as loading it from a file would; one without is copied or shared whole.
 class Cloner {
 public:
-    /// Name every pair before the first `Copy`.
-    void Map(const Object& original, Object& copy) { objects_.emplace(&original, &copy); }
+    /// Name every pair before the first `Copy` or `Remap`.
+    void Map(const Object& original, Object& copy) { objects_.emplace_back(&original, &copy); }
     Ref<Object> Remap(Ref<Object> reference) const;
 
     /// Both pointers are to a `type`.
@@ -23,7 +25,10 @@ public:
     Value Clone(const Value& original);
 
 private:
-    std::unordered_map<const Object*, Object*> objects_;
+    // Sorted by the original at the first look-up. A template of a hundred objects maps several hundred, and a hash
+    // node for each was a third of the allocations that copying it made.
+    mutable std::vector<std::pair<const Object*, Object*>> objects_;
+    mutable size_t sorted_ = 0;
     std::unordered_map<const void*, Value::Instance> records_;
 };
 

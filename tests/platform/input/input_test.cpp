@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/graphics/screen.h"
+#include "platform/script/lua_state.h"
 #include "tests/support/driven_frames.h"
 
 namespace platform {
@@ -84,6 +86,26 @@ TEST_F(InputTest, LosingTheFocusLetsGoOfEverything) {
     InjectInput::KeyUp(Key::RightControl);
     RunFrames(1);
     EXPECT_FALSE(Input::WentUp(Key::RightControl));
+}
+
+TEST_F(InputTest, ScriptsSeeTheKeyboardFromTheNextFrameAndTheSafeAreaAtOnce) {
+    const auto lua = LuaState::Create();
+    const auto seen = [&] {
+        return std::tuple(lua->Run<bool>("return host.platform.Input.screenKeyboardVisible"),
+                          lua->Run<Rect>("return host.platform.Input.screenKeyboardArea"),
+                          lua->Run<Rect>("return host.platform.Screen.safeArea"));
+    };
+    Screen::SetSize(800, 600);
+    Screen::SetSafeArea({40, 0, 720, 560});
+    InjectInput::ScreenKeyboard(true, {0, 0, 800, 250});
+    EXPECT_EQ(seen(), std::tuple(false, Rect(), Rect(40, 0, 720, 560)));
+    RunFrames(1);
+    EXPECT_EQ(seen(), std::tuple(true, Rect(0, 0, 800, 250), Rect(40, 0, 720, 560)));
+
+    InjectInput::ScreenKeyboard(false, {0, 0, 800, 250});
+    Screen::SetSize(600, 800);
+    RunFrames(1);
+    EXPECT_EQ(seen(), std::tuple(false, Rect(), Rect(0, 0, 600, 800)));
 }
 
 }  // namespace

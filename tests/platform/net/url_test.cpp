@@ -15,6 +15,7 @@ TEST(Url, IsTakenApart) {
     const Url url = Url::TryParse(" HTTPS://me:pw@Api.Example.COM:8443/a/../tệp 1%2F?x=1&y#top\n").value();
     EXPECT_EQ(url.scheme, "https");
     EXPECT_TRUE(url.hasUserInfo);
+    EXPECT_EQ(url.user, "me");
     EXPECT_EQ(url.host, "api.example.com");
     EXPECT_EQ(url.port, 8443);
     EXPECT_EQ(url.query, "x=1&y");
@@ -22,12 +23,16 @@ TEST(Url, IsTakenApart) {
     EXPECT_EQ(url.ToString(), "https://api.example.com:8443/t%E1%BB%87p%201%2F?x=1&y#top");
 
     const Url bare = Url::TryParse("https://example.com:443").value();
-    EXPECT_FALSE(bare.hasUserInfo || bare.port || bare.query || bare.fragment);
+    EXPECT_FALSE(bare.hasUserInfo || bare.user || bare.port || bare.query || bare.fragment);
     EXPECT_EQ(bare.ToString(), "https://example.com/");
 
     EXPECT_TRUE(Url::TryParse("https://example.com/?").value().query);
     EXPECT_TRUE(Url::TryParse("https://example.com/#").value().fragment);
-    EXPECT_TRUE(Url::TryParse("https://trusted.com@other.com/").value().hasUserInfo);
+    EXPECT_EQ(Url::TryParse("https://trusted.com@other.com/").value().user, "trusted.com");
+    EXPECT_EQ(Url::TryParse("https://Ann%20Le@example.com/").value().user, "Ann%20Le");
+    const Url passwordOnly = Url::TryParse("https://:pw@example.com/").value();
+    EXPECT_TRUE(passwordOnly.hasUserInfo);
+    EXPECT_NE(passwordOnly.user, "pw");
 }
 
 TEST(Url, TellsAddressesFromNames) {

@@ -1,0 +1,7 @@
+#include "framework/runtime/register_types.h"
+
+namespace keln {
+
+void RegisterNetTypes(Module&) {}
+
+}  // namespace keln

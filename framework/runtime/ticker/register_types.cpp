@@ -1,0 +1,7 @@
+#include "framework/runtime/register_types.h"
+
+namespace keln {
+
+void RegisterTickerTypes(Module&) {}
+
+}  // namespace keln

@@ -1,0 +1,98 @@
+#include <gmock/gmock.h>
+
+#include "framework/foundation/register_types.h"
+#include "framework/foundation/runtime/file_tools.h"
+#include "framework/foundation/runtime/global_logger.h"
+#include "framework/foundation/runtime/system_time.h"
+#include "platform/device/device.h"
+#include "platform/scene/scene.h"
+#include "platform/script/lua_error.h"
+#include "platform/script/lua_state.h"
+#include "tests/support/driven_frames.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
+
+namespace keln {
+namespace {
+
+void RunChunk(LuaState& state, std::string_view chunk) {
+    try {
+        state.Run(chunk, "=test");
+    } catch (const LuaError& error) {
+        ADD_FAILURE() << error.what() << "\n" << error.traceback();
+    }
+}
+
+TEST(RuntimeServices, ScriptsReachTheLoggerAndTheTime) {
+    support::StartDrivenPlatform();
+    RegisterFoundationTypes();
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    const support::LogCapture log;
+    SystemTime::Update();
+
+    RunChunk(*state, R"(
+        local logger, time = host.keln.GlobalLogger, host.keln.SystemTime
+        assert(logger.HEAD == '[GlobalLog]' and logger.RETURN == '\r\n')
+        logger.Log(true, "from a script")
+        logger.Warn("careful")
+        logger.Release()
+        assert(time.GetFrame() == 1 and time.GetTime() == 1700000000)
+        time.SetServerTime(100.5, 0.25)
+        assert(time.GetServerStamp() == 100500 and time.GetServerBias() == 0.25)
+        assert(not time.applicationQuit)
+        time.applicationQuit = true
+        local heard
+        logger.debugInfoCb = function(message) heard = message end
+        logger.DebugInfo("now")
+        assert(heard == "now")
+    )");
+    EXPECT_TRUE(SystemTime::applicationQuit());
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0].message, "from a script\r\n");
+    EXPECT_EQ(log.lines()[1].message, "[GlobalLog]careful\r\n");
+}
+
+TEST(RuntimeServices, ScriptsReachTheFilesAndTheirDigests) {
+    support::StartDrivenPlatform();
+    RegisterFoundationTypes();
+    const support::TempFolder folder;
+    Device::SetPaths({.packed = "", .data = "", .persistent = folder.path()});
+    FileTools::Start();
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    RunChunk(*state, R"(
+        local files = host.keln.FileTools
+        local path = files.persistentRuntimePath .. '/notes.txt'
+        assert(files.ReadFile(path) == nil)
+        files.WriteFile(path, 'abc')
+        assert(files.ReadFile(path) == 'abc' and files.GetExtension(path) == 'txt')
+        assert(files.FileSize(1024) == '1.000K')
+        local hash = host.keln.FileMD5(path)
+        assert(hash:CalcHash().m0 == 0x90015098 and hash.done == 3)
+        assert(host.keln.FileHash.ComputeMD5('abc') == '900150983cd24fb0d6963f7d28e17f72')
+        assert(host.keln.Encruption.Md5Bytes('abc') == host.keln.Encruption.Md5('abc'))
+    )");
+}
+
+TEST(RuntimeServices, ScriptsReachTheRootsAndThePools) {
+    support::StartDrivenPlatform();
+    RegisterFoundationTypes();
+    Scene::Load("level");
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    RunChunk(*state, R"(
+        local utils, pool, modes = host.keln.SceneObjectUtils, host.keln.SceneObjectPool, host.keln.LifeMode
+        assert(utils.longLiveObject.name == 'LongLive Base')
+        local spark = host.platform.SceneObject('Spark')
+        local one = pool.Get(spark, modes.SceneLife)
+        assert(one.name == 'Spark' and pool.IsSamePrefab(one, pool.Get(spark, modes.SceneLife)))
+        pool.Back(one)
+        assert(not one.activeSelf and pool.TryGet('Spark', modes.SceneLife) == one)
+        assert(pool.GetStatusInfo() == 'gpool:LongLife count= 0\r\ngpool:SceneLife count= 1\r\n')
+        assert(utils.GetFullPath(one.transform) == 'Scene Life Base/Spark')
+        local touch = host.keln.TouchInfo()
+        touch.type = host.keln.TouchEventType.Click
+        assert(touch.type == host.keln.TouchEventType.Click)
+    )");
+}
+
+}  // namespace
+}  // namespace keln
