@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/error.h"
 #include "platform/math/scalar.h"
@@ -44,28 +45,24 @@ struct PoseMix::Pose {
     Vector3 scale;
     bool positionSet = false, eulerSet = false, rotationSet = false, scaleSet = false;
 
-    explicit Pose(Transform& transform)
-        : transform(&transform),
-          position(transform.localPosition()),
-          euler(transform.localEulerAngles()),
-          rotation(transform.localRotation()),
-          scale(transform.localScale()) {}
+    explicit Pose(Transform& transform) : transform(&transform) {}
 
+    /// A member that a clip drives in part keeps the rest of its present value, read once.
     void Set(TransformChannel channel, float value) {
         using enum TransformChannel;
         if (IsIn(channel, PositionX, PositionZ)) {
+            if (!std::exchange(positionSet, true)) position = transform->localPosition();
             position[Offset(channel, PositionX)] = value;
-            positionSet = true;
         } else if (IsIn(channel, EulerX, EulerZ)) {
+            if (!std::exchange(eulerSet, true)) euler = transform->localEulerAngles();
             euler[Offset(channel, EulerX)] = value;
-            eulerSet = true;
         } else if (IsIn(channel, RotationX, RotationW)) {
+            if (!std::exchange(rotationSet, true)) rotation = transform->localRotation();
             float* parts[] = {&rotation.x, &rotation.y, &rotation.z, &rotation.w};
             *parts[Offset(channel, RotationX)] = value;
-            rotationSet = true;
         } else {
+            if (!std::exchange(scaleSet, true)) scale = transform->localScale();
             scale[Offset(channel, ScaleX)] = value;
-            scaleSet = true;
         }
     }
 
