@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 
 FramePlayers<Animation>& Players() {
-    static FramePlayers<Animation> players([](Animation& animation) { animation.Advance(Time::deltaTime()); });
+    static FramePlayers<Animation> players(PlayerKind::Clips,
+                                           [](Animation& animation) { animation.Advance(Time::deltaTime()); });
     return players;
 }
 
@@ -29,7 +30,7 @@ void Animation::MakeStates() const {
     const auto add = [&](const Ref<AnimationClip>& made) {
         if (made && std::ranges::none_of(states_, [&](const auto& state) { return state->clip == made; })) {
             states_.push_back(std::make_shared<AnimationState>(made->name(), made));
-            states_.back()->wrapMode = wrapMode;
+            states_.back()->wrapMode = wrapMode_;
         }
     };
     add(clip);
@@ -48,7 +49,7 @@ void Animation::AddClip(Ref<AnimationClip> added, std::string name) {
     MakeStates();
     std::erase_if(states_, [&](const auto& state) { return state->name == name; });
     states_.push_back(std::make_shared<AnimationState>(std::move(name), std::move(added)));
-    states_.back()->wrapMode = wrapMode;
+    states_.back()->wrapMode = wrapMode_;
 }
 
 void Animation::RemoveClip(Ref<AnimationClip> removed) {
@@ -69,6 +70,11 @@ void Animation::RemoveClip(std::string_view name) {
 void Animation::Forget(const Ref<AnimationClip>& removed) {
     if (clip == removed) clip = nullptr;
     std::erase(clips, removed);
+}
+
+void Animation::setWrapMode(AnimationWrapMode mode) {
+    wrapMode_ = mode;
+    for (const auto& state : states()) state->wrapMode = mode;
 }
 
 int32_t Animation::GetClipCount() const { return static_cast<int32_t>(states().size()); }
@@ -133,7 +139,7 @@ bool Animation::IsPlaying(std::string_view name) const {
 }
 
 void Animation::Sample() {
-    PoseMix mix;
+    PoseMix& mix = mix_;
     for (const auto& state : states()) {
         if (state->enabled && state->clip) {
             const float at = WrapTime(state->time, state->length(), state->effectiveWrapMode());

@@ -44,8 +44,9 @@ public:
     std::vector<Ref<AnimationClip>> clips;
     /// Plays the default clip on enable, unless a state plays already.
     bool playAutomatically = true;
-    /// Given to each state as it is made.
-    AnimationWrapMode wrapMode = AnimationWrapMode::Default;
+    /// Setting it sets it on every state, and states made later take it too.
+    AnimationWrapMode wrapMode() const { return wrapMode_; }
+    void setWrapMode(AnimationWrapMode mode);
 
     /// A state for `clip` under `name`, which replaces a state of that name.
     void AddClip(Ref<AnimationClip> clip, std::string name);
@@ -87,6 +88,8 @@ private:
     void Forget(const Ref<AnimationClip>& removed);
     AnimationState* Find(std::string_view name) const;
 
+    AnimationWrapMode wrapMode_ = AnimationWrapMode::Default;
+    PoseMix mix_;
     mutable std::vector<std::shared_ptr<AnimationState>> states_;
 };
 

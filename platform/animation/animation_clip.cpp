@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/error.h"
 #include "platform/math/scalar.h"
@@ -33,47 +34,45 @@ Transform* Follow(Transform& root, const std::string& path) {
     return found ? found.get() : nullptr;
 }
 
+}  // namespace
+
 /// The members of one transform that a pose sets, each in its own place.
-struct TransformPose {
+struct PoseMix::Pose {
+    Transform* transform;
     Vector3 position;
     Vector3 euler;
     Quaternion rotation;
     Vector3 scale;
     bool positionSet = false, eulerSet = false, rotationSet = false, scaleSet = false;
 
-    explicit TransformPose(const Transform& transform)
-        : position(transform.localPosition()),
-          euler(transform.localEulerAngles()),
-          rotation(transform.localRotation()),
-          scale(transform.localScale()) {}
+    explicit Pose(Transform& transform) : transform(&transform) {}
 
+    /// A member that a clip drives in part keeps the rest of its present value, read once.
     void Set(TransformChannel channel, float value) {
         using enum TransformChannel;
         if (IsIn(channel, PositionX, PositionZ)) {
+            if (!std::exchange(positionSet, true)) position = transform->localPosition();
             position[Offset(channel, PositionX)] = value;
-            positionSet = true;
         } else if (IsIn(channel, EulerX, EulerZ)) {
+            if (!std::exchange(eulerSet, true)) euler = transform->localEulerAngles();
             euler[Offset(channel, EulerX)] = value;
-            eulerSet = true;
         } else if (IsIn(channel, RotationX, RotationW)) {
+            if (!std::exchange(rotationSet, true)) rotation = transform->localRotation();
             float* parts[] = {&rotation.x, &rotation.y, &rotation.z, &rotation.w};
             *parts[Offset(channel, RotationX)] = value;
-            rotationSet = true;
         } else {
+            if (!std::exchange(scaleSet, true)) scale = transform->localScale();
             scale[Offset(channel, ScaleX)] = value;
-            scaleSet = true;
         }
     }
 
-    void WriteTo(Transform& transform) const {
-        if (positionSet) transform.setLocalPosition(position);
-        if (rotationSet) transform.setLocalRotation(Normalized(rotation));
-        if (eulerSet) transform.setLocalEulerAngles(euler);
-        if (scaleSet) transform.setLocalScale(scale);
+    void Write() const {
+        if (positionSet) transform->setLocalPosition(position);
+        if (rotationSet) transform->setLocalRotation(Normalized(rotation));
+        if (eulerSet) transform->setLocalEulerAngles(euler);
+        if (scaleSet) transform->setLocalScale(scale);
     }
 };
-
-}  // namespace
 
 TransformChannel AnimationClip::ParseChannel(std::string_view member) {
     for (size_t i = 0; i < kChannelNames.size(); ++i) {
@@ -103,6 +102,11 @@ void AnimationClip::setCurves(std::vector<ClipCurve> curves) {
         if (!curve.curve.empty()) curves_.push_back(std::move(curve));
     }
 }
+
+PoseMix::PoseMix() = default;
+PoseMix::~PoseMix() = default;
+PoseMix::PoseMix(PoseMix&&) noexcept = default;
+PoseMix& PoseMix::operator=(PoseMix&&) noexcept = default;
 
 void AnimationClip::SampleAnimation(Ref<SceneObject> root, float time) const {
     PoseMix mix;
@@ -142,14 +146,14 @@ void PoseMix::Add(const AnimationClip& clip, Transform& root, float time, float 
 
 void PoseMix::Write() {
     // Grouped by transform, so that each is written once, in the order in which the clips first named it.
-    std::vector<std::pair<Transform*, TransformPose>> poses;
     for (const Sample& sample : samples_) {
-        auto pose = std::ranges::find_if(poses, [&](const auto& p) { return p.first == sample.transform; });
-        if (pose == poses.end()) pose = poses.insert(poses.end(), {sample.transform, TransformPose(*sample.transform)});
-        pose->second.Set(sample.channel, sample.sum / sample.weight);
+        auto pose = std::ranges::find_if(poses_, [&](const Pose& p) { return p.transform == sample.transform; });
+        if (pose == poses_.end()) pose = poses_.insert(poses_.end(), Pose(*sample.transform));
+        pose->Set(sample.channel, sample.sum / sample.weight);
     }
-    for (const auto& [transform, pose] : poses) pose.WriteTo(*transform);
+    for (const Pose& pose : poses_) pose.Write();
     samples_.clear();
+    poses_.clear();
 }
 
 }  // namespace platform

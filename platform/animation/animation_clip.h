@@ -73,12 +73,18 @@ private:
 /// Where in a clip of that length a state stands after `time` seconds of play.
 float WrapTime(float time, float length, AnimationWrapMode mode);
 
-/// Blends the poses of several clips before they are written, so that a transition writes each transform once.
+/// Blends the poses of several clips before they are written, so that a transition writes each transform once. A
+/// player keeps one, so that its frames allocate nothing once it has seen its clips.
 class PoseMix {
 public:
+    PoseMix();
+    ~PoseMix();
+    PoseMix(PoseMix&&) noexcept;
+    PoseMix& operator=(PoseMix&&) noexcept;
+
     /// A weight of 0 adds nothing.
     void Add(const AnimationClip& clip, Transform& root, float time, float weight);
-    /// Each member driven by any clip takes the weighted mean of the clips that drive it.
+    /// Each member driven by any clip takes the weighted mean of the clips that drive it. Then it is empty again.
     void Write();
     bool empty() const { return samples_.empty(); }
 
@@ -89,7 +95,10 @@ private:
         float sum;
         float weight;
     };
+    struct Pose;
+
     std::vector<Sample> samples_;
+    std::vector<Pose> poses_;
 };
 
 }  // namespace platform

@@ -17,7 +17,7 @@ namespace {
 
 FramePlayers<Animator>& Players() {
     static FramePlayers<Animator> players(
-        [](Animator& animator) { animator.Advance(Time::deltaTime() * animator.speed); });
+        PlayerKind::Animators, [](Animator& animator) { animator.Advance(Time::deltaTime() * animator.speed); });
     return players;
 }
 
@@ -76,6 +76,7 @@ bool Animator::Bind() const {
     if (!runtimeAnimatorController) return false;
     if (bound_ == runtimeAnimatorController) return true;
     bound_ = runtimeAnimatorController;
+    restTaken_ = false;
     values_.clear();
     for (const AnimatorParameter& parameter : bound_->parameters) {
         const float number = parameter.type == AnimatorParameterType::Float  ? parameter.defaultFloat
@@ -281,13 +282,15 @@ void Animator::RememberRest(const AnimatorLayer& layer) {
 
 void Animator::Advance(float seconds) {
     if (!Bind()) return;
-    PoseMix mix;
+    if (!std::exchange(restTaken_, true)) {
+        for (const AnimatorLayer& layer : bound_->layers) RememberRest(layer);
+    }
+    PoseMix& mix = mix_;
     for (size_t i = 0; i < plays_.size(); ++i) {
         const AnimatorLayer& layer = bound_->layers[i];
         LayerPlay& play = plays_[i];
         Step(layer, play, seconds);
         if (play.current < 0) continue;
-        RememberRest(layer);
         const float toNext = play.next >= 0 && play.duration > 0 ? Clamp01(play.blended / play.duration) : 0;
         const AnimatorState& current = layer.states[play.current];
         if (current.clip) mix.Add(*current.clip, *transform(), ClipTime(current, play.time), 1 - toNext);

@@ -112,6 +112,9 @@ private:
     mutable std::vector<ParameterValue> values_;
     mutable std::vector<LayerPlay> plays_;
     std::vector<RestPose> rest_;
+    /// The rest pose has been taken for the bound controller's clips.
+    mutable bool restTaken_ = false;
+    PoseMix mix_;
 };
 
 }  // namespace platform

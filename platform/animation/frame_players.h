@@ -3,18 +3,26 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/delegate.h"
+#include "platform/core/log.h"
 #include "platform/core/ref.h"
-#include "platform/scene/engine.h"
 
 namespace platform {
+
+/// The kinds that take a step in the frame's animation hook, in their order, whichever was used first.
+enum class PlayerKind { Clips, Animators, Particles, Sounds, Videos };
+
+namespace detail {
+void AddAnimationStep(PlayerKind kind, Action step);
+}
 
 /// The enabled components of one kind that take a step in the frame's animation hook, in the order in which they were
 /// enabled. Made once, function-local, for each kind. Main thread only.
 template <class T>
 class FramePlayers {
 public:
-    explicit FramePlayers(void (*step)(T&)) : step_(step) {
-        Engine::Hook(Engine::FrameHook::Animation).AddListener({this, &FramePlayers::StepAll});
+    FramePlayers(PlayerKind kind, void (*step)(T&)) : step_(step) {
+        detail::AddAnimationStep(kind, {this, &FramePlayers::StepAll});
     }
     FramePlayers(const FramePlayers&) = delete;
 
@@ -24,12 +32,14 @@ public:
     void Remove(Ref<T> player) { std::erase(players_, player); }
 
 private:
-    /// A player may enable, disable or destroy any of them as it steps.
+    /// A player may enable, disable or destroy any of them as it steps. An exception is logged, and the others step.
     void StepAll() {
         // Kept between frames, so that a step allocates nothing.
         snapshot_ = players_;
         for (const Ref<T>& player : snapshot_) {
-            if (player && std::ranges::find(players_, player) != players_.end()) step_(*player);
+            if (player && std::ranges::find(players_, player) != players_.end()) {
+                Log::Guard(player, [&] { step_(*player); });
+            }
         }
     }
 

@@ -16,7 +16,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 FramePlayers<ParticleSystem>& Players() {
-    static FramePlayers<ParticleSystem> players([](ParticleSystem& system) { system.Advance(Time::deltaTime()); });
+    static FramePlayers<ParticleSystem> players(PlayerKind::Particles,
+                                                [](ParticleSystem& system) { system.Advance(Time::deltaTime()); });
     return players;
 }
 
@@ -100,6 +101,8 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart, bo
 
 void ParticleSystem::Restart() {
     particles_.clear();
+    // So that steps do not allocate as the particles grow in number.
+    particles_.reserve(static_cast<size_t>(std::clamp(main.maxParticles, 0, 10'000)));
     time_ = owed_ = 0;
     if (useAutoRandomSeed) randomSeed = static_cast<uint32_t>(Random().NextBits());
     random_ = Random(randomSeed);
@@ -109,6 +112,19 @@ void ParticleSystem::Restart() {
 
 void ParticleSystem::Advance(float seconds) {
     if (playing_ && !paused_) Step(seconds * main.simulationSpeed);
+}
+
+Matrix4x4 ParticleSystem::localToWorld() const {
+    const Transform& place = *transform();
+    switch (main.scalingMode) {
+        case ScalingMode::Hierarchy:
+            return place.localToWorldMatrix();
+        case ScalingMode::Local:
+            return Matrix4x4::TRS(place.position(), place.rotation(), place.localScale());
+        case ScalingMode::Shape:
+            break;
+    }
+    return Matrix4x4::TRS(place.position(), place.rotation(), Vector3::kOne);
 }
 
 int32_t ParticleSystem::GetParticles(std::span<Particle> out) const {
@@ -163,7 +179,8 @@ void ParticleSystem::EmitAt(float cycleTime) {
 
 void ParticleSystem::Emit(int32_t count) {
     const float cycle = Clamp01(time_ / std::max(main.duration, 0.0001f));
-    const Transform& place = *transform();
+    const Matrix4x4 toWorld = localToWorld();
+    const Vector3 shapeScale = main.scalingMode == ScalingMode::Shape ? transform()->lossyScale() : Vector3::kOne;
     for (int32_t i = 0; i < count && static_cast<int32_t>(particles_.size()) < main.maxParticles; ++i) {
         Particle particle;
         Vector3 direction = Vector3::kForward;
@@ -193,11 +210,11 @@ void ParticleSystem::Emit(int32_t count) {
                 }
             }
         }
-        const float speed = main.startSpeed.Evaluate(cycle, Draw());
-        particle.velocity = direction * speed;
+        particle.position = Scale(particle.position, shapeScale);
+        particle.velocity = direction * main.startSpeed.Evaluate(cycle, Draw());
         if (main.simulationSpace == SimulationSpace::World) {
-            particle.position = place.TransformPoint(particle.position);
-            particle.velocity = place.TransformDirection(particle.velocity);
+            particle.position = toWorld.MultiplyPoint3x4(particle.position);
+            particle.velocity = toWorld.MultiplyVector(particle.velocity);
         }
         particle.startLifetime = particle.remainingLifetime =
             std::max(main.startLifetime.Evaluate(cycle, Draw()), 0.0f);
@@ -225,9 +242,10 @@ Bounds ParticleSystemRenderer::bounds() const {
     const Vector3 centre = transform()->position();
     if (!system || system->particles().empty()) return {centre, Vector3::kZero};
     const bool world = system->main.simulationSpace == SimulationSpace::World;
+    const Matrix4x4 toWorld = system->localToWorld();
     std::vector<Vector3> corners;
     for (const Particle& particle : system->particles()) {
-        const Vector3 at = world ? particle.position : transform()->TransformPoint(particle.position);
+        const Vector3 at = world ? particle.position : toWorld.MultiplyPoint3x4(particle.position);
         const Vector3 reach = Vector3::kOne * (particle.GetCurrentSize(*system) * 0.75f);
         corners.insert(corners.end(), {at - reach, at + reach});
     }
@@ -248,13 +266,15 @@ DrawItem ParticleSystemRenderer::SubMeshItem(int32_t, const Camera& camera) {
     const ParticleSystem& system = *GetComponent<ParticleSystem>();
     if (!quads_) quads_ = Create<Mesh>();
     const bool world = system.main.simulationSpace == SimulationSpace::World;
+    const Matrix4x4 toWorld = system.localToWorld();
     const Transform& eye = *camera.transform();
-    std::vector<Vector3> vertices;
-    std::vector<Color> colors;
-    std::vector<Vector2> uvs;
-    std::vector<int32_t> indices;
+    std::vector<Vector3>& vertices = scratch_.vertices;
+    std::vector<Color>& colors = scratch_.colors;
+    std::vector<Vector2>& uvs = scratch_.uvs;
+    std::vector<int32_t>& indices = scratch_.indices;
+    vertices.clear(), colors.clear(), uvs.clear(), indices.clear();
     for (const Particle& particle : system.particles()) {
-        const Vector3 at = world ? particle.position : transform()->TransformPoint(particle.position);
+        const Vector3 at = world ? particle.position : toWorld.MultiplyPoint3x4(particle.position);
         const Vector3 size = particle.GetCurrentSize3D(system) * 0.5f;
         const float angle = Radians(particle.rotation), c = std::cos(angle), s = std::sin(angle);
         const Vector3 right = (eye.right() * c + eye.up() * s) * size.x;

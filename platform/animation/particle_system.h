@@ -172,6 +172,8 @@ public:
     /// Seconds into the cycle.
     float time() const { return time_; }
     int32_t particleCount() const { return static_cast<int32_t>(particles_.size()); }
+    /// From the simulation's local space into the world, with the scale that `main.scalingMode` lets through.
+    Matrix4x4 localToWorld() const;
     /// Copies up to `out.size()` live particles, oldest first, and gives their count.
     int32_t GetParticles(std::span<Particle> out) const;
     const std::vector<Particle>& particles() const { return particles_; }
@@ -212,7 +214,16 @@ protected:
     DrawItem SubMeshItem(int32_t subMesh, const Camera& camera) override;
 
 private:
+    /// Kept between frames, so that drawing allocates nothing once the particles have peaked.
+    struct Scratch {
+        std::vector<Vector3> vertices;
+        std::vector<Color> colors;
+        std::vector<Vector2> uvs;
+        std::vector<int32_t> indices;
+    };
+
     Ref<Mesh> quads_;
+    Scratch scratch_;
 };
 
 }  // namespace platform

@@ -63,7 +63,7 @@ void RegisterClips(Module& module) {
         .Field("clip", &Animation::clip)
         .Field("clips", &Animation::clips)
         .Field("playAutomatically", &Animation::playAutomatically)
-        .Field("wrapMode", &Animation::wrapMode)
+        .Property("wrapMode", &Animation::wrapMode, &Animation::setWrapMode, kStored)
         .Property("isPlaying", &Animation::isPlaying)
         .Property("states", &Animation::states)
         .Method("AddClip", &Animation::AddClip)

@@ -23,7 +23,7 @@ Listeners& GetListeners() {
 }
 
 FramePlayers<AudioSource>& Players() {
-    static FramePlayers<AudioSource> players([](AudioSource& source) { source.Advance(); });
+    static FramePlayers<AudioSource> players(PlayerKind::Sounds, [](AudioSource& source) { source.Advance(); });
     return players;
 }
 
@@ -97,20 +97,30 @@ float AudioSource::time() const {
 }
 
 std::pair<float, float> AudioSource::Mix(float volumeScale) const {
-    float gain = mute ? 0 : Clamp01(volume * volumeScale) * AudioListener::volume();
+    float gain = mute ? 0 : Clamp01(volume * volumeScale) * (ignoreListenerVolume ? 1 : AudioListener::volume());
     float pan = Clamp(panStereo, -1.0f, 1.0f);
     const Ref<AudioListener> ear = AudioListener::Current();
     if (spatialBlend > 0 && ear) {
         const Vector3 toSource = transform()->position() - ear->transform()->position();
         const float distance = toSource.magnitude();
-        const float nearby = std::max(minDistance, 1e-4f);
-        const float fall = distance >= maxDistance ? 0 : distance <= nearby ? 1 : nearby / distance;
+        const float fall = Rolloff(distance);
         const float side = distance > 1e-4f ? Dot(toSource / distance, ear->transform()->right()) : 0;
         const float blend = Clamp01(spatialBlend);
         gain *= LerpUnclamped(1, fall, blend);
         pan = LerpUnclamped(pan, side, blend);
     }
     return {gain, pan};
+}
+
+float AudioSource::Rolloff(float distance) const {
+    if (rolloffMode == AudioRolloffMode::Custom) {
+        return Clamp01(customRolloffCurve.Evaluate(maxDistance > 0 ? distance / maxDistance : 1));
+    }
+    const float nearby = std::max(minDistance, 1e-4f);
+    if (distance >= maxDistance) return 0;
+    if (distance <= nearby) return 1;
+    if (rolloffMode == AudioRolloffMode::Linear) return 1 - (distance - nearby) / (maxDistance - nearby);
+    return nearby / distance;
 }
 
 void AudioSource::Advance() {

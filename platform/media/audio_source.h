@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/math/curve.h"
 #include "platform/media/audio_clip.h"
 #include "platform/scene/behaviour.h"
 
@@ -20,6 +21,10 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 };
+
+/// How a sound in space falls between `minDistance` and `maxDistance`: as min / distance, in a straight line to 0, or
+/// as `customRolloffCurve` says at distance / `maxDistance`.
+enum class AudioRolloffMode : int32_t { Logarithmic, Linear, Custom };
 
 /// Plays clips from its object. Its own clip plays through `Play`, and any number of others at once through
 /// `PlayOneShot`. Times run on the frame's unscaled clock, so a paused game does not cut a sound short. Main thread
@@ -41,6 +46,10 @@ public:
     /// Within it the sound is at full volume; beyond it, it falls with distance, and beyond `maxDistance` it is silent.
     float minDistance = 1;
     float maxDistance = 500;
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+    Curve customRolloffCurve = Curve::Linear(0, 1, 1, 0);
+    /// Heard at its own volume, whatever `AudioListener::volume` says.
+    bool ignoreListenerVolume = false;
     int32_t priority = 128;
 
     /// Starts `clip` from its beginning, after `delay` seconds, ending what `Play` started before.
@@ -83,6 +92,8 @@ private:
     void Begin(Voice voice);
     void End(Voice& voice);
     void EndAll(bool mainOnly);
+    /// How much of the sound carries that far.
+    float Rolloff(float distance) const;
     /// The volume and pan that the listener hears.
     std::pair<float, float> Mix(float volumeScale) const;
 

@@ -35,6 +35,10 @@ void RegisterAudio(Module& module) {
         .Property("samples", &AudioClip::samples)
         .Property("length", &AudioClip::length)
         .StaticMethod("Decode", &AudioClip::Decode);
+    RegisterEnum<AudioRolloffMode>(module, "platform.AudioRolloffMode",
+                                   {{"Logarithmic", AudioRolloffMode::Logarithmic},
+                                    {"Linear", AudioRolloffMode::Linear},
+                                    {"Custom", AudioRolloffMode::Custom}});
     RegisterClass<AudioListener, Behaviour>(module, "platform.AudioListener")
         .StaticProperty("volume", &AudioListener::volume, &AudioListener::setVolume)
         .StaticMethod("Current", &AudioListener::Current);
@@ -49,6 +53,9 @@ void RegisterAudio(Module& module) {
         .Field("spatialBlend", &AudioSource::spatialBlend)
         .Field("minDistance", &AudioSource::minDistance)
         .Field("maxDistance", &AudioSource::maxDistance)
+        .Field("rolloffMode", &AudioSource::rolloffMode)
+        .Field("customRolloffCurve", &AudioSource::customRolloffCurve)
+        .Field("ignoreListenerVolume", &AudioSource::ignoreListenerVolume)
         .Field("priority", &AudioSource::priority)
         .Property("isPlaying", &AudioSource::isPlaying)
         .Property("time", &AudioSource::time)

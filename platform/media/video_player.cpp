@@ -20,7 +20,8 @@ VideoDecoding*& InstalledDecoding() {
 }
 
 FramePlayers<VideoPlayer>& Players() {
-    static FramePlayers<VideoPlayer> players([](VideoPlayer& player) { player.Advance(Time::unscaledDeltaTime()); });
+    static FramePlayers<VideoPlayer> players(PlayerKind::Videos,
+                                             [](VideoPlayer& player) { player.Advance(Time::unscaledDeltaTime()); });
     return players;
 }
 
@@ -51,7 +52,7 @@ void VideoPlayer::Prepare() {
     if (source != VideoSource::Url) return Fail("A video player plays only from an address");
     if (url_.empty()) return Fail("The video player has no address");
     opening_ = std::make_shared<Opening>();
-    ThreadPool::Run([opening = opening_, decoding, url = url_] {
+    const bool started = ThreadPool::Run([opening = opening_, decoding, url = url_] {
         std::unique_ptr<VideoStream> stream;
         std::string error;
         try {
@@ -64,6 +65,10 @@ void VideoPlayer::Prepare() {
         opening->error = std::move(error);
         opening->done = true;
     });
+    if (!started) {
+        opening_.reset();
+        Fail("The client is shutting down");
+    }
 }
 
 void VideoPlayer::TakeOpened() {
@@ -82,7 +87,8 @@ void VideoPlayer::TakeOpened() {
     frame_ = -1;
     atEnd_ = false;
     if (ReadAhead()) {
-        texture_ = Create<PixelTexture>(std::max(pending_.width, 1), std::max(pending_.height, 1));
+        TakePending();
+        texture_ = Create<PixelTexture>(std::max(ready_.width, 1), std::max(ready_.height, 1));
         texture_->setName(url_);
         Show();
     }
@@ -99,22 +105,28 @@ bool VideoPlayer::ReadAhead() {
     try {
         hasPending_ = stream_->Next(pending_);
     } catch (const std::exception& exception) {
-        hasPending_ = false;
+        // A damaged video ends where it is, and does not start over.
+        hasPending_ = playing_ = false;
         Fail(exception.what());
     }
     return hasPending_;
 }
 
+void VideoPlayer::TakePending() {
+    std::swap(ready_, pending_);
+    hasPending_ = false;
+    shownAt_ = ready_.time;
+    ++frame_;
+}
+
 void VideoPlayer::Show() {
-    if (texture_->width() != pending_.width || texture_->height() != pending_.height) {
-        texture_->Resize(pending_.width, pending_.height);
+    if (!texture_) return;
+    if (texture_->width() != ready_.width || texture_->height() != ready_.height) {
+        texture_->Resize(ready_.width, ready_.height);
     }
     const std::span<uint8_t> bytes = texture_->bytes();
-    std::memcpy(bytes.data(), pending_.pixels.data(), std::min(bytes.size(), pending_.pixels.size()));
+    std::memcpy(bytes.data(), ready_.pixels.data(), std::min(bytes.size(), ready_.pixels.size()));
     texture_->Apply();
-    shownAt_ = pending_.time;
-    hasPending_ = false;
-    ++frame_;
 }
 
 void VideoPlayer::Play() {
@@ -139,23 +151,29 @@ void VideoPlayer::Advance(float seconds) {
     if (opening_) TakeOpened();
     if (!playing_ || !stream_) return;
     clock_ += seconds * playbackSpeed;
-    while (!atEnd_) {
-        if (!ReadAhead()) {
-            // The last picture stays for as long as one picture lasts.
-            const double rate = stream_ ? stream_->frameRate() : 0;
-            endsAt_ = shownAt_ + (rate > 0 ? 1 / rate : 0);
-            atEnd_ = true;
-            break;
-        }
-        if (pending_.time > clock_) return;
-        Show();
+    // Of the pictures that have come due since the last frame, only the latest is shown.
+    bool due = false;
+    while (!atEnd_ && ReadAhead() && pending_.time <= clock_) {
+        TakePending();
+        due = true;
     }
-    if (!stream_ || clock_ < endsAt_) return;
+    if (due) Show();
+    if (!playing_ || !stream_) return;
+    if (!atEnd_ && !hasPending_) {
+        // The last picture stays for as long as one picture lasts.
+        const double rate = stream_->frameRate();
+        endsAt_ = shownAt_ + (rate > 0 ? 1 / rate : 0);
+        atEnd_ = true;
+    }
+    if (!atEnd_ || clock_ < endsAt_) return;
     if (isLooping) {
         stream_->Rewind();
         clock_ = 0;
         atEnd_ = false;
-        if (ReadAhead()) Show();
+        if (ReadAhead()) {
+            TakePending();
+            Show();
+        }
     } else {
         playing_ = false;
     }
@@ -164,7 +182,7 @@ void VideoPlayer::Advance(float seconds) {
 
 void VideoPlayer::OnEnable() {
     Players().Add(this);
-    if (playOnAwake) Play();
+    if (playOnAwake && !url_.empty()) Play();
 }
 
 void VideoPlayer::OnDisable() { Players().Remove(this); }

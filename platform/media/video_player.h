@@ -18,7 +18,7 @@ public:
     /// Only `Url` plays.
     VideoSource source = VideoSource::Url;
     bool isLooping = false;
-    /// Plays when it is enabled.
+    /// Plays when it is enabled with an address.
     bool playOnAwake = true;
     float playbackSpeed = 1;
 
@@ -66,16 +66,19 @@ private:
 
     void TakeOpened();
     void Fail(const std::string& message);
-    /// Puts `pending_` into the texture.
-    void Show();
-    /// Reads the next picture into `pending_`; false at the end.
+    /// Reads the next picture into `pending_`; false at the end, or when the video is damaged.
     bool ReadAhead();
+    /// Makes `pending_` the picture to show.
+    void TakePending();
+    /// Puts `ready_` into the texture.
+    void Show();
 
     std::string url_;
     std::shared_ptr<Opening> opening_;
     std::unique_ptr<VideoStream> stream_;
     Ref<PixelTexture> texture_;
     VideoFrame pending_;
+    VideoFrame ready_;
     bool hasPending_ = false;
     double shownAt_ = 0;
     bool atEnd_ = false;

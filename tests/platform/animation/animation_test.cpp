@@ -141,6 +141,17 @@ TEST_F(ClipAnimation, StopKeepsThePoseAndRewindsAndSampleShowsAtOnce) {
     EXPECT_FLOAT_EQ(x(), 0.25f);
 }
 
+TEST_F(ClipAnimation, TheComponentsWrapModeOverridesTheClips) {
+    const Ref<Animation> animation = AnimationWith(Slide("loop", AnimationWrapMode::Loop));
+    animation->AddClip(Slide("also", AnimationWrapMode::Loop), "also");
+    animation->setWrapMode(AnimationWrapMode::Once);
+    EXPECT_EQ(animation->GetState("also")->wrapMode, AnimationWrapMode::Once);
+    animation->Play();
+    RunFrames(70, kFrame);
+    EXPECT_FALSE(animation->isPlaying());
+    EXPECT_FLOAT_EQ(x(), 1);
+}
+
 TEST_F(ClipAnimation, ADisabledComponentWritesNothing) {
     const Ref<Animation> animation = AnimationWith(Slide("slide"));
     RunFrames(1, kFrame);

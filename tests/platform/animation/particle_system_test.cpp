@@ -108,6 +108,30 @@ TEST_F(ParticleTest, WorldSpaceParticlesStartAtTheObjectAndStayBehind) {
     EXPECT_EQ(system->particles()[0].position, Vector3(10, 0, 0));
 }
 
+TEST_F(ParticleTest, TheScalingModeDecidesWhichScaleReachesTheParticles) {
+    const Ref<SceneObject> parent = SceneObject::Create("Parent");
+    parent->transform()->setLocalScale({2, 2, 2});
+    object->transform()->SetParent(parent->transform());
+    object->transform()->setLocalScale({1, 1, 3});
+    system->shape.shapeType = ShapeType::Point;
+    system->main.startSpeed = MinMaxCurve::Of(1);
+    system->main.startLifetime = MinMaxCurve::Of(5);
+    system->emission.rateOverTime = MinMaxCurve::Of(0);
+    const Ref<ParticleSystemRenderer> renderer = object->AddComponent<ParticleSystemRenderer>();
+    system->Play();
+    system->Emit(1);
+    // A unit along +z in the system's own space.
+    system->Simulate(1, true, false);
+    struct Case {
+        ScalingMode mode;
+        float z;
+    };
+    for (const Case& c : {Case{ScalingMode::Hierarchy, 6}, Case{ScalingMode::Local, 3}, Case{ScalingMode::Shape, 1}}) {
+        system->main.scalingMode = c.mode;
+        EXPECT_NEAR(renderer->bounds().center.z, c.z, 1e-4) << static_cast<int>(c.mode);
+    }
+}
+
 TEST_F(ParticleTest, SizeAndColourFollowTheLifetime) {
     system->sizeOverLifetime.enabled = true;
     system->sizeOverLifetime.size = MinMaxCurve::Of(Curve::Linear(0, 1, 1, 0));

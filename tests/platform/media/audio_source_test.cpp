@@ -131,6 +131,32 @@ TEST_F(AudioSourceTest, SoundInSpaceFallsWithDistanceAndComesFromItsSide) {
     DestroyImmediate(ear->sceneObject());
 }
 
+TEST_F(AudioSourceTest, EachRolloffHasItsOwnFall) {
+    const Ref<AudioListener> ear = SceneObject::Create("Ear")->AddComponent<AudioListener>();
+    source->spatialBlend = 1;
+    source->minDistance = 10;
+    source->maxDistance = 110;
+    source->loop = true;
+    object->transform()->setPosition({0, 0, 60});
+    source->Play();
+    struct Case {
+        AudioRolloffMode mode;
+        float volume;
+    };
+    source->customRolloffCurve = Curve::Linear(0, 1, 1, 0.5f);
+    for (const Case& c : {Case{AudioRolloffMode::Logarithmic, 1 / 6.0f}, Case{AudioRolloffMode::Linear, 0.5f},
+                          Case{AudioRolloffMode::Custom, 1 - 0.5f * 60 / 110}}) {
+        source->rolloffMode = c.mode;
+        RunFrames(1, kFrame);
+        EXPECT_FLOAT_EQ(device.mixes[1].first, c.volume) << static_cast<int>(c.mode);
+    }
+    AudioListener::setVolume(0.5f);
+    source->ignoreListenerVolume = true;
+    RunFrames(1, kFrame);
+    EXPECT_FLOAT_EQ(device.mixes[1].first, 1 - 0.5f * 60 / 110);
+    DestroyImmediate(ear->sceneObject());
+}
+
 TEST_F(AudioSourceTest, AClipPlayedAtAPointTakesItsObjectAlongWhenItEnds) {
     const Ref<AudioSource> shot = AudioSource::PlayClipAtPoint(Clip("boom", 500), {1, 2, 3}, 0.8f);
     EXPECT_EQ(shot->transform()->position(), Vector3(1, 2, 3));

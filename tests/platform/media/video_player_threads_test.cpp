@@ -1,8 +1,10 @@
-#include "platform/media/video_player.h"
-
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/core/error.h"
+#include "platform/media/video_player.h"
 #include "platform/scene/scene_object.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
@@ -23,11 +25,14 @@ public:
     double frameRate() const override { return 8; }
     bool Next(VideoFrame& frame) override {
         if (next_ == 4) return false;
+        if (next_ == damagedAt) throw Error("Damaged picture");
         frame = {.time = next_ / 8.0, .width = 2, .height = 1, .pixels = Bytes(8, static_cast<uint8_t>(next_))};
         ++next_;
         return true;
     }
     void Rewind() override { next_ = 0; }
+
+    static inline int damagedAt = -1;
 
 private:
     int next_ = 0;
@@ -54,9 +59,16 @@ protected:
     }
     ~VideoPlayerTest() override { VideoDecoding::Install(nullptr); }
 
-    /// Runs frames until the background open has been taken up.
+    /// Runs empty frames until the open on another thread has been taken up, or five seconds have passed.
+    template <class Done>
+    static void Await(Done done) {
+        for (int wait = 0; wait < 5000 && !done(); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            RunFrames(1, 0);
+        }
+    }
     void AwaitPrepared() {
-        for (int i = 0; i < 500 && !player->isPrepared(); ++i) RunFrames(1, 0);
+        Await([this] { return player->isPrepared(); });
         ASSERT_TRUE(player->isPrepared());
     }
 
@@ -98,6 +110,29 @@ TEST_F(VideoPlayerTest, ALoopingVideoStartsOverAtItsEnd) {
     EXPECT_EQ(shown(), 1);
 }
 
+TEST_F(VideoPlayerTest, ALateFrameShowsOnlyTheLatestPictureThatIsDue) {
+    player->Play();
+    AwaitPrepared();
+    RunFrames(1, 0.4);
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(player->frame(), 3);
+}
+
+TEST_F(VideoPlayerTest, ADamagedVideoStopsWhereItIs) {
+    CountingStream::damagedAt = 2;
+    std::vector<std::string> errors;
+    player->errorReceived.AddListener([&](Ref<VideoPlayer>, std::string message) { errors.push_back(message); });
+    player->isLooping = true;
+    player->Play();
+    AwaitPrepared();
+    const support::LogCapture log;
+    RunFrames(40, kFrame);
+    EXPECT_THAT(errors, testing::ElementsAre("Damaged picture"));
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(shown(), 1);
+    EXPECT_EQ(ends, 0);
+}
+
 TEST_F(VideoPlayerTest, PrepareAloneShowsTheFirstPictureAndWaits) {
     int prepared = 0;
     player->prepareCompleted.AddListener([&](Ref<VideoPlayer>) { ++prepared; });
@@ -118,7 +153,7 @@ TEST_F(VideoPlayerTest, AVideoThatCannotBeOpenedIsReported) {
     player->errorReceived.AddListener([&](Ref<VideoPlayer>, std::string message) { errors.push_back(message); });
     player->setUrl("missing.mp4");
     player->Play();
-    for (int i = 0; i < 500 && errors.empty(); ++i) RunFrames(1, 0);
+    Await([&] { return !errors.empty(); });
     EXPECT_THAT(errors, testing::ElementsAre("No such video"));
     EXPECT_THAT(log.messages(LogType::Error), testing::ElementsAre("missing.mp4: No such video"));
     EXPECT_FALSE(player->isPrepared());
