@@ -85,7 +85,7 @@ Routine PlayProcess(Ref<Animation> a, PlayMode mode) {
         if (a->clip) a->clip->legacy = true;
     };
     markLegacy();
-    a->wrapMode = AnimationWrapMode::Once;
+    a->setWrapMode(AnimationWrapMode::Once);
     a->Stop();
     for (const std::shared_ptr<AnimationState>& state : a->states()) {
         markLegacy();
@@ -122,7 +122,7 @@ Routine PlayProcess(Ref<Animation> a, Ref<AnimationClip> clip, PlayMode mode) {
     Clear(a);
     a->AddClip(clip, clip->name());
     a->clip = clip;
-    a->wrapMode = AnimationWrapMode::Once;
+    a->setWrapMode(AnimationWrapMode::Once);
     a->Rewind();
     a->Play(mode);
     a->Sample();

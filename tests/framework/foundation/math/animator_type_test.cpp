@@ -86,7 +86,7 @@ TEST_F(ClipAnimation, PlayProcessWalksEveryStateOnce) {
     Routine routine = AE::PlayProcess(animation, PlayMode::StopSameLayer);
     EXPECT_TRUE(routine.Step());
     EXPECT_TRUE(animation->clip->legacy);
-    EXPECT_EQ(animation->wrapMode, AnimationWrapMode::Once);
+    EXPECT_EQ(animation->wrapMode(), AnimationWrapMode::Once);
     EXPECT_EQ(first->time, 0);
     EXPECT_TRUE(first->enabled);
     // Below 0.1 the state has not started: the walk waits.
