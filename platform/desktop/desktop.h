@@ -15,8 +15,9 @@ struct DesktopOptions {
     bool offscreen = false;
 };
 
-/// The client's place on a desktop. While it lives, frames are drawn into its window, and the screen's size, the input
-/// and the clipboard are that window's. `main` owns it; there is one at a time. Main thread only.
+/// The client's place on a desktop. While it lives, frames are drawn into its window, the screen's size, the input and
+/// the clipboard are that window's, sound plays through the sound device, and video players can decode. Without a
+/// sound device the client runs silently. `main` owns it; there is one at a time. Main thread only.
 class Desktop {
 public:
     /// Throws an `Error` of one line when there is no display, or no OpenGL ES 3.

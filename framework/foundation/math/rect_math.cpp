@@ -94,7 +94,7 @@ bool Contains(std::span<const Vector2> controus, Vector2 p) {
 void clock_wise(std::vector<Vector2>& list, Vector2 center) {
     ClockWise& comparer = s_clock_wise();
     comparer.center = center;
-    std::stable_sort(list.begin(), list.end(), comparer);
+    std::sort(list.begin(), list.end(), comparer);
 }
 
 Rect Extend(const Rect& rect, float w, float h) {

@@ -7,6 +7,7 @@
 #include "framework/foundation/containers/list_pool.h"
 #include "framework/foundation/math/line_math.h"
 #include "framework/foundation/math/rect_math.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/error_of.h"
 #include "tests/support/seeded_random.h"
 
@@ -169,6 +170,23 @@ TEST(RectMath, ClippingAConvexPolygonByARectangle) {
     EXPECT_THAT(RM::PolygenIntersect(triangle, rect),
                 ElementsAre(Vector2(1, 0), Vector2(2, 0), Vector2(2, 1), Vector2(1, 1)));
     EXPECT_EQ(ListPool<Vector2>::countActive(), 0);
+}
+
+TEST(RectMath, PerFrameCallsAllocateOnlyTheClippedResult) {
+    const Rect rect(0, 0, 2, 2);
+    const Vector2 triangle[] = {{1, -1}, {3, 1}, {1, 1}};
+    RM::PolygenIntersect(triangle, rect);  // warms the pool
+    Vector2 inters[2];
+    Vector2 at;
+    const support::AllocationCounter counter;
+    const std::vector<Vector2> clipped = RM::PolygenIntersect(triangle, rect);
+    EXPECT_EQ(counter.count(), 1u);
+    RM::Interset(rect, {-1, 1}, {5, 1}, at);
+    RM::Overlaps(rect, {-1, 1}, {5, 1}, inters);
+    std::vector<Vector2> points(clipped);
+    const size_t beforeSort = counter.count();
+    RM::clock_wise(points, {1.5f, 0.5f});
+    EXPECT_EQ(counter.count(), beforeSort);
 }
 
 TEST(RectMath, AddVertexDropsPointsWithinTheTolerance) {

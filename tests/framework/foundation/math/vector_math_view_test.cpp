@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "framework/foundation/math/audio_source_extentions.h"
 #include "framework/foundation/math/vector_math.h"
 #include "platform/canvas/canvas.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/screen.h"
+#include "platform/media/audio_source.h"
 #include "tests/support/driven_frames.h"
+#include "tests/support/error_of.h"
 #include "tests/support/near_vector.h"
 
 namespace keln {
@@ -97,6 +100,31 @@ TEST_F(ViewSpace, ThroughTheCanvasCameraAScreenPointLandsInTheRectangle) {
     other->setAnchoredPosition({30, -20});
     support::RunFrames(1);
     EXPECT_THAT(Vector3(VM::GetPositionInTargetSpace(rect, other)), support::NearVector({-30, 20, 0}, 1e-2f));
+}
+
+TEST_F(ViewSpace, AudioSettingsCopyAcrossButNotTheClip) {
+    const Ref<AudioSource> from = SceneObject::Create("from")->AddComponent<AudioSource>();
+    const Ref<AudioSource> to = SceneObject::Create("to")->AddComponent<AudioSource>();
+    from->loop = from->mute = true;
+    from->minDistance = 3;
+    from->maxDistance = 40;
+    from->panStereo = -0.5f;
+    from->pitch = 1.5f;
+    from->priority = 7;
+    from->spatialBlend = 0.25f;
+    from->volume = 0.75f;
+    from->playOnAwake = false;
+    AudioSourceExtentions::CopyTo(from, to);
+    EXPECT_TRUE(to->loop && to->mute);
+    EXPECT_EQ(to->minDistance, 3);
+    EXPECT_EQ(to->maxDistance, 40);
+    EXPECT_EQ(to->panStereo, -0.5f);
+    EXPECT_EQ(to->pitch, 1.5f);
+    EXPECT_EQ(to->priority, 7);
+    EXPECT_EQ(to->spatialBlend, 0.25f);
+    EXPECT_EQ(to->volume, 0.75f);
+    EXPECT_TRUE(to->playOnAwake);
+    EXPECT_NE(support::ErrorOf([&] { AudioSourceExtentions::CopyTo(from, {}); }), "no error");
 }
 
 }  // namespace

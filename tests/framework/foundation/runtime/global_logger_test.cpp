@@ -16,7 +16,11 @@ using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
 
-[[gnu::noipa]] void ReportBrokenCrate() { GlobalLogger::Error("crate broken"); }
+// The empty statement after the call keeps the optimiser from turning it into a jump, which would drop this frame.
+[[gnu::noipa]] void ReportBrokenCrate() {
+    GlobalLogger::Error("crate broken");
+    asm volatile("");
+}
 
 [[gnu::noipa]] void OpenCrate() { throw FormatError("bad lid"); }
 
