@@ -4,9 +4,8 @@
 
 #include <array>
 
-#include "platform/core/numeric.h"
+#include "framework/foundation/runtime/system_time.h"
 #include "platform/core/utf.h"
-#include "platform/device/clock.h"
 #include "platform/math/random.h"
 
 namespace keln::GUID {
@@ -38,7 +37,7 @@ Hash HashRun(Hash hash, std::string_view text) {
 }
 
 /// Whole seconds since 1970 on the local wall clock, as if that were UTC.
-int64_t LocalSeconds() { return SaturatingCast<int64_t>(Clock::utcSeconds() + Clock::zoneOffset()); }
+int64_t LocalSeconds() { return SystemTime::timeStamp() / 1000; }
 
 uint32_t SharedDigit() { return static_cast<uint32_t>(SharedRandom::NextInt(0, 16)); }
 
@@ -116,7 +115,6 @@ bool GenerateHash64ByInstanceId(int32_t instanceId, int64_t& id) {
 
 int64_t NextUUID() {
     Generators& state = State();
-    // The same second as the local millisecond stamp divided by 1000.
     const int64_t second = LocalSeconds();
     if (second > state.s_stamp) {
         state.s_stamp = second;
