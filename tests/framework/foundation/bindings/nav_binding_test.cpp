@@ -6,6 +6,8 @@
 #include "framework/foundation/bindings/nav_path.h"
 #include "framework/foundation/bindings/nav_records.h"
 #include "framework/foundation/runtime/global_logger.h"
+#include "framework/foundation/serialize/byte_reader.h"
+#include "framework/foundation/serialize/unsafe_byte_reader.h"
 #include "platform/crypto/deflate.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/error_of.h"
@@ -21,24 +23,9 @@ using support::ErrorOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-/// Reads little-endian values off a span, and throws past its end.
-struct SpanReader {
-    ByteSpan bytes;
-    size_t position = 0;
-
-    template <class T>
-    T Take() {
-        if (bytes.size() - position < sizeof(T)) throw FormatError("read past the end");
-        T value;
-        std::memcpy(&value, bytes.data() + position, sizeof(T));
-        position += sizeof(T);
-        return value;
-    }
-    float ReadFloat() { return Take<float>(); }
-    int32_t ReadInt() { return Take<int32_t>(); }
-    int16_t ReadShort() { return Take<int16_t>(); }
-    bool ReadBool() { return Take<uint8_t>() != 0; }
-};
+UnSafeByteReaderStruct ReaderOf(ByteSpan bytes) {
+    return UnSafeByteReaderStruct(bytes.data(), 0, static_cast<int32_t>(bytes.size()));
+}
 
 /// Builds the bytes of records by hand.
 struct Writer {
@@ -94,18 +81,19 @@ TEST(PathPoint, ReadsThirteenBytesWithoutAnimationsAndFiftyThreeWith) {
     for (int32_t phase = 0; phase < 3; ++phase)
         writer.Put(phase == 2 ? -1 : 2).Put(5 + phase).Put(0.5f).Put(uint8_t(phase));
     writer.Point(4, 5, 6);
-    SpanReader reader{writer.bytes};
+    ByteReader reader(writer.bytes);
+    IByteReader& byInterface = reader;
 
     PathPoint point;
-    point.Read(reader);
-    EXPECT_EQ(reader.position, 53u);
+    point.Read(byInterface);
+    EXPECT_EQ(reader.byteAvailable(), 13);
     EXPECT_EQ(std::tuple(point.hasPreset(), point.hasAnim(), point.hasEnd(), point.block),
               std::tuple(true, true, false, true));
     EXPECT_EQ(point.begin.mask(), 0x20005);
     EXPECT_EQ(point.anim, (PathPoint::Anim{2, 6, 0.5f, true}));
 
-    point.Read(reader);
-    EXPECT_EQ(reader.position, 66u);
+    point.Read(byInterface);
+    EXPECT_EQ(reader.byteAvailable(), 0);
     EXPECT_EQ(point.ToString(), "(4,5,6)");
     EXPECT_EQ(std::tuple(point.hasPreset(), point.hasAnim(), point.hasEnd()), std::tuple(false, false, false));
     EXPECT_TRUE(point.block) << "kept from the point before";
@@ -203,15 +191,15 @@ TEST(NavDll, JumpPathFetchedThroughTheBindingDecodesToTheLastByte) {
     Bytes buffer(1024);
     int32_t size = static_cast<int32_t>(buffer.size());
     ASSERT_EQ(NavDll::nav_get_jump_path_buffer(scene, 7, 1, buffer.data(), &size), NavError::OK);
-    SpanReader reader{ByteSpan(buffer).first(size)};
+    UnSafeByteReaderStruct reader = ReaderOf(ByteSpan(buffer).first(size));
     const std::shared_ptr<NavCppJumPath> jump = NavCppJumPath::ReadJumpPathBuffer(reader, 7, size);
-    EXPECT_EQ(reader.position, static_cast<size_t>(size));
+    EXPECT_EQ(reader.byteAvailable(), 0);
     const support::DecodedPart expected = support::DecodeJumpPath(ByteSpan(buffer).first(size));
     EXPECT_EQ(std::tuple(jump->pathId, jump->type, jump->dir, jump->srcLayer, jump->dstLayer),
               std::tuple(7, expected.type, expected.direction, expected.from, expected.to));
     ExpectSamePoints(*jump, expected);
     EXPECT_THAT(ErrorOf([&] {
-                    SpanReader longer{ByteSpan(buffer).first(size)};
+                    UnSafeByteReaderStruct longer = ReaderOf(ByteSpan(buffer).first(size));
                     NavCppJumPath::ReadJumpPathBuffer(longer, 7, size + 1);
                 }),
                 "A jump path buffer is not 176 bytes long");
@@ -219,9 +207,9 @@ TEST(NavDll, JumpPathFetchedThroughTheBindingDecodesToTheLastByte) {
     size = static_cast<int32_t>(buffer.size());
     const cpp_pathfind_context across = ToCpp(PathFindContext{{1, 0, 2}, {11, 0, 2}, 0, 0});
     ASSERT_EQ(NavDll::nav_find_path_buffer(scene, across, buffer.data(), &size, nullptr, 0), NavError::OK);
-    SpanReader pathReader{ByteSpan(buffer).first(size)};
+    UnSafeByteReaderStruct pathReader = ReaderOf(ByteSpan(buffer).first(size));
     const auto parts = NavCppPath::ReadPathBuffer(pathReader);
-    EXPECT_EQ(pathReader.position, static_cast<size_t>(size));
+    EXPECT_EQ(pathReader.byteAvailable(), 0);
     const auto expectedParts = support::DecodePath(ByteSpan(buffer).first(size));
     ASSERT_EQ(parts.size(), 3u);
     for (size_t at = 0; at < parts.size(); ++at) {
@@ -235,10 +223,12 @@ TEST(NavDll, JumpPathFetchedThroughTheBindingDecodesToTheLastByte) {
 TEST(NavDll, PathBufferWithABadPartLengthIsRefused) {
     Writer writer;
     writer.Put(1).Put(30).Put(-1).Put(-1).Put(int16_t{-1}).Put(int16_t{-1}).Put(1).Point(1, 2, 3);
-    SpanReader reader{writer.bytes};
+    UnSafeByteReaderStruct reader = ReaderOf(writer.bytes);
     EXPECT_EQ(ErrorOf([&] { NavCppPath::ReadPathBuffer(reader); }), "Part 0 of a path buffer is not 30 bytes long");
-    SpanReader cut{ByteSpan(writer.bytes).first(20)};
-    EXPECT_EQ(ErrorOf([&] { NavCppPath::ReadPathBuffer(cut); }), "read past the end");
+    for (size_t size = 1; size < writer.bytes.size(); ++size) {
+        UnSafeByteReaderStruct cut = ReaderOf(ByteSpan(writer.bytes).first(size));
+        EXPECT_THROW(NavCppPath::ReadPathBuffer(cut), OutOfRangeError) << size;
+    }
 }
 
 std::vector<std::string> seenByOwnLogger;
