@@ -7,8 +7,8 @@
 
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
-#include "platform/device/device.h"
 #include "platform/device/clock.h"
+#include "platform/device/device.h"
 #include "platform/device/frame_time.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
@@ -181,9 +181,8 @@ TEST_F(LoadQueueTest, AFailedAttemptIsRepeatedAfterOneSecondOfUnscaledTime) {
     EXPECT_GE(request->starts[1] - request->starts[0], 1.0);
     EXPECT_LT(request->starts[1] - request->starts[0], 1.3);
     EXPECT_GE(request->starts[2] - request->starts[1], 1.0);
-    EXPECT_THAT(log.messages(LogType::Warning),
-                ElementsAre(HasSubstr("Loading warn: retry=1\r\nurl=http://a/flaky"),
-                            HasSubstr("Loading warn: retry=2\r\nurl=http://a/flaky")));
+    EXPECT_THAT(log.messages(LogType::Warning), ElementsAre(HasSubstr("Loading warn: retry=1\r\nurl=http://a/flaky"),
+                                                            HasSubstr("Loading warn: retry=2\r\nurl=http://a/flaky")));
     EXPECT_TRUE(log.messages(LogType::Error).empty());
     // The scripted runner does not complete its request itself, so no listener heard of it; the unit is free.
     EXPECT_TRUE(heard.empty());
