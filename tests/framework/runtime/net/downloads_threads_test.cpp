@@ -1,12 +1,18 @@
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/runtime/net/file_loader.h"
 #include "framework/runtime/net/load_queue.h"
 #include "framework/runtime/net/remote_asset_site.h"
 #include "framework/runtime/tasks/thread_system.h"
+#include "platform/core/atomic_file.h"
 #include "platform/device/device.h"
 #include "tests/framework/runtime/net/resource_site.h"
 #include "tests/support/driven_frames.h"
@@ -175,6 +181,58 @@ TEST_F(Downloads, AFullDiskLeavesNoFile) {
     ASSERT_TRUE(RunFramesUntil([&] { return again->done(); }));
     EXPECT_EQ(again->errorNumber(), 0);
     EXPECT_THAT(CacheFiles(), ElementsAre("big.bytes"));
+}
+
+/// The file of the killed download: its path below the cache and its content.
+constexpr char kKilledFile[] = "killed/big.bytes";
+const std::string kKilledContent(512 * 1024, 'k');
+
+std::shared_ptr<FileLoader> KilledFileLoader(const std::string& cache, const std::string& url) {
+    const std::string hash = support::RunPeer({"md5sum"}, kKilledContent).substr(0, 32);
+    const auto request = std::make_shared<Req_File>(cache + "/" + kKilledFile, HashCode::Parse(hash));
+    request->url = url;
+    return std::dynamic_pointer_cast<FileLoader>(request->DirectLoader());
+}
+
+/// Run by the test below in a process of its own, which dies in the middle of a download.
+TEST_F(Downloads, DISABLED_DiesDuringADownload) {
+    const char* cache = std::getenv("KELN_KILLED_CACHE");
+    ASSERT_NE(cache, nullptr);
+    support::LoopbackServer server;
+    server.On("/big", {{.body = kKilledContent, .fault = support::ScriptedReply::Fault::Stall, .faultAt = 100'000}});
+    const auto loader = KilledFileLoader(cache, server.UrlOf("/big"));
+    loader->Load();
+    ASSERT_TRUE(RunFramesUntil([&] { return loader->byteLoaded() >= 100'000; }, 0));
+    raise(SIGKILL);
+}
+
+TEST_F(Downloads, AKilledDownloadLeavesOnlyATemporaryThatTheNextOneSweeps) {
+    const support::TempFolder cache;
+    const std::string variable = "KELN_KILLED_CACHE=" + cache.path();
+    std::vector<char*> environment = {const_cast<char*>(variable.c_str())};
+    for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
+    environment.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filter = "--gtest_filter=Downloads.DISABLED_DiesDuringADownload";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* arguments[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environment.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    const std::vector<std::string> left = cache.Files();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(AtomicFile::IsTemporary(left[0])) << left[0];
+
+    support::LoopbackServer server;
+    server.Serve("/big", kKilledContent);
+    const auto loader = KilledFileLoader(cache.path(), server.UrlOf("/big"));
+    loader->Load();
+    ASSERT_TRUE(RunFramesUntil([&] { return loader->done(); }));
+    EXPECT_EQ(loader->errorNumber(), 0) << loader->errmsg();
+    EXPECT_THAT(cache.Files(), ElementsAre(kKilledFile));
 }
 
 TEST_F(Downloads, MemoryRequestsPostFormsAndDecodeByCharset) {
