@@ -18,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr size_t kWriteBatch = 256 * 1024;
+
 /// What killed runs left in a folder goes the first time this process loads into it.
 void SweepOnce(const std::string& folder) {
     static std::mutex lock;
@@ -103,6 +105,9 @@ void FileLoader::Transfer(std::span<uint8_t> buffer) {
     HttpStream body = OpenBody(_stop.get_token());
     // The body goes to a temporary that takes the final name only once it is whole and proved.
     AtomicFile file(path);
+    // Pieces are written in batches: one system call for each small piece would cost more than the digest.
+    Bytes batch;
+    batch.reserve(kWriteBatch);
     Md5Hasher digest;
     int64_t loaded = 0;
     while (const size_t count = body.Read(buffer)) {
@@ -111,12 +116,17 @@ void FileLoader::Transfer(std::span<uint8_t> buffer) {
             return;
         }
         const ByteSpan piece(buffer.data(), count);
-        file.Write(piece);
         digest.Update(piece);
+        if (batch.size() + count > kWriteBatch) {
+            file.Write(batch);
+            batch.clear();
+        }
+        batch.insert(batch.end(), piece.begin(), piece.end());
         loaded += static_cast<int64_t>(count);
         _byteLoaded.store(loaded, std::memory_order_relaxed);
         if (_progress) _progress(static_cast<int64_t>(count), false);
     }
+    file.Write(batch);
     const HashCode received = HashCode::FromBytes(digest.Finish());
     if (received != hash) {
         SetFailure(MismatchText(received));
