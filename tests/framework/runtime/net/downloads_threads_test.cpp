@@ -152,6 +152,30 @@ TEST_F(Downloads, AFileThatFailsTwiceIsFetchedOnTheThirdTry) {
     EXPECT_THAT(CacheFiles(), ElementsAre(CacheName(*asset)));
 }
 
+TEST_F(Downloads, AnEmptyFileIsFetchedAndJudgedByItsDigestAndAPathOutOfTheCacheFails) {
+    const ResourceSite site;
+    RemoteAssetSite::ParseConfigInfo(Json::Object({{"ResourceURL", site.RootOf("ok")}}));
+    // Its size is unknown, and the server says 0: it is fetched all the same.
+    const auto empty = Publish(site, "empty.txt", "");
+    empty->bytes = 0;
+    const auto liar = std::make_shared<TestAsset>("liar.txt", HashCode(1, 2, 3, 4), 0);
+    site.Put(CacheName(*liar), "");
+    const auto escape = std::make_shared<TestAsset>("../outside.txt", empty->hashCode(), 0);
+    const auto queue = LoadQueue::Create(5);
+    const auto fetched = queue->LoadAsset(std::make_shared<Req_AssetFile>(empty, nullptr), nullptr);
+    const auto refused = queue->LoadAsset(std::make_shared<Req_AssetFile>(liar, nullptr), nullptr);
+    const auto outside = queue->LoadAsset(std::make_shared<Req_AssetFile>(escape, nullptr), nullptr);
+    queue->Start();
+    ASSERT_TRUE(RunFramesUntil([&] { return queue->Empty(); }, 0.05));
+
+    EXPECT_TRUE(fetched->isDone && !fetched->error);
+    EXPECT_TRUE(refused->error);
+    EXPECT_TRUE(outside->error);
+    EXPECT_THAT(CacheFiles(), ElementsAre(CacheName(*empty)));
+    EXPECT_THAT(persistent.Files(), ElementsAre("cache/" + CacheName(*empty)));
+    EXPECT_THAT(log.messages(LogType::Error), Contains(HasSubstr("saveFile[] is null")));
+}
+
 TEST_F(Downloads, AFullDiskLeavesNoFile) {
     support::LoopbackServer server;
     const std::string content(256 * 1024, 'd');
@@ -306,6 +330,45 @@ TEST_F(Downloads, ABadBodyIsTriedAgainButAThrowingListenerIsNot) {
     EXPECT_EQ(pages, 3);
     EXPECT_EQ(texts, 1);
     EXPECT_THAT(log.messages(LogType::Error), Contains(HasSubstr("parse json error")));
+}
+
+TEST_F(Downloads, AMemoryReplyThatIsCutStalledOrLiesAboutItsLengthFails) {
+    using support::ScriptedReply;
+    struct Case {
+        std::string path;
+        ScriptedReply reply;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        {"/cut",
+         {.body = std::string(10'000, 'c'), .fault = ScriptedReply::Fault::Cut, .faultAt = 6000},
+         "want:10000, got:6000"},
+        {"/stall",
+         {.body = std::string(10'000, 's'), .fault = ScriptedReply::Fault::Stall, .faultAt = 6000},
+         "timeout"},
+        // A claim that no buffer is sized by.
+        {"/huge",
+         {.body = "short", .claimedLength = "999999999999", .fault = ScriptedReply::Fault::Cut, .faultAt = 5},
+         "want:999999999999, got:5"},
+    };
+    support::LoopbackServer server;
+    const auto queue = LoadQueue::Create(5);
+    std::vector<std::shared_ptr<Req_Bytes>> requests;
+    for (const Case& test : cases) {
+        server.On(test.path, {test.reply});
+        requests.push_back(std::make_shared<Req_Bytes>());
+        requests.back()->url = server.UrlOf(test.path);
+        queue->Load<Req_Bytes>(requests.back(), true);
+    }
+    // Frames of 0.5 s, so that a stalled piece passes its 5 s within ten.
+    ASSERT_TRUE(RunFramesUntil([&] { return queue->Empty(); }, 0.5));
+    server.Resume();
+    for (size_t index = 0; index < cases.size(); ++index) {
+        EXPECT_EQ(requests[index]->result, LoadResult::Error) << cases[index].path;
+        EXPECT_TRUE(requests[index]->asset.empty());
+        EXPECT_THAT(log.messages(LogType::Error),
+                    Contains(HasSubstr(fmt::format("[ERROR] [{}] , {}", requests[index]->url, cases[index].failure))));
+    }
 }
 
 TEST_F(Downloads, ObjectStorageServesFilesAndBodiesAndNamesNoSecret) {
