@@ -9,7 +9,8 @@
 #include "platform/reflect/registration.h"
 
 // Scripts make requests, queue them and read the results, and read or set where resources come from. Runners, which
-// step routines, stay with C++: a script cannot make a routine.
+// step routines, stay with C++: a script cannot make a routine. A direct file load is polled from scripts: its progress
+// callback runs on a worker, where no script may run.
 
 namespace keln {
 namespace {
@@ -42,7 +43,6 @@ void RegisterInterfaces(Module& module) {
         .StaticProperty("isHotloadSupported", &AssetUtils::isHotloadSupported, &AssetUtils::setIsHotloadSupported);
     RegisterClass<IRemoteFileLoader>(module, "keln.IRemoteFileLoader")
         .Method("Load", &IRemoteFileLoader::Load)
-        .Method("SetProgress", &IRemoteFileLoader::SetProgress)
         .Method("SetThreadPolicy", &IRemoteFileLoader::SetThreadPolicy)
         .Method("RetryCount", &IRemoteFileLoader::RetryCount)
         .Method("Abort", &IRemoteFileLoader::Abort)
