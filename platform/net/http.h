@@ -74,6 +74,10 @@ namespace Http {
 /// `IoError` when there is no such file.
 void SetExtraCaFile(std::string path);
 
+/// Starts the HTTP library, which calls otherwise do on first use. A layer that starts threads that will make calls
+/// does this first, on the main thread: the library's exit handler then runs after the handlers that end those threads.
+void Start();
+
 /// For good: aborts every call, later ones too, and waits for the threads of the polled requests. `Engine::Shutdown`
 /// begins with it.
 void Shutdown();

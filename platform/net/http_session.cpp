@@ -53,6 +53,8 @@ void Http::SetExtraCaFile(std::string path) {
     GetState().extraCaFile = std::move(path);
 }
 
+void Http::Start() { StartLibraryOnce(); }
+
 void Http::Shutdown() {
     State& state = GetState();
     state.shutdown.request_stop();

@@ -10,6 +10,7 @@
 #include "platform/core/error.h"
 #include "platform/core/thread.h"
 #include "platform/core/thread_pool.h"
+#include "platform/net/http.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 
@@ -51,6 +52,8 @@ void Setup() {
     if (CurrentThreadName() != MAIN_THREAD) SetCurrentThreadName(MAIN_THREAD);
     ThreadPool::setMaxThreads(MAX_THREADS);
     if (Engine::quitRequested()) return;
+    // The workers make HTTP calls, and must be gone before the library's exit handler runs.
+    Http::Start();
     const Ref<ManagedThreadTaskArray> pool = SceneObjectUtils::longLiveObject()->AddComponent<ManagedThreadTaskArray>();
     state.pool = pool;
     pool->Work(THREAD_COUNT);

@@ -35,8 +35,6 @@ protected:
         support::StartDrivenPlatform();
         Device::SetPaths({.packed = "", .data = "", .persistent = persistent.path()});
         FileTools::Start();
-        // Before the workers, whose exit handler must then run before the HTTP library's.
-        StartHttpOnMainThread();
         ThreadSystem::Setup();
     }
 

@@ -24,7 +24,6 @@ void RunChunk(LuaState& state, std::string_view chunk) {
 
 TEST(NetScripts, AScriptQueuesARequestAndReadsTheSite) {
     support::StartDrivenPlatform();
-    StartHttpOnMainThread();
     ThreadSystem::Setup();
     RegisterRuntimeTypes();
     support::LoopbackServer server;

@@ -144,15 +144,6 @@ private:
     std::string _port;
 };
 
-/// Starts the HTTP library from the main thread with a call that is refused at once. The library's exit handler then
-/// runs after those of threads started later, which so still end while it stands, as the sanitizer wants.
-inline void StartHttpOnMainThread() {
-    try {
-        HttpStream::Open({.url = "http://127.0.0.1:1/"});
-    } catch (const HttpError&) {
-    }
-}
-
 /// A file-backed record, as the catalogue would hold it.
 struct TestAsset final : IFileAsset {
     TestAsset(std::string file, HashCode hash, int64_t size) : path(std::move(file)), hashValue(hash), bytes(size) {}
