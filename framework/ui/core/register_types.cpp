@@ -1,0 +1,7 @@
+#include "framework/ui/register_types.h"
+
+namespace keln {
+
+void RegisterUiCoreTypes(Module&) {}
+
+}  // namespace keln

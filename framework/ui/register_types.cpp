@@ -1,0 +1,15 @@
+#include "framework/ui/register_types.h"
+
+#include "framework/assets/register_types.h"
+#include "platform/reflect/module.h"
+
+namespace keln {
+
+void RegisterUiTypes() {
+    if (Module::Find("ui")) return;
+    RegisterAssetTypes();
+    Module& module = Module::Create("ui");
+    RegisterUiCoreTypes(module);
+}
+
+}  // namespace keln

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "framework/foundation/vocabulary.h"
+
+namespace platform {
+class Module;
+}
+
+namespace keln {
+
+/// Registers the module "ui", after the asset layer's. Further calls do nothing.
+void RegisterUiTypes();
+
+/// One for each folder, in its register_types.cpp.
+void RegisterUiCoreTypes(Module& module);
+
+}  // namespace keln
