@@ -5,17 +5,12 @@
 #include "platform/script/lua_error.h"
 #include "platform/script/lua_state.h"
 #include "tests/support/driven_frames.h"
+#include "tests/support/script_check.h"
 
 namespace keln {
 namespace {
 
-void RunChunk(LuaState& state, std::string_view chunk) {
-    try {
-        state.Run(chunk, "=test");
-    } catch (const LuaError& error) {
-        ADD_FAILURE() << error.what() << "\n" << error.traceback();
-    }
-}
+using support::RunChunk;
 
 TEST(RuntimeScripts, ATableTicksInAHeapAndTheTasksAreReachable) {
     support::StartDrivenPlatform();

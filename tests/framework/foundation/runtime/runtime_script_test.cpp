@@ -10,18 +10,13 @@
 #include "platform/script/lua_state.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/script_check.h"
 #include "tests/support/temp_folder.h"
 
 namespace keln {
 namespace {
 
-void RunChunk(LuaState& state, std::string_view chunk) {
-    try {
-        state.Run(chunk, "=test");
-    } catch (const LuaError& error) {
-        ADD_FAILURE() << error.what() << "\n" << error.traceback();
-    }
-}
+using support::RunChunk;
 
 TEST(RuntimeServices, ScriptsReachTheLoggerAndTheTime) {
     support::StartDrivenPlatform();

@@ -10,17 +10,12 @@
 #include "tests/framework/runtime/net/resource_site.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/script_check.h"
 
 namespace keln::net_test {
 namespace {
 
-void RunChunk(LuaState& state, std::string_view chunk) {
-    try {
-        state.Run(chunk, "=test");
-    } catch (const LuaError& error) {
-        ADD_FAILURE() << error.what() << "\n" << error.traceback();
-    }
-}
+using support::RunChunk;
 
 TEST(NetScripts, AScriptQueuesARequestAndReadsTheSite) {
     support::StartDrivenPlatform();
