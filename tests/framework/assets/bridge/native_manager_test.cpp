@@ -1,5 +1,6 @@
 #include "framework/assets/bridge/native_manager.h"
 
+#include "framework/assets/bridge/native_impl_android.h"
 #include "framework/assets/bridge/native_impl_editor.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "framework/runtime/tasks/coroutine_task.h"
@@ -245,6 +246,65 @@ TEST_F(Bridge, TheSimulatorAnswersTheCommonCommands) {
                   .ToString(),
               R"({"versionCode":2147483647,"versionName":"1.0.35","buildType":"debug","channel":"alpha"})");
     EXPECT_THROW(simulator.InvokeMethod(Json::Object({{"method", "other"}})), ArgumentError);
+}
+
+}  // namespace
+}  // namespace keln
+
+namespace keln {
+namespace {
+
+/// An application without a bridge class, that counts the look-ups.
+struct CountingAndroid final : AndroidHost {
+    void FindClass(std::string_view className) override {
+        looked.emplace_back(className);
+        if (className != present) throw AndroidError("java.lang.ClassNotFoundException: " + std::string(className));
+    }
+    AndroidValue CallStatic(std::string_view, std::string_view, std::span<const AndroidValue>) override {
+        throw AndroidError("no calls");
+    }
+    int32_t versionCode() override { return 1; }
+    bool AttachThread() override { return false; }
+    void DetachThread() override {}
+
+    std::string present;
+    std::vector<std::string> looked;
+};
+
+/// The name is worked out once per process, so each test takes one package.
+TEST(AndroidBinding, BridgeClassFollowsThePackage) {
+    NativeManager::AndroidPackage() = "com.wexo.zu";
+    EXPECT_EQ(NativeImpl_Android::bridgeName(), "com.wexo.zu.bridge.BridgeManager");
+    NativeManager::AndroidPackage() = "other";
+    EXPECT_EQ(NativeImpl_Android::bridgeName(), "com.wexo.zu.bridge.BridgeManager");
+}
+
+TEST(AndroidBinding, APackageWithItsFinalDotGetsNoSecond) {
+    NativeManager::AndroidPackage() = "com.wexo.zu.";
+    EXPECT_EQ(NativeImpl_Android::bridgeName(), "com.wexo.zu.bridge.BridgeManager");
+}
+
+TEST(AndroidBinding, AnEmptyPackageGivesADotAndTheClass) {
+    NativeManager::AndroidPackage() = "";
+    EXPECT_EQ(NativeImpl_Android::bridgeName(), ".bridge.BridgeManager");
+}
+
+TEST(AndroidBinding, ValidityIsAskedOncePerObjectAndHostErrorsComeToNothing) {
+    support::StartDrivenPlatform();
+    const auto android = std::make_shared<CountingAndroid>();
+    Android::SetHost(android);
+    NativeManager::AndroidPackage() = "com.wexo.zu";
+    NativeImpl_Android binding;
+    EXPECT_FALSE(binding.IsValidate());
+    EXPECT_FALSE(binding.IsValidate());
+    EXPECT_EQ(android->looked.size(), 1u);
+    android->present = "com.wexo.zu.bridge.BridgeManager";
+    EXPECT_TRUE(NativeImpl_Android().IsValidate());
+    EXPECT_EQ(android->looked.size(), 2u);
+
+    EXPECT_NO_THROW(binding.CallMethod(Json::Object({{"method", "x"}})));
+    EXPECT_TRUE(binding.InvokeMethod(Json::Object()).isNull());
+    EXPECT_EQ(binding.GetNetStatus(), 0);
 }
 
 }  // namespace
