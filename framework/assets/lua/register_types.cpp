@@ -1,6 +1,8 @@
 #include "framework/assets/register_types.h"
 
+#include "framework/assets/lua/data_manager.h"
 #include "framework/assets/lua/json_lua.h"
+#include "framework/assets/lua/local_data.h"
 #include "framework/assets/lua/lua_manager.h"
 #include "framework/assets/lua/lua_ticker.h"
 #include "platform/reflect/registration.h"
@@ -82,11 +84,76 @@ void RegisterTicker(Module& module) {
         .Method("Dispose", &LuaTickerPause::Dispose);
 }
 
+void RegisterStore(Module& module) {
+    using namespace LocalData;
+    RegisterClass<LocalDataSaver, Behaviour>(module, "keln.LocalDataSaver");
+    RegisterStatic(module, "keln.LocalData")
+        .StaticMethod("WriteString", &WriteString)
+        .StaticMethod("WriteInt", &WriteInt)
+        .StaticMethod("WriteLong", &WriteLong)
+        .StaticMethod("WriteFloat", &WriteFloat)
+        .StaticMethod("WriteDouble", &WriteDouble)
+        .StaticMethod("WriteBool", &WriteBool)
+        .StaticMethod("WriteLua", &WriteLua)
+        .StaticMethod("WriteBuffer", [](std::string_view key, const Bytes& buf) { WriteBuffer(key, buf); })
+        .StaticMethod("ReadString", [](std::string_view key) { return ReadString(key); })
+        .StaticMethod("ReadString", [](std::string_view key, std::string_view d) { return ReadString(key, d); })
+        .StaticMethod("ReadInt", [](std::string_view key) { return ReadInt(key); })
+        .StaticMethod("ReadInt", [](std::string_view key, int32_t d) { return ReadInt(key, d); })
+        .StaticMethod("ReadLong", [](std::string_view key) { return ReadLong(key); })
+        .StaticMethod("ReadLong", [](std::string_view key, int64_t d) { return ReadLong(key, d); })
+        .StaticMethod("ReadFloat", [](std::string_view key) { return ReadFloat(key); })
+        .StaticMethod("ReadFloat", [](std::string_view key, float d) { return ReadFloat(key, d); })
+        .StaticMethod("ReadDouble", [](std::string_view key) { return ReadDouble(key); })
+        .StaticMethod("ReadDouble", [](std::string_view key, double d) { return ReadDouble(key, d); })
+        .StaticMethod("ReadBool", [](std::string_view key) { return ReadBool(key); })
+        .StaticMethod("ReadBool", [](std::string_view key, bool d) { return ReadBool(key, d); })
+        .StaticMethod("ReadLua", &ReadLua)
+        .StaticMethod("ReadBuffer", &ReadBuffer)
+        .StaticMethod("DeleteKey", &DeleteKey)
+        .StaticMethod("DeleteAll", &DeleteAll);
+
+    RegisterStatic(module, "keln.DataManager")
+        .StaticProperty(
+            "dataReady", [] { return DataManager::dataReady(); }, [](bool v) { DataManager::dataReady() = v; })
+        .StaticMethod("ReadTypeData",
+                      [](std::string_view table, const Value& id, std::string_view param) {
+                          return DataManager::ReadTypeData<Value>(table, id, param);
+                      })
+        .StaticMethod("SelectOne",
+                      [](std::string_view table, const Value& id) { return DataManager::SelectOne<Value>(table, id); })
+        .StaticMethod("ContainsByTypeId",
+                      [](std::string_view table, const Value& id) { return DataManager::ContainsByTypeId(table, id); })
+        .StaticMethod("ContainsSheet", &DataManager::ContainsSheet);
+
+    RegisterClass<ProtoVerion_Dll::Proto>(module, "keln.ProtoVerion_Dll.Proto")
+        .Constructor<>()
+        .Field("store", &ProtoVerion_Dll::Proto::store)
+        .Field("file", &ProtoVerion_Dll::Proto::file);
+    RegisterClass<ProtoVerion_Dll::History>(module, "keln.ProtoVerion_Dll.History")
+        .Constructor<>()
+        .Field("sourceMD5", &ProtoVerion_Dll::History::sourceMD5)
+        .Field("version", &ProtoVerion_Dll::History::version)
+        .Field("size", &ProtoVerion_Dll::History::size);
+    RegisterClass<ProtoVerion_Dll, DataObject>(module, "keln.ProtoVerion_Dll")
+        .Field("version", &ProtoVerion_Dll::version)
+        .Field("defaultVer", &ProtoVerion_Dll::defaultVer)
+        .Field("lua", &ProtoVerion_Dll::lua)
+        .Field("files", &ProtoVerion_Dll::files)
+        .Field("history", &ProtoVerion_Dll::history)
+        .Field("single", &ProtoVerion_Dll::single)
+        .Method("ReadNoneVersionFile", &ProtoVerion_Dll::ReadNoneVersionFile)
+        .Method("ReadVersionFile", &ProtoVerion_Dll::ReadVersionFile)
+        .Method("Init", &ProtoVerion_Dll::Init)
+        .Method("Clear", &ProtoVerion_Dll::Clear);
+}
+
 }  // namespace
 
 void RegisterLuaTypes(Module& module) {
     RegisterHost(module);
     RegisterTicker(module);
+    RegisterStore(module);
 }
 
 }  // namespace keln
