@@ -3,6 +3,7 @@
 #include "framework/assets/lua/data_manager.h"
 #include "framework/assets/lua/json_lua.h"
 #include "framework/assets/lua/local_data.h"
+#include "framework/assets/lua/lua_http.h"
 #include "framework/assets/lua/lua_manager.h"
 #include "framework/assets/lua/lua_ticker.h"
 #include "platform/reflect/registration.h"
@@ -79,6 +80,13 @@ void RegisterTicker(Module& module) {
         .Method("Pause", &LuaTicker::Pause)
         .Method("Resume", &LuaTicker::Resume)
         .Method("Dispose", &LuaTicker::Dispose);
+    RegisterStatic(module, "keln.LuaHttp")
+        .StaticMethod("Send", [](std::string url, const LuaFunction& call) { LuaHttp::Send(std::move(url), call); })
+        .StaticMethod("Send", [](std::string url, const LuaTable& form,
+                                 const LuaFunction& call) { LuaHttp::Send(std::move(url), form, call); })
+        .StaticMethod("SendForm", [](std::string url, const LuaTable& form, const LuaFunction& call) {
+            LuaHttp::SendForm(std::move(url), form, call);
+        });
     RegisterClass<LuaTickerPause>(module, "keln.LuaTickerPause")
         .Constructor([] { return std::make_shared<LuaTickerPause>(); })
         .Method("Dispose", &LuaTickerPause::Dispose);
