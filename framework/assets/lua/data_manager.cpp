@@ -1,5 +1,7 @@
 #include "framework/assets/lua/data_manager.h"
 
+#include <fmt/format.h>
+
 #include "framework/foundation/runtime/file_tools.h"
 
 namespace keln {
@@ -64,7 +66,7 @@ std::optional<Bytes> ReadBuffer(std::string_view file) {
 std::optional<Bytes> ProtoVerion_Dll::ReadNoneVersionFile() const { return ReadBuffer(UN_VER_FILE); }
 
 std::optional<Bytes> ProtoVerion_Dll::ReadVersionFile(int32_t ver) const {
-    return ReadBuffer("proto_ver_" + std::to_string(ver) + ".bytes");
+    return ReadBuffer(fmt::format("proto_ver_{0}.bytes", ver));
 }
 
 void ProtoVerion_Dll::Init() {

@@ -168,6 +168,22 @@ public:
     void LogError(std::string_view text) override;
 };
 
+/// Declared for script objects that report the end of an action; the host neither implements nor calls it.
+class ILuaActionCallBack {
+public:
+    virtual ~ILuaActionCallBack() = default;
+    virtual void onComplete() = 0;
+    virtual void Dispose() = 0;
+};
+
+/// Names the script-side namespace of a host type, for script tooling; the host reads nothing of it.
+struct LuaNameSpaceAttribute {
+    LuaNameSpaceAttribute() = default;
+    explicit LuaNameSpaceAttribute(std::string name) : keyName(std::move(name)) {}
+
+    std::string keyName;
+};
+
 /// Pairs and triples that scripts pass to host interfaces.
 template <class T1, class T2, class T3 = void>
 struct LuaStruct {

@@ -6,6 +6,7 @@
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/runtime/tasks/coroutine_task.h"
 #include "platform/device/device.h"
+#include "platform/reflect/registration.h"
 #include "platform/scene/engine.h"
 #include "tests/framework/assets/lua/lua_fixture.h"
 #include "tests/support/log_capture.h"
@@ -185,6 +186,41 @@ TEST_F(LuaHost, DataLookUpsWaitForTheHostAndBindAgainAfterAReload) {
     Serve({});
     RunToEnd(LuaManager::Reload());
     EXPECT_EQ(ErrorOf([] { DataManager::SelectOne<int64_t>("items", 5); }), "BridgeDataManager.lua lost");
+}
+
+}  // namespace
+}  // namespace keln
+
+namespace keln {
+namespace {
+
+struct GameProto final : ProtoVerion_Dll {};
+
+TEST_F(LuaHost, TheProtocolAssetReadsItsBuffersAndHandsItselfToItsModule) {
+    std::vector<std::string> asked;
+    ProtoVerion_Dll::buffers() = [&](std::string_view id) -> std::optional<Bytes> {
+        asked.emplace_back(id);
+        if (id == "config/proto_ver_7.bytes") return Bytes{7};
+        return std::nullopt;
+    };
+    RegisterClass<GameProto, ProtoVerion_Dll>(Module::Create("proto_tests"), "proto_tests.GameProto");
+    const Ref<GameProto> proto = Create<GameProto>();
+    EXPECT_EQ(proto->ReadVersionFile(7), Bytes{7});
+    EXPECT_EQ(proto->ReadNoneVersionFile(), std::nullopt);
+    EXPECT_THAT(asked, testing::ElementsAre("config/proto_ver_7.bytes", "config/proto_unversion.bytes"));
+
+    Serve({{"protov", ProtectedPage("return { init = function(asset) seen = asset.lua .. asset.version end }")}});
+    StartHost();
+    proto->version = 3;
+    proto->lua = "scripts/protov.lua";
+    proto->Init();
+    EXPECT_EQ(LuaManager::luaState()->Run<std::string>("return seen"), "scripts/protov.lua3");
+    proto->history.push_back({});
+    proto->Clear();
+    EXPECT_TRUE(proto->history.empty());
+    EXPECT_EQ(proto->version, 0);
+    proto->lua = "absent";
+    EXPECT_EQ(ErrorOf([&] { proto->Init(); }), "absent.lua lost");
 }
 
 }  // namespace
