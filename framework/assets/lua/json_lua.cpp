@@ -4,13 +4,19 @@
 
 namespace keln::JsonLua {
 
+namespace {
+
 // A missing "Logger", or one without `error`, must not turn a failed conversion into a second error.
-const std::string_view code_to_lua = R"(
+constexpr std::string_view kReport = R"(
 local function report(message)
     local ok, logger = pcall(require, 'Logger')
     if ok and type(logger) == 'table' and type(logger.error) == 'function' then logger.error(message) end
 end
-local function decode(str)
+)";
+
+}  // namespace
+
+const std::string code_to_lua = std::string(kReport) + R"(local function decode(str)
     local tb, position, message = require('json').decode(str)
     if type(tb) ~= 'table' then
         report(tostring(message or position or 'json decode fail'))
@@ -21,12 +27,7 @@ end
 return decode
 )";
 
-const std::string_view code_to_str = R"(
-local function report(message)
-    local ok, logger = pcall(require, 'Logger')
-    if ok and type(logger) == 'table' and type(logger.error) == 'function' then logger.error(message) end
-end
-local function encode(tb)
+const std::string code_to_str = std::string(kReport) + R"(local function encode(tb)
     local ok, text, message = pcall(require('json').encode, tb)
     if not ok or type(text) ~= 'string' then
         report(tostring(ok and message or text or 'json encode fail'))

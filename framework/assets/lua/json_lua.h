@@ -13,9 +13,9 @@
 namespace keln::JsonLua {
 
 /// Yields `decode(str)`: "json".decode, or nil after reporting the error.
-extern const std::string_view code_to_lua;
+extern const std::string code_to_lua;
 /// Yields `encode(tb)`: "json".encode, or nil after reporting the error.
-extern const std::string_view code_to_str;
+extern const std::string code_to_str;
 
 /// In the host's current state; a missing node, or no state, gives a null table.
 LuaTable ToLua(const Json& o);

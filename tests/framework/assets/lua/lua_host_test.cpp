@@ -285,3 +285,27 @@ TEST_F(LuaHost, JsonCrossesBothWaysThroughTheScriptModule) {
 
 }  // namespace
 }  // namespace keln
+
+namespace keln {
+namespace {
+
+TEST_F(LuaHost, ScriptsReachTheHost) {
+    Serve({{"Hero", ProtectedPage("return { new = function() return { made = true } end, hit = function() end }")}});
+    StartHost();
+    AddJson();
+    Check(R"(
+        local L = host.keln.LuaManager
+        assert(L.inited and L.GetLuaKey('ui/Hero.lua') == 'Hero' and L.Require('Hero').hit)
+        local created, instance = L.TryCreateInstance('Hero', 'new')
+        assert(created and instance.made)
+        local script = host.keln.LuaScript()
+        script.lua, script.funcName = 'Hero.lua', 'hit'
+        local found, tb, call = script:TryGet()
+        assert(found and tb == L.Require('Hero') and call == tb.hit)
+        assert(host.keln.JsonLua.ToJsonString({ a = 1 }) == '{"a":1}')
+        assert(host.keln.ServerMode.Server == 1)
+    )");
+}
+
+}  // namespace
+}  // namespace keln
