@@ -115,6 +115,13 @@ TEST_F(Store, ADamagedFileKeepsTheRecordsBeforeTheDamageAndIsNotReadAgain) {
     EXPECT_EQ(LocalData::ReadInt("b", -1), -1);
 }
 
+TEST_F(Store, AHugeCountInTheFileAllocatesNothing) {
+    Plant({"a", "1"});
+    folder.Write("data/runTime/LocalData.dat", folder.Read("data/runTime/LocalData.dat") + "\xff\xff\xff\x7f");
+    EXPECT_THROW(LocalData::ReadInt("a"), OutOfRangeError);
+    EXPECT_EQ(LocalData::ReadInt("a"), 1);
+}
+
 TEST_F(Store, AKeyTwiceInTheFileIsAnError) {
     Plant({"a", "1", "a", "2"});
     EXPECT_EQ(ErrorOf([] { LocalData::ReadInt("a"); }), "LocalData.dat holds the key \"a\" twice");
