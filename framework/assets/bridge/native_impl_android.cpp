@@ -24,17 +24,17 @@ Value ValueOf(const AndroidValue& result) {
 }  // namespace
 
 const std::string& NativeImpl_Android::bridgeName() {
-    static const std::string name = [] {
+    static const std::string android_package = [] {
         std::string package = NativeManager::AndroidPackage();
         if (!package.ends_with('.')) package += '.';
         return package + "bridge.BridgeManager";
     }();
-    return name;
+    return android_package;
 }
 
 const AndroidClass& NativeImpl_Android::mainThreadBridge() {
-    static const AndroidClass bridge(bridgeName());
-    return bridge;
+    static const AndroidClass s_main(bridgeName());
+    return s_main;
 }
 
 NativeImpl_Android::CaptureHook& NativeImpl_Android::errorCapture() {

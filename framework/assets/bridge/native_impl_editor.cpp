@@ -1,5 +1,7 @@
 #include "framework/assets/bridge/native_impl_editor.h"
 
+#include <fmt/format.h>
+
 #include "framework/assets/bridge/native_manager.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
@@ -37,7 +39,7 @@ void NativeImpl_Editor::CallMethod(Json o) {
         CoroutineTask::StartCoroutine(test_multi_form(std::move(o)));
         return;
     }
-    GlobalLogger::Log("native method call:\r\n" + o.ToIndentedString());
+    GlobalLogger::Log(fmt::format("native method call:\r\n{0}", o.ToIndentedString()));
     NativeManager::OnReply(std::move(o));
 }
 
