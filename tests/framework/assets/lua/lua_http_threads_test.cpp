@@ -17,7 +17,6 @@ protected:
     Http() {
         Device::SetPaths({.packed = "", .data = "", .persistent = folder.PathOf("data")});
         FileTools::Start();
-        net_test::StartHttpOnMainThread();
         ThreadSystem::Setup();
         LuaHttp::queue() = [q = queue] { return q; };
         LuaManager::Init();
