@@ -15,6 +15,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.error
 import urllib.request
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..', '..'))
@@ -219,14 +220,15 @@ class Faults(Running):
         self.plan([{'path': path, 'fault': 'refuse'}, {'path': '/*', 'fault': 'refuse', 'status': 404}])
         self.assertEqual(self.request('site', path)[0], 503)
         self.assertEqual(self.request('site', path)[0], 404)
-        self.plan([{'path': path, 'fault': 'stall', 'seconds': 0.3}])
-        connection = self.connect('site')
-        connection.request('GET', path)
-        began = time.monotonic()
-        with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):
-            connection.getresponse()
-        connection.close()
-        self.assertGreaterEqual(time.monotonic() - began, 0.25)
+        # A stall sends nothing, for as long as it lasts, and then hangs up.
+        self.plan([{'path': path, 'fault': 'stall'}, {'path': path, 'fault': 'stall', 'seconds': 0}])
+        for error, wait in ((TimeoutError, 0.5), ((http.client.RemoteDisconnected, ConnectionError), 10)):
+            connection = self.connect('site')
+            connection.request('GET', path)
+            connection.sock.settimeout(wait)
+            with self.assertRaises(error):
+                connection.getresponse()
+            connection.close()
         self.assertEqual(self.request('site', path), (200, b'2.0.0'))
 
     def test_rules_count_their_uses_and_pick_their_service(self):
