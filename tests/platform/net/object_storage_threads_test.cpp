@@ -16,8 +16,10 @@ using testing::Not;
 /// Answers that many requests: with the object's name when the date is the present and the signature fits, else with
 /// a refusal that quotes the credentials, as real services do.
 constexpr char kBucketServer[] = R"(
-import base64, email.utils, hmac, http.server, os, ssl, sys, time, urllib.parse
-certificate, key, port_file, count = sys.argv[1:]
+import http.server, os, ssl, sys, urllib.parse
+root, certificate, key, port_file, count = sys.argv[1:]
+sys.path.insert(0, root)
+from sample.services import storage
 
 class Bucket(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
@@ -25,10 +27,7 @@ class Bucket(http.server.BaseHTTPRequestHandler):
         name = urllib.parse.unquote(self.path)
         if '.store.' in host:
             name = '/' + host.split('.')[0] + name
-        mac = hmac.digest(b'the-secret', f'GET\n\n\n{date}\n{name}'.encode(), 'sha1')
-        moment = email.utils.parsedate_to_datetime(date).timestamp()
-        good = (given == 'OSS the-id:' + base64.b64encode(mac).decode() and abs(moment - time.time()) < 900
-                and date == email.utils.formatdate(moment, usegmt=True))
+        good = storage.is_signed(given, date, name, {'the-id': 'the-secret'})
         body = (name if good else given).encode()
         self.send_response(200 if good else 403, given)
         self.send_header('Content-Length', len(body))
@@ -61,7 +60,8 @@ protected:
 TEST_F(Storage, APythonServerRecomputesTheSignature) {
     const support::TempFolder folder;
     const auto server = std::async([&] {
-        support::RunPython(kBucketServer, "", {certificate.file(), certificate.keyFile(), folder.PathOf("port"), "5"});
+        support::RunPython(kBucketServer, "",
+                           {KELN_SOURCE_FOLDER, certificate.file(), certificate.keyFile(), folder.PathOf("port"), "5"});
     });
     while (!FileExists(folder.PathOf("port"))) ASSERT_EQ(server.wait_for(5ms), std::future_status::timeout);
     const std::string port = ":" + folder.Read("port");
