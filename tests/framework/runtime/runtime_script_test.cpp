@@ -1,0 +1,74 @@
+#include <gmock/gmock.h>
+
+#include "framework/runtime/register_types.h"
+#include "framework/runtime/tasks/coroutine_task.h"
+#include "platform/script/lua_error.h"
+#include "platform/script/lua_state.h"
+#include "tests/support/driven_frames.h"
+
+namespace keln {
+namespace {
+
+void RunChunk(LuaState& state, std::string_view chunk) {
+    try {
+        state.Run(chunk, "=test");
+    } catch (const LuaError& error) {
+        ADD_FAILURE() << error.what() << "\n" << error.traceback();
+    }
+}
+
+TEST(RuntimeScripts, ATableTicksInAHeapAndTheTasksAreReachable) {
+    support::StartDrivenPlatform();
+    RegisterRuntimeTypes();
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    RunChunk(*state, R"(
+        local K = host.keln
+        local heap = K.TickerHeap(0.5)
+        local seen = {}
+        local ticker = { Tick = function(self, now) seen[#seen + 1] = now end }
+        assert(heap:Add(ticker) and not heap:Add(ticker) and heap.size == 1)
+        heap:Execute(10)
+        heap:Execute(10.6)
+        assert(#seen == 1 and seen[1] == 10.5)
+        assert(heap:Contains(ticker) and heap:Remove(ticker) and heap.size == 0)
+
+        local cache = K.InvalidateCache(K.InvalidateType.Style | K.InvalidateType.Data)
+        assert(cache:Contains(K.InvalidateType.Data) and not cache:Contains(K.InvalidateType.Size))
+        assert(tostring(cache) == "Style, Data")
+        assert(K.ThreadSystem.isMainThread and K.ThreadSystem.THREAD_COUNT == 7)
+        K.CoroutineTask.BackMainThread(function() handedBack = true end)
+    )");
+    CoroutineTask::Update();
+    RunChunk(*state, "assert(handedBack)");
+}
+
+TEST(RuntimeScripts, ScriptsFillTheGameLoopAndReadTheTimeScales) {
+    support::StartDrivenPlatform();
+    RegisterRuntimeTypes();
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    RunChunk(*state, R"lua(
+        local K = host.keln
+        K.GameTicker.Start()
+        logic, late = 0, 0
+        K.GameTicker.logicCallback = function() logic = logic + 1 end
+        K.GameTicker.lateCallback = function() late = late + 1 end
+        ticks = 0
+        K.GameTicker.mainThreadTicker:Add({ Tick = function(self, now) ticks = ticks + 1 end })
+        assert(K.GameTicker.frameRate == 100 and K.GameTicker.moveMaxSpeed == 300)
+
+        local pair = K.TimeScale(0.5, 2)
+        assert(pair:GetScale(K.TimeScaleType.Animation) == 0.5 and tostring(pair) == "TimeScale(0.5:2)")
+        local delta, prev, total = pair:CalcTime(10.5, K.TimeScaleType.Animation, 10, 0)
+        assert(delta == 0.25 and prev == 10.5 and total == 0.25)
+        assert(K.PropertyData.Key2Id("none") == -1)
+    )lua");
+    support::RunFrames(3);
+    RunChunk(*state, R"lua(
+        local K = host.keln
+        assert(logic == 3 and late == 3 and ticks == 3, logic .. " " .. late .. " " .. ticks)
+        assert(K.GameTicker.GetTime().frame == 3)
+    )lua");
+}
+
+}  // namespace
+}  // namespace keln
