@@ -1,7 +1,11 @@
 #include "framework/assets/register_types.h"
 
 #include "framework/assets/diagnostics/exception_handler.h"
+#include "framework/assets/diagnostics/mem_profile.h"
+#include "framework/assets/diagnostics/memory_resource_print.h"
+#include "framework/assets/diagnostics/report_asset.h"
 #include "platform/reflect/registration.h"
+#include "platform/script/lua_table.h"
 
 namespace keln {
 
@@ -22,6 +26,24 @@ void RegisterDiagnosticsTypes(Module& module) {
         .StaticMethod("RemoveLogCallback", &ExceptionHandler_Dll::RemoveLogCallback)
         .StaticMethod("InvokeLog", [](std::string content, std::string stack, LogType type) {
             ExceptionHandler_Dll::InvokeLog(content, stack, type);
+        });
+
+    RegisterStatic(module, "keln.utils.memory.MemProfile")
+        .StaticProperty("INDENT_WIDTH", [] { return MemProfile::INDENT_WIDTH; })
+        .StaticProperty("KB", [] { return MemProfile::KB; })
+        .StaticProperty("MB", [] { return MemProfile::MB; })
+        .StaticMethod("Sample", &MemProfile::Sample);
+    RegisterStatic(module, "keln.utils.memory.MemoryResourcePrint")
+        .StaticMethod("Print", &MemoryResourcePrint::Print)
+        .StaticMethod("PrintUnloadingElement", [](std::string message, Ref<Object> context) {
+            MemoryResourcePrint::PrintUnloadingElement(message, context);
+        });
+    RegisterStatic(module, "keln.utils.memory.ReportAsset")
+        .StaticProperty("running", &ReportAsset::running)
+        .StaticMethod("Stop", &ReportAsset::Stop)
+        .StaticMethod("SnapMemory", [](LuaTable tb) { ReportAsset::SnapMemory(tb); })
+        .StaticMethod("SnapMemory", [](ReportAsset::SnapUpdate onUpdate, ReportAsset::SnapComplete onComplete) {
+            ReportAsset::SnapMemory(std::move(onUpdate), std::move(onComplete));
         });
 }
 
