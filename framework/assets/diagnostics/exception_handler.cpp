@@ -20,7 +20,6 @@ namespace {
 
 struct Shared {
     std::mutex mutex;
-    std::vector<ExceptionHandler_Dll::LogCallback> listeners;
     ExceptionHandler_Dll::GetSceneInfoCallback sceneInfo;
     ExceptionHandler_Dll::HotfixExceptionCallback hotfix;
     /// Reused by every flush.
@@ -50,11 +49,11 @@ std::string SceneText() {
 }
 
 void AppendToHourFile(std::string_view text) {
-    const std::string folder = FileTools::persistentRuntimePath() + "/error";
+    const std::string folder = FileTools::persistentRuntimePath() + "/error/";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path =
-        fmt::format("{0}/{1}.log", folder, SystemTime::FromStamp(SystemTime::timeStamp()).Format("yyyy_MM_dd HH"));
+        fmt::format("{0}{1}.log", folder, SystemTime::FromStamp(SystemTime::timeStamp()).Format("yyyy_MM_dd HH"));
     std::ofstream file(path, std::ios::binary | std::ios::app);
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     file.flush();
@@ -63,26 +62,30 @@ void AppendToHourFile(std::string_view text) {
 
 }  // namespace
 
-void ExceptionHandler_Dll::AddLogCallback(const LogCallback& listener) {
-    Shared& s = S();
-    const std::lock_guard lock(s.mutex);
-    std::erase(s.listeners, listener);
-    s.listeners.push_back(listener);
+void ExceptionHandler_Dll::LogCallbacks::AddListener(const LogCallback& listener) {
+    const std::lock_guard lock(mutex_);
+    std::erase(listeners_, listener);
+    listeners_.push_back(listener);
 }
 
-void ExceptionHandler_Dll::RemoveLogCallback(const LogCallback& listener) {
-    Shared& s = S();
-    const std::lock_guard lock(s.mutex);
-    std::erase(s.listeners, listener);
+void ExceptionHandler_Dll::LogCallbacks::RemoveListener(const LogCallback& listener) {
+    const std::lock_guard lock(mutex_);
+    std::erase(listeners_, listener);
+}
+
+ExceptionHandler_Dll::LogCallbacks& ExceptionHandler_Dll::logCallback() {
+    static LogCallbacks callbacks;
+    return callbacks;
 }
 
 void ExceptionHandler_Dll::InvokeLog(std::string_view content, std::string_view stack, LogType type) {
+    // A copy, so that a listener may add or remove listeners, and none runs under the lock.
     std::vector<LogCallback> listeners;
     {
-        Shared& s = S();
-        const std::lock_guard lock(s.mutex);
-        if (s.listeners.empty()) return;
-        listeners = s.listeners;
+        LogCallbacks& callbacks = logCallback();
+        const std::lock_guard lock(callbacks.mutex_);
+        if (callbacks.listeners_.empty()) return;
+        listeners = callbacks.listeners_;
     }
     for (const LogCallback& listener : listeners) listener(content, stack, type);
 }
@@ -111,14 +114,14 @@ void ExceptionHandler_Dll::OnWake() {
     if (logStorage == 0 || _connected) return;
     _connected = true;
     Log::AddListener(&ExceptionHandler_Dll::InvokeLog);
-    AddLogCallback({this, &ExceptionHandler_Dll::HandleLog});
+    logCallback().AddListener({this, &ExceptionHandler_Dll::HandleLog});
 }
 
 void ExceptionHandler_Dll::OnDestroy() {
     if (!_connected) return;
     _connected = false;
     Log::RemoveListener(&ExceptionHandler_Dll::InvokeLog);
-    RemoveLogCallback({this, &ExceptionHandler_Dll::HandleLog});
+    logCallback().RemoveListener({this, &ExceptionHandler_Dll::HandleLog});
 }
 
 void ExceptionHandler_Dll::OnDisable() {

@@ -49,9 +49,20 @@ public:
     /// An entry whose message holds one of these is dropped.
     std::vector<std::string> ignores;
 
-    /// The listener list of every captured log line, whatever its source. Adding one again moves it to the end.
-    static void AddLogCallback(const LogCallback& listener);
-    static void RemoveLogCallback(const LogCallback& listener);
+    /// Listeners of every log line, whatever its source, on the thread that logged it. Any thread. Adding one again
+    /// moves it to the end, so that it runs once per line.
+    class LogCallbacks {
+    public:
+        void AddListener(const LogCallback& listener);
+        void RemoveListener(const LogCallback& listener);
+
+    private:
+        friend class ExceptionHandler_Dll;
+        std::mutex mutex_;
+        std::vector<LogCallback> listeners_;
+    };
+
+    static LogCallbacks& logCallback();
     /// Any thread: passes one line to the listeners.
     static void InvokeLog(std::string_view content, std::string_view stack, LogType type);
 

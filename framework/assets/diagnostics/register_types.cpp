@@ -13,6 +13,9 @@ void RegisterDiagnosticsTypes(Module& module) {
     RegisterEnum<ExceptionHandler_Dll::LogStorage>(
         module, "keln.ExceptionHandler_Dll.LogStorage",
         {{"File", ExceptionHandler_Dll::File}, {"Lua", ExceptionHandler_Dll::Lua}}, EnumStyle::Flags);
+    RegisterClass<ExceptionHandler_Dll::LogCallbacks>(module, "keln.ExceptionHandler_Dll.LogCallbacks")
+        .Method("AddListener", &ExceptionHandler_Dll::LogCallbacks::AddListener)
+        .Method("RemoveListener", &ExceptionHandler_Dll::LogCallbacks::RemoveListener);
     RegisterClass<ExceptionHandler_Dll, Behaviour>(module, "keln.ExceptionHandler_Dll")
         .Field("logStorage", &ExceptionHandler_Dll::logStorage)
         .Field("maxSameCount", &ExceptionHandler_Dll::maxSameCount)
@@ -22,8 +25,12 @@ void RegisterDiagnosticsTypes(Module& module) {
                         &ExceptionHandler_Dll::setSceneInfoRetriever)
         .StaticProperty("hotfixCallback", &ExceptionHandler_Dll::hotfixCallback,
                         &ExceptionHandler_Dll::setHotfixCallback)
-        .StaticMethod("AddLogCallback", &ExceptionHandler_Dll::AddLogCallback)
-        .StaticMethod("RemoveLogCallback", &ExceptionHandler_Dll::RemoveLogCallback)
+        // The list lives as long as the process: the script's handle owns nothing.
+        .StaticProperty("logCallback",
+                        [] {
+                            return std::shared_ptr<ExceptionHandler_Dll::LogCallbacks>(
+                                std::shared_ptr<void>(), &ExceptionHandler_Dll::logCallback());
+                        })
         .StaticMethod("InvokeLog", [](std::string content, std::string stack, LogType type) {
             ExceptionHandler_Dll::InvokeLog(content, stack, type);
         });

@@ -34,7 +34,8 @@ bool Holds(std::string_view text, std::initializer_list<std::string_view> words)
 std::string ShortName(const Type* type) { return type ? type->name() : "null"; }
 
 std::string MemberLabel(const Member& member) {
-    return fmt::format("{0}{1} ({2})", member.isProperty ? "[P]" : "[F]", member.name, ShortName(member.type));
+    return member.isProperty ? fmt::format("[P]{0} ({1})", member.name, ShortName(member.type))
+                             : fmt::format("[F]{0} ({1})", member.name, ShortName(member.type));
 }
 
 std::string ObjectLabel(const Value& value, const Type* type) {

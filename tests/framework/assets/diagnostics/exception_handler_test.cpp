@@ -164,10 +164,10 @@ TEST_F(ExceptionHandlerTest, ListenersRunOncePerLine) {
                                                                 LogType) {
         lines.push_back(std::string(content) + "|" + std::string(stack));
     };
-    ExceptionHandler_Dll::AddLogCallback(listener);
-    ExceptionHandler_Dll::AddLogCallback(listener);
+    ExceptionHandler_Dll::logCallback().AddListener(listener);
+    ExceptionHandler_Dll::logCallback().AddListener(listener);
     ExceptionHandler_Dll::InvokeLog("from the bridge", "", LogType::Error);
-    ExceptionHandler_Dll::RemoveLogCallback(listener);
+    ExceptionHandler_Dll::logCallback().RemoveListener(listener);
     ExceptionHandler_Dll::InvokeLog("unheard", "", LogType::Error);
     EXPECT_THAT(lines, ElementsAre("from the bridge|"));
 }
