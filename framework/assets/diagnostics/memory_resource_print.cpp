@@ -3,18 +3,24 @@
 #include <fmt/format.h>
 
 #include <unordered_map>
+#include <unordered_set>
 
+#include "framework/foundation/runtime/scene_object_pool.h"
+#include "framework/foundation/runtime/scene_object_utils.h"
 #include "platform/core/log.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh.h"
 #include "platform/graphics/texture.h"
 #include "platform/reflect/type.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
 
 namespace keln::MemoryResourcePrint {
 namespace {
 
 struct Histories {
     std::optional<History> materials, textures, meshs;
+    std::shared_ptr<IBundleFacts> facts;
 };
 
 Histories& H() {
@@ -28,6 +34,11 @@ void Count(std::string_view fallbackName, std::optional<History>& history) {
     for (const Ref<T>& object : AllObjects<T>()) names.push_back(object->name());
     const Type* type = Type::Find(typeid(T));
     PrintKind(type ? std::string_view(type->fullName()) : fallbackName, names, history);
+}
+
+/// An engine object's text form: its name and its class.
+std::string ObjectText(const Object& object) {
+    return fmt::format("{0} ({1})", object.name(), Type::Of(object).name());
 }
 
 History Tally(const std::vector<std::string>& names) {
@@ -77,6 +88,55 @@ void Print() {
     Count<Material>("Material", h.materials);
     Count<Texture>("Texture", h.textures);
     Count<Mesh>("Mesh", h.meshs);
+}
+
+void InstallBundleFacts(std::shared_ptr<IBundleFacts> facts) { H().facts = std::move(facts); }
+
+void PrintSceneObjectPoolUsage() {
+    // Listing the pools logs those whose template is gone; what follows does not depend on the list.
+    SceneObjectPool::GetPoolingPrefabs(LifeMode::LongLife);
+
+    std::unordered_set<std::string> names;
+    for (const Ref<Transform>& child : SceneObjectUtils::longLiveObject()->transform()->children()) {
+        const Ref<SceneObject> object = child->sceneObject();
+        if (const Ref<IPrefabSource> info = object->GetComponent<IPrefabSource>()) {
+            if (const Ref<SceneObject> prefab = info->prefab()) {
+                names.insert(prefab->name());
+            } else {
+                Log::Error(fmt::format("{0} has info {1} but no prefab", ObjectText(*object),
+                                       ObjectText(*dynamic_cast<Object*>(info.get()))));
+            }
+        } else {
+            names.insert(object->name());
+        }
+    }
+
+    // In the order first added, so that the report reads the same on every run.
+    std::vector<BundleFact> used;
+    std::unordered_set<std::string> usedNames;
+    auto use = [&](const BundleFact& bundle) {
+        if (usedNames.insert(bundle.name).second) used.push_back(bundle);
+    };
+    const std::shared_ptr<IBundleFacts> facts = H().facts;
+    std::vector<BundleFact> bundles;
+    if (facts) {
+        for (const IBundleFacts::Template& entry : facts->templates()) {
+            if (!names.contains(entry.name)) continue;
+            for (const BundleFact& dependency : entry.dependencies) use(dependency);
+            use(entry.bundle);
+        }
+        bundles = facts->bundles();
+    }
+    std::string message;
+    for (const BundleFact& bundle : used) {
+        if (!bundle.keepForever) message += fmt::format("miss deleted: {0}\r\n", bundle.name);
+    }
+    for (const BundleFact& bundle : bundles) {
+        if (bundle.keepForever && !usedNames.contains(bundle.name)) {
+            message += fmt::format("not using but keep: {0}\r\n", bundle.name);
+        }
+    }
+    Log::Info(message);
 }
 
 void PrintUnloadingElement(std::string_view, Ref<Object>) {}

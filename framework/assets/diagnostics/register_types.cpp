@@ -42,6 +42,7 @@ void RegisterDiagnosticsTypes(Module& module) {
         .StaticMethod("Sample", &MemProfile::Sample);
     RegisterStatic(module, "keln.utils.memory.MemoryResourcePrint")
         .StaticMethod("Print", &MemoryResourcePrint::Print)
+        .StaticMethod("PrintSceneObjectPoolUsage", &MemoryResourcePrint::PrintSceneObjectPoolUsage)
         .StaticMethod("PrintUnloadingElement", [](std::string message, Ref<Object> context) {
             MemoryResourcePrint::PrintUnloadingElement(message, context);
         });

@@ -5,12 +5,16 @@
 #include "framework/assets/diagnostics/report_asset.h"
 #include "framework/assets/register_types.h"
 #include "framework/foundation/runtime/file_tools.h"
+#include "framework/foundation/runtime/scene_object_pool.h"
+#include "framework/foundation/runtime/scene_object_utils.h"
 #include "framework/runtime/tasks/coroutine_task.h"
 #include "platform/device/clock.h"
 #include "platform/device/device.h"
 #include "platform/reflect/module.h"
 #include "platform/reflect/registration.h"
+#include "platform/scene/behaviour.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -170,6 +174,41 @@ TEST_F(MemoryReports, CountsAreComparedWithThePreviousOnes) {
                             "dif<platform.Material>--------------\r\nglass add 1\r\nwood 6=>1 +5\r\nstone delete 2\r\n",
                             "-------- count of <platform.Material> current:3 ,history:7--------",
                             "dif<platform.Material>--------------\r\nwood 2=>6 -4\r\n"));
+}
+
+class LostSource : public Behaviour, public IPrefabSource {
+public:
+    Ref<SceneObject> prefab() const override { return {}; }
+};
+
+class Facts : public MemoryResourcePrint::IBundleFacts {
+public:
+    std::vector<Template> templates() override {
+        return {{"villain", {"villain.ab", false}, {{"common.ab", true}}},
+                {"hero", {"hero.ab", false}, {{"common.ab", true}, {"fx.ab", false}}}};
+    }
+    std::vector<MemoryResourcePrint::BundleFact> bundles() override {
+        return {{"common.ab", true}, {"hero.ab", false}, {"ui.ab", true}, {"villain.ab", false}};
+    }
+};
+
+TEST_F(MemoryReports, TheBundleCheckComparesLongLivedTemplatesWithKeptBundles) {
+    support::LogCapture log;
+    const Ref<SceneObject> hero = SceneObject::Create("hero");
+    hero->transform()->SetParent(SceneObjectUtils::longLiveObject()->transform());
+    const Ref<SceneObject> lost = SceneObject::Create("lost");
+    lost->AddComponent<LostSource>();
+    lost->transform()->SetParent(SceneObjectUtils::longLiveObject()->transform());
+
+    MemoryResourcePrint::PrintSceneObjectPoolUsage();
+    MemoryResourcePrint::InstallBundleFacts(std::make_shared<Facts>());
+    MemoryResourcePrint::PrintSceneObjectPoolUsage();
+    EXPECT_THAT(log.messages(LogType::Log),
+                ElementsAre("", "miss deleted: fx.ab\r\nmiss deleted: hero.ab\r\nnot using but keep: ui.ab\r\n"));
+    const std::vector<std::string> errors = log.messages(LogType::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "lost (SceneObject) has info lost (Behaviour) but no prefab");
+    MemoryResourcePrint::InstallBundleFacts(nullptr);
 }
 
 TEST_F(MemoryReports, CountersAreShownInMegabytes) {
