@@ -6,6 +6,7 @@
 #include "platform/device/device.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/error_of.h"
+#include "tests/support/java_machine.h"
 #include "tests/support/message_receiver.h"
 
 /// The virtual machine never frees its own state. References that we leak are caught by its small heap instead.
@@ -20,37 +21,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-JavaVM* StartJava() {
-    std::string texts[] = {"-Xcheck:jni", "-Xmx32m", "-Xint", "-XX:+UseSerialGC", "-XX:-UsePerfData"};
-    std::vector<JavaVMOption> options;
-    for (std::string& text : texts) options.push_back({text.data(), nullptr});
-    JavaVMInitArgs arguments{JNI_VERSION_1_6, static_cast<jint>(options.size()), options.data(), JNI_FALSE};
-    JavaVM* machine = nullptr;
-    void* env = nullptr;
-    if (JNI_CreateJavaVM(&machine, &env, &arguments) != JNI_OK) throw std::runtime_error("Java does not start");
-    return machine;
-}
-
-template <class... Arguments>
-jobject Construct(const JavaScope& java, jobject type, const char* signature, Arguments... arguments) {
-    const auto created = static_cast<jclass>(type);
-    return java.Checked(java->NewObject(created, java->GetMethodID(created, "<init>", signature), arguments...));
-}
-
-/// As on a device, the application's classes are behind a loader of their own, where JNI's lookup does not reach.
-jobject LoadActivity(const JavaScope& java) {
-    const jclass urls = java.SystemClass("java/net/URL");
-    const jobject jar = Construct(java, urls, "(Ljava/lang/String;)V", java.ToJava("file:" KELN_TEST_HOST_JAR));
-    const jobject loader = Construct(java, java.SystemClass("java/net/URLClassLoader"), "([Ljava/net/URL;)V",
-                                     java->NewObjectArray(1, urls, jar));
-    const jobject type =
-        java.Call(loader, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;", java.ToJava("test.TestActivity"));
-    return Construct(java, type, "()V");
-}
-
 AndroidClass StartHost() {
-    JavaVM* machine = StartJava();
-    Android::SetHost(std::make_shared<JniHost>(machine, LoadActivity(JavaScope(machine))));
+    support::StartJavaHost(KELN_TEST_HOST_JAR);
     return AndroidClass("test.TestBridge");
 }
 
