@@ -180,7 +180,9 @@ LuaFunction ExceptionHandler_Dll::PushFunction() {
     // A function of a closed or replaced state is looked up again.
     if (_push_to_lua && _push_to_lua.state() == state) return _push_to_lua;
     _push_to_lua = {};
-    if (const LuaTable center = LangHost::TryGet(*state, "error_center")) _push_to_lua = center.GetFunction("push_log");
+    if (const LuaTable center = LangHost::current().TryGet("error_center")) {
+        _push_to_lua = center.GetFunction("push_log");
+    }
     return _push_to_lua;
 }
 

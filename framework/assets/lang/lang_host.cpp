@@ -1,5 +1,9 @@
 #include "framework/assets/lang/lang_host.h"
 
+#include "framework/assets/bridge/native_manager.h"
+#include "framework/assets/lua/local_data.h"
+#include "framework/assets/lua/lua_manager.h"
+#include "platform/json/json.h"
 #include "platform/script/lua_function.h"
 #include "platform/script/lua_state.h"
 #include "platform/script/lua_table.h"
@@ -10,11 +14,19 @@ void ILangHost::ForEachFile(LangSheet, const std::function<bool(std::string_view
 
 std::optional<LangAsset> ILangHost::FindLangAsset(std::string_view) { return std::nullopt; }
 
-std::string ILangHost::LocalString(std::string_view, std::string_view fallback) { return std::string(fallback); }
+std::string ILangHost::LocalString(std::string_view key, std::string_view fallback) {
+    return LocalData::ReadString(key, fallback);
+}
 
-std::optional<std::string> ILangHost::StartReplyLang() { return std::nullopt; }
+std::optional<std::string> ILangHost::StartReplyLang() {
+    const Json lang = NativeManager::sdkInfo()["lang"];
+    if (lang.isMissing() || lang.isNull()) return std::nullopt;
+    return lang.AsText();
+}
 
-std::shared_ptr<LuaState> ILangHost::luaState() { return nullptr; }
+std::shared_ptr<LuaState> ILangHost::luaState() { return LuaManager::luaState(); }
+
+LuaTable ILangHost::TryGet(std::string_view module) { return LuaManager::GetTable(module); }
 
 namespace LangHost {
 namespace {
@@ -23,16 +35,6 @@ std::shared_ptr<ILangHost>& Installed() {
     static std::shared_ptr<ILangHost> host = std::make_shared<ILangHost>();
     return host;
 }
-
-// A module that no searcher finds is nil here, not an error, while an error in a found module's body still raises.
-constexpr std::string_view kTryRequire = R"(local name = ...
-local loaded = package.loaded[name]
-if loaded ~= nil then return loaded end
-for _, search in ipairs(package.searchers) do
-    local loader = search(name)
-    if type(loader) == "function" then return require(name) end
-end
-return nil)";
 
 }  // namespace
 
@@ -43,10 +45,6 @@ void Install(std::shared_ptr<ILangHost> host) { Installed() = host ? std::move(h
 SimpleEvent<>& onAssetManagerUpdate() {
     static SimpleEvent<> event;
     return event;
-}
-
-LuaTable TryGet(LuaState& state, std::string_view module, const std::string& chunkName) {
-    return state.Load(kTryRequire, chunkName).Call<LuaTable>(std::string(module));
 }
 
 }  // namespace LangHost

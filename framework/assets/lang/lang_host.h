@@ -31,8 +31,8 @@ struct LangAsset {
 };
 
 /// What the languages and error capture take from the catalogue, the local store, the platform bridge and the Lua
-/// host. Those facilities install one at start; until then the default answers nothing: no files, no setting, no
-/// start reply and no interpreter. Main thread only.
+/// host. The default reads the local store, the start reply in `NativeManager::sdkInfo` and the Lua host's state, and
+/// knows no catalogue files until the catalogue installs a host of its own. Main thread only.
 class ILangHost {
 public:
     virtual ~ILangHost() = default;
@@ -49,6 +49,9 @@ public:
     virtual std::optional<std::string> StartReplyLang();
     /// The Lua host's interpreter while it is open, else null.
     virtual std::shared_ptr<LuaState> luaState();
+    /// A module of that interpreter as a table, through the host's look-up: null when no loader has it, while an error
+    /// in the module's body raises.
+    virtual LuaTable TryGet(std::string_view module);
 };
 
 namespace LangHost {
@@ -59,10 +62,6 @@ void Install(std::shared_ptr<ILangHost> host);
 
 /// The catalogue's update event: the catalogue invokes it when it is replaced.
 SimpleEvent<>& onAssetManagerUpdate();
-
-/// A module of the state as a table: `package.loaded` first, then `require` when one of its searchers has the
-/// module. Null when none has it; an error in the module's body still raises. The name goes in as an argument.
-LuaTable TryGet(LuaState& state, std::string_view module, const std::string& chunkName = "chunk");
 
 }  // namespace LangHost
 }  // namespace keln

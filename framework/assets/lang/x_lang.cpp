@@ -56,7 +56,7 @@ void FetchFunctions() {
     s.word = {};
     s.string = {};
     const std::string& name = s.luaName.empty() ? std::string(LUA_KEY) : s.luaName;
-    const LuaTable module = LangHost::TryGet(*state, name);
+    const LuaTable module = LangHost::current().TryGet(name);
     if (!module) throw MissingObjectError(fmt::format("{0}.lua lost", name));
     s.word = module.GetFunction("getWord");
     s.string = module.GetFunction("get");

@@ -9,6 +9,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/script/lua_state.h"
 #include "platform/script/lua_table.h"
+#include "tests/framework/assets/lang/lang_fakes.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/temp_folder.h"
 
@@ -17,12 +18,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-class LuaOnlyHost : public ILangHost {
-public:
-    std::shared_ptr<LuaState> luaState() override { return lua; }
-    std::shared_ptr<LuaState> lua;
-};
 
 class ExceptionHandlerTest : public testing::Test {
 protected:
@@ -49,7 +44,7 @@ protected:
     }
 
     support::TempFolder folder;
-    std::shared_ptr<LuaOnlyHost> host = std::make_shared<LuaOnlyHost>();
+    std::shared_ptr<FakeLangHost> host = std::make_shared<FakeLangHost>();
 };
 
 TEST_F(ExceptionHandlerTest, ErrorsAssertionsAndExceptionsAreWrittenAFrameLater) {

@@ -8,6 +8,7 @@
 #include "framework/assets/lang/lang_host.h"
 #include "framework/foundation/serialize/byte_writer.h"
 #include "platform/script/lua_state.h"
+#include "platform/script/lua_table.h"
 
 namespace keln {
 
@@ -31,6 +32,20 @@ public:
     }
     std::optional<std::string> StartReplyLang() override { return replyLang; }
     std::shared_ptr<LuaState> luaState() override { return lua; }
+    /// Like the host's look-up: nil when no searcher has the module, and the module's name goes in as an argument.
+    LuaTable TryGet(std::string_view module) override {
+        if (!lua) return {};
+        return lua
+            ->Load(R"(local name = ...
+                local loaded = package.loaded[name]
+                if loaded ~= nil then return loaded end
+                for _, search in ipairs(package.searchers) do
+                    local loader = search(name)
+                    if type(loader) == "function" then return require(name) end
+                end)",
+                   "chunk")
+            .Call<LuaTable>(std::string(module));
+    }
 
     std::map<LangSheet, std::vector<std::pair<std::string, std::string>>> sheets;
     std::map<std::string, LangAsset> langAssets;

@@ -1,9 +1,15 @@
 #include <gmock/gmock.h>
 
+#include "framework/assets/bridge/native_manager.h"
 #include "framework/assets/lang/cpp_sensitive.h"
 #include "framework/assets/lang/x_lang.h"
+#include "framework/assets/lua/local_data.h"
 #include "framework/assets/register_types.h"
+#include "framework/foundation/runtime/file_tools.h"
+#include "platform/device/device.h"
+#include "platform/json/json.h"
 #include "tests/platform/script/script_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace keln {
 namespace {
@@ -11,11 +17,25 @@ namespace {
 class LanguageScripts : public ScriptFixture {
 protected:
     LanguageScripts() {
+        Device::SetPaths({.packed = "/pack", .data = "/app/data", .persistent = folder.path()});
+        FileTools::Start();
         RegisterAssetTypes();
         state = LuaState::Create();
     }
     ~LanguageScripts() override { CppSensitive::Reset(); }
+
+    support::TempFolder folder;
 };
+
+TEST_F(LanguageScripts, TheSettingComesFromTheLocalStoreAndTheStartReply) {
+    EXPECT_EQ(XLang::GetLangSetting(), "zh_cn");
+    NativeManager::sdkInfo() = Json::Object({{"lang", ""}});
+    EXPECT_EQ(XLang::GetLangSetting(), "zh_cn");
+    NativeManager::sdkInfo() = Json::Object({{"lang", "vi"}});
+    EXPECT_EQ(XLang::GetLangSetting(), "vi");
+    LocalData::WriteString("lang", "en");
+    EXPECT_EQ(XLang::GetLangSetting(), "en");
+}
 
 TEST_F(LanguageScripts, ScriptsReachTheLanguageAndTheWordFilter) {
     Check(R"(
