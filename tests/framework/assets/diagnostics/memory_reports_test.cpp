@@ -10,6 +10,9 @@
 #include "framework/runtime/tasks/coroutine_task.h"
 #include "platform/device/clock.h"
 #include "platform/device/device.h"
+#include "platform/graphics/built_in_shaders.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh.h"
 #include "platform/reflect/module.h"
 #include "platform/reflect/registration.h"
 #include "platform/scene/behaviour.h"
@@ -174,6 +177,33 @@ TEST_F(MemoryReports, CountsAreComparedWithThePreviousOnes) {
                             "dif<platform.Material>--------------\r\nglass add 1\r\nwood 6=>1 +5\r\nstone delete 2\r\n",
                             "-------- count of <platform.Material> current:3 ,history:7--------",
                             "dif<platform.Material>--------------\r\nwood 2=>6 -4\r\n"));
+}
+
+TEST_F(MemoryReports, LoadedMaterialsTexturesAndMeshesAreCounted) {
+    support::LogCapture log;
+    const Ref<Material> first = Create<Material>(BuiltInShaders::UiMaterial());
+    const Ref<Material> second = Create<Material>(first);
+    const Ref<Mesh> mesh = Create<Mesh>();
+    first->setName("stone");
+    second->setName("stone");
+    mesh->setName("quad");
+    const auto counts = [&] {
+        std::vector<std::string> found;
+        for (const std::string& line : log.messages(LogType::Log)) {
+            if (line.find("count of <") != std::string::npos || line.find("stone") != std::string::npos) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    };
+    MemoryResourcePrint::Print();
+    const std::vector<std::string> firstCounts = counts();
+    ASSERT_EQ(firstCounts.size(), 3u);
+    EXPECT_THAT(firstCounts[0], testing::HasSubstr("count of <platform.Material> current:"));
+    EXPECT_THAT(firstCounts[2], testing::HasSubstr("count of <platform.Mesh> current:"));
+    DestroyImmediate(second);
+    MemoryResourcePrint::Print();
+    EXPECT_THAT(counts(), testing::Contains(testing::HasSubstr("stone 1=>2 -1\r\n")));
 }
 
 class LostSource : public Behaviour, public IPrefabSource {
