@@ -1,0 +1,80 @@
+#include <gmock/gmock.h>
+
+#include "framework/assets/bridge/native_manager.h"
+#include "framework/assets/lang/cpp_sensitive.h"
+#include "framework/assets/lang/x_lang.h"
+#include "framework/assets/lua/local_data.h"
+#include "framework/assets/register_types.h"
+#include "framework/foundation/runtime/file_tools.h"
+#include "platform/device/device.h"
+#include "platform/json/json.h"
+#include "tests/platform/script/script_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace keln {
+namespace {
+
+class LanguageScripts : public ScriptFixture {
+protected:
+    LanguageScripts() {
+        Device::SetPaths({.packed = "/pack", .data = "/app/data", .persistent = folder.path()});
+        FileTools::Start();
+        RegisterAssetTypes();
+        state = LuaState::Create();
+    }
+    ~LanguageScripts() override { CppSensitive::Reset(); }
+
+    support::TempFolder folder;
+};
+
+TEST_F(LanguageScripts, TheSettingComesFromTheLocalStoreAndTheStartReply) {
+    EXPECT_EQ(XLang::GetLangSetting(), "zh_cn");
+    NativeManager::sdkInfo() = Json::Object({{"lang", ""}});
+    EXPECT_EQ(XLang::GetLangSetting(), "zh_cn");
+    NativeManager::sdkInfo() = Json::Object({{"lang", "vi"}});
+    EXPECT_EQ(XLang::GetLangSetting(), "vi");
+    LocalData::WriteString("lang", "en");
+    EXPECT_EQ(XLang::GetLangSetting(), "en");
+}
+
+TEST_F(LanguageScripts, ScriptsReachTheLanguageAndTheWordFilter) {
+    Check(R"(
+        local X = host.keln.lang.XLang
+        assert(X.DEFAULT == "zh_cn" and X.NULL == "__NULL_ERROR__" and X.LUA_KEY == "xlang")
+        X.Parse("vi", "\3\0\0\0key\4\0\0\0text")
+        assert(X.currentLang == "vi" and X.root == "Assets/Res/Lang/vi")
+        local found, text = X.TryFind("key")
+        assert(found and text == "text")
+        local ok, url = X.FindSprite("Assets/Res/Ui/x.png")
+        assert(ok and url == "Assets/Res/Ui/x.png")
+        assert(X.GetLangSetting() == "zh_cn")
+        X.currentLang = "en"
+        assert(X.currentLang == "en")
+
+        local S = host.keln.cpp.CppSensitive
+        assert(S.MAX == 1 and S.MIN == 2)
+        S.LoadBytes("bad;worse", false)
+        assert(S.Find("so bad") and S.Censor("so bad") == "so ***")
+        S.Reset()
+        assert(not S.Find("so bad"))
+    )");
+}
+
+TEST_F(LanguageScripts, ScriptsReachTheDiagnostics) {
+    Check(R"(
+        local H = host.keln.ExceptionHandler_Dll
+        local lines = {}
+        local function listen(content, stack, type) lines[#lines + 1] = content end
+        H.logCallback:AddListener(listen)
+        H.logCallback:AddListener(listen)
+        H.InvokeLog("from script", "", host.platform.LogType.Error)
+        H.logCallback:RemoveListener(listen)
+        H.InvokeLog("unheard", "", host.platform.LogType.Error)
+        assert(#lines == 1 and lines[1] == "from script")
+        assert(host.keln.utils.memory.MemProfile.Sample():find("^Managed Heap Size :  "))
+        assert(host.keln.utils.memory.ReportAsset.running == false)
+    )");
+}
+
+}  // namespace
+}  // namespace keln
