@@ -1,0 +1,183 @@
+#include "framework/ui/core/rebuild_queue.h"
+
+#include <vector>
+
+#include "framework/foundation/containers/object_pool.h"
+#include "framework/foundation/runtime/global_logger.h"
+#include "framework/foundation/runtime/scene_object_utils.h"
+#include "platform/canvas/canvas_update.h"
+#include "platform/core/scope_exit.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/engine.h"
+
+namespace keln {
+
+/// The behaviours that wait in the queue, by instance id, which is never reused: an open-addressed table, so that a
+/// mark costs the same however long the queue is. Each record remembers its slot, and the table is emptied through
+/// the records, so that neither a mark nor a pass allocates once the table has grown to the queue.
+class QueuedSet {
+public:
+    /// The slot that now holds `id`, or -1 when it was there already.
+    int32_t Insert(int32_t id) {
+        if ((count_ + 1) * 2 > static_cast<int32_t>(slots_.size())) return -2;
+        for (size_t at = Home(id);; at = (at + 1) & mask()) {
+            if (slots_[at] == id) return -1;
+            if (slots_[at] == 0) {
+                slots_[at] = id;
+                ++count_;
+                return static_cast<int32_t>(at);
+            }
+        }
+    }
+    /// Only while the whole table is being emptied: a cleared slot would break the probe chains of the others.
+    void ClearSlot(int32_t slot) {
+        slots_[static_cast<size_t>(slot)] = 0;
+        --count_;
+    }
+    /// Makes room for twice as many; the caller puts the ids back.
+    void Grow() {
+        slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0);
+        count_ = 0;
+    }
+
+private:
+    size_t mask() const { return slots_.size() - 1; }
+    size_t Home(int32_t id) const { return (static_cast<uint32_t>(id) * 2654435761u) & static_cast<uint32_t>(mask()); }
+
+    std::vector<int32_t> slots_;
+    int32_t count_ = 0;
+};
+
+/// The queue's state, made on first use and never destroyed: the engine's hook may outlive any other static.
+class RebuildQueue {
+public:
+    static RebuildQueue& Get() {
+        static RebuildQueue& queue = *new RebuildQueue();
+        return queue;
+    }
+
+    void Mark(IUIRebuildElement* element, std::shared_ptr<IUIRebuildElement> owner) {
+        if (!element) return;
+        Object* object = dynamic_cast<Object*>(element);
+        Behaviour* behaviour = dynamic_cast<Behaviour*>(element);
+        const bool isComp = behaviour && Ref<Object>(object);
+        int32_t slot = -1;
+        if (isComp) {
+            if (!behaviour->isActiveAndEnabled()) return;
+            slot = Remember(object->instanceId());
+            if (slot < 0) return;
+        }
+        const std::shared_ptr<UIRebuilder> record = pool_.Get();
+        record->_iscomp = isComp;
+        record->_element = element;
+        record->object_ = object;
+        record->owner_ = std::move(owner);
+        record->slot_ = slot;
+        record->id_ = isComp ? object->instanceId() : 0;
+        queue_.push_back(record);
+    }
+
+    void Pass() {
+        if (updating_ || queue_.empty()) return;
+        updating_ = true;
+        const ScopeExit done([this] { updating_ = false; });
+        if (buffer_.size() < queue_.size()) {
+            size_t length = buffer_.size();
+            while (length < queue_.size()) length *= 2;
+            buffer_ = std::vector<std::shared_ptr<UIRebuilder>>(length);
+        }
+        const size_t count = queue_.size();
+        for (size_t index = 0; index < count; ++index) {
+            if (queue_[index]->slot_ >= 0) queued_.ClearSlot(queue_[index]->slot_);
+            queue_[index]->slot_ = -1;
+            buffer_[index] = std::move(queue_[index]);
+        }
+        queue_.clear();
+        for (size_t index = 0; index < count; ++index) Run(std::move(buffer_[index]));
+    }
+
+    bool empty() const { return queue_.empty(); }
+    int32_t queueLength() const { return static_cast<int32_t>(queue_.size()); }
+    int32_t bufferLength() const { return static_cast<int32_t>(buffer_.size()); }
+
+private:
+    RebuildQueue() : buffer_(UIRebuilder::STEP) {
+        Event<>& hook = Engine::Hook(Engine::FrameHook::BeforeCanvas);
+        hook.RemoveListener(&PerformUpdate);
+        hook.AddListener(&PerformUpdate);
+    }
+
+    static void PerformUpdate() { Get().Pass(); }
+
+    int32_t Remember(int32_t id) {
+        int32_t slot = queued_.Insert(id);
+        if (slot == -2) {
+            queued_.Grow();
+            for (const std::shared_ptr<UIRebuilder>& record : queue_) {
+                if (record->slot_ >= 0) record->slot_ = queued_.Insert(record->id_);
+            }
+            slot = queued_.Insert(id);
+        }
+        return slot;
+    }
+
+    void Run(std::shared_ptr<UIRebuilder> record) {
+        // A record's element may be destroyed by an earlier one's redraw, so it is looked at only through its Ref.
+        const bool gone = record->object_.isNull() ? false : !record->object_;
+        const bool skip = gone || (record->_iscomp && !record->object_.As<Behaviour>()->isActiveAndEnabled());
+        if (!skip) {
+            try {
+                record->_element->OnRebuild();
+            } catch (const std::exception& error) {
+                GlobalLogger::Error(error);
+            }
+        }
+        // A skipped record goes back to the pool too: dropping it would leave the pool's count of records that are out
+        // growing for ever.
+        record->_element = nullptr;
+        record->object_ = nullptr;
+        record->owner_ = nullptr;
+        record->_fullName.clear();
+        pool_.Release(std::move(record));
+    }
+
+    ObjectPool<UIRebuilder> pool_;
+    std::vector<std::shared_ptr<UIRebuilder>> queue_;
+    std::vector<std::shared_ptr<UIRebuilder>> buffer_;
+    QueuedSet queued_;
+    bool updating_ = false;
+};
+
+void UIRebuilder::MarkDirtyForRebuild(IUIRebuildElement* element) { RebuildQueue::Get().Mark(element, nullptr); }
+
+void UIRebuilder::MarkDirtyForRebuild(std::shared_ptr<IUIRebuildElement> element) {
+    IUIRebuildElement* raw = element.get();
+    RebuildQueue::Get().Mark(raw, std::move(element));
+}
+
+void UIRebuilder::ForceRebuild() {
+    RebuildQueue& queue = RebuildQueue::Get();
+    int32_t updates = 0;
+    do {
+        CanvasUpdate::Force();
+    } while (!queue.empty() && ++updates < 10);
+}
+
+int32_t UIRebuilder::queueLength() { return RebuildQueue::Get().queueLength(); }
+int32_t UIRebuilder::bufferLength() { return RebuildQueue::Get().bufferLength(); }
+
+std::string UIRebuilder::ToString() const {
+    if (!_fullName.empty()) return _fullName;
+    std::string path;
+    std::string own;
+    if (object_) {
+        if (_iscomp) path = SceneObjectUtils::GetFullPath(object_.As<Behaviour>()->transform());
+        own = object_->ToString();
+    } else if (_element && object_.isNull()) {
+        own = detail::TypeName(typeid(*_element));
+    }
+    _fullName = "(UI Rebuilder for) " + path + ":" + own;
+    return _fullName;
+}
+
+}  // namespace keln
