@@ -40,14 +40,13 @@ protected:
 
 /// An event source that script functions can listen to. A function is converted to the event's callback type through
 /// the Lua binding; converting the same function again gives an equal callback, which is how it is removed.
-class ILuaEvent : public IEventInvoker {
+class ILuaEvent : public virtual IEventInvoker {
 public:
     virtual void AddListener(const LuaFunction& function) = 0;
     virtual void RemoveListener(const LuaFunction& function) = 0;
 };
 
-/// An event dispatcher that script functions can listen to as well. `RemoveAllListeners` reaches both sides, and is
-/// declared again so that it is not ambiguous.
+/// An event dispatcher that script functions can listen to as well. `RemoveAllListeners` reaches both sides.
 template <class... Arguments>
 class ILuaEventDispatcher : public IEventDispatcher<Arguments...>, public ILuaEvent {
 public:
@@ -55,7 +54,6 @@ public:
     using IEventDispatcher<Arguments...>::RemoveListener;
     using ILuaEvent::AddListener;
     using ILuaEvent::RemoveListener;
-    void RemoveAllListeners() override = 0;
 };
 
 /// The usual implementation of the script side: forwards to the widget's `SimpleEvent`.
