@@ -1,5 +1,7 @@
 #include "framework/ui/core/rebuild_queue.h"
 
+#include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "framework/foundation/containers/object_pool.h"
@@ -37,14 +39,17 @@ public:
     /// Makes room for twice as many; the caller puts the ids back.
     void Grow() {
         slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0);
+        shift_ = static_cast<uint32_t>(32 - std::countr_zero(slots_.size()));
         count_ = 0;
     }
 
 private:
     size_t mask() const { return slots_.size() - 1; }
-    size_t Home(int32_t id) const { return (static_cast<uint32_t>(id) * 2654435761u) & static_cast<uint32_t>(mask()); }
+    // The high bits of the product: ids come in steps (an object and its components), which the low bits would keep.
+    size_t Home(int32_t id) const { return (static_cast<uint32_t>(id) * 2654435769u) >> shift_; }
 
     std::vector<int32_t> slots_;
+    uint32_t shift_ = 32;
     int32_t count_ = 0;
 };
 
@@ -58,23 +63,29 @@ public:
 
     void Mark(IUIRebuildElement* element, std::shared_ptr<IUIRebuildElement> owner) {
         if (!element) return;
-        Object* object = dynamic_cast<Object*>(element);
-        Behaviour* behaviour = dynamic_cast<Behaviour*>(element);
-        const bool isComp = behaviour && Ref<Object>(object);
+        Behaviour* behaviour = element->rebuildBehaviour();
+        Object* object = behaviour;
+        if (!behaviour) {
+            object = dynamic_cast<Object*>(element);
+            behaviour = dynamic_cast<Behaviour*>(object);
+        }
+        // A behaviour handed in is alive or being destroyed, and then it is no longer enabled: its own state tells.
+        const bool live = behaviour != nullptr;
         int32_t slot = -1;
-        if (isComp) {
+        if (live) {
             if (!behaviour->isActiveAndEnabled()) return;
-            slot = Remember(object->instanceId());
+            slot = Remember(behaviour->instanceId());
             if (slot < 0) return;
         }
-        const std::shared_ptr<UIRebuilder> record = pool_.Get();
-        record->_iscomp = isComp;
+        std::shared_ptr<UIRebuilder> record = pool_.Get();
+        record->_iscomp = live;
         record->_element = element;
-        record->object_ = object;
+        record->behaviour_ = behaviour;
+        record->object_ = live ? nullptr : object;
         record->owner_ = std::move(owner);
         record->slot_ = slot;
-        record->id_ = isComp ? object->instanceId() : 0;
-        queue_.push_back(record);
+        record->id_ = live ? behaviour->instanceId() : 0;
+        queue_.push_back(std::move(record));
     }
 
     void Pass() {
@@ -123,8 +134,8 @@ private:
 
     void Run(std::shared_ptr<UIRebuilder> record) {
         // A record's element may be destroyed by an earlier one's redraw, so it is looked at only through its Ref.
-        const bool gone = record->object_.isNull() ? false : !record->object_;
-        const bool skip = gone || (record->_iscomp && !record->object_.As<Behaviour>()->isActiveAndEnabled());
+        const bool skip = record->_iscomp ? !record->behaviour_ || !record->behaviour_->isActiveAndEnabled()
+                                          : !record->object_.isNull() && !record->object_;
         if (!skip) {
             try {
                 record->_element->OnRebuild();
@@ -135,6 +146,7 @@ private:
         // A skipped record goes back to the pool too: dropping it would leave the pool's count of records that are out
         // growing for ever.
         record->_element = nullptr;
+        record->behaviour_ = nullptr;
         record->object_ = nullptr;
         record->owner_ = nullptr;
         record->_fullName.clear();
@@ -170,10 +182,14 @@ std::string UIRebuilder::ToString() const {
     if (!_fullName.empty()) return _fullName;
     std::string path;
     std::string own;
-    if (object_) {
-        if (_iscomp) path = SceneObjectUtils::GetFullPath(object_.As<Behaviour>()->transform());
-        own = object_->ToString();
-    } else if (_element && object_.isNull()) {
+    if (_iscomp) {
+        if (behaviour_) {
+            path = SceneObjectUtils::GetFullPath(behaviour_->transform());
+            own = behaviour_->ToString();
+        }
+    } else if (!object_.isNull()) {
+        if (object_) own = object_->ToString();
+    } else if (_element) {
         own = detail::TypeName(typeid(*_element));
     }
     _fullName = "(UI Rebuilder for) " + path + ":" + own;

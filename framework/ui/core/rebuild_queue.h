@@ -7,6 +7,10 @@
 #include "framework/foundation/vocabulary.h"
 #include "platform/core/ref.h"
 
+namespace platform {
+class Behaviour;
+}
+
 namespace keln {
 
 /// Something that the rebuild pass redraws.
@@ -14,6 +18,9 @@ class IUIRebuildElement {
 public:
     virtual ~IUIRebuildElement() = default;
     virtual void OnRebuild() = 0;
+    /// The element as an engine behaviour, for a class that knows it is one. The queue asks this before it looks for
+    /// itself, which costs more than the rest of a mark.
+    virtual Behaviour* rebuildBehaviour() { return nullptr; }
 };
 
 /// The queue of elements to redraw, and one record of it. Once per frame, on the engine's hook before the canvases
@@ -51,7 +58,8 @@ private:
     friend class RebuildQueue;
 
     IUIRebuildElement* _element = nullptr;
-    /// Set when the element is an engine object, and then followed instead of trusted.
+    /// Set when the element is a behaviour, or another engine object; followed instead of trusted.
+    Ref<Behaviour> behaviour_;
     Ref<Object> object_;
     /// Set when the queue keeps the element alive.
     std::shared_ptr<IUIRebuildElement> owner_;

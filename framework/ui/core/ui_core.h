@@ -39,6 +39,7 @@ public:
 
     /// For the rebuild pass: `Draw`, with a failure logged, then the flags and the queued mark cleared.
     void OnRebuild() override;
+    Behaviour* rebuildBehaviour() override { return this; }
 
     /// The pending flags.
     InvalidateType pendingFlags() const { return _valid.mask(); }
