@@ -77,7 +77,7 @@ public:
             slot = Remember(behaviour->instanceId());
             if (slot < 0) return;
         }
-        std::shared_ptr<UIRebuilder> record = pool_.Get();
+        std::shared_ptr<UIRebuilder> record = s_pool.Get();
         record->_iscomp = live;
         record->_element = element;
         record->behaviour_ = behaviour;
@@ -85,46 +85,46 @@ public:
         record->owner_ = std::move(owner);
         record->slot_ = slot;
         record->id_ = live ? behaviour->instanceId() : 0;
-        queue_.push_back(std::move(record));
+        s_queue.push_back(std::move(record));
     }
 
     void Pass() {
-        if (updating_ || queue_.empty()) return;
-        updating_ = true;
-        const ScopeExit done([this] { updating_ = false; });
-        if (buffer_.size() < queue_.size()) {
-            size_t length = buffer_.size();
-            while (length < queue_.size()) length *= 2;
-            buffer_ = std::vector<std::shared_ptr<UIRebuilder>>(length);
+        if (s_updating || s_queue.empty()) return;
+        s_updating = true;
+        const ScopeExit done([this] { s_updating = false; });
+        if (buffer.size() < s_queue.size()) {
+            size_t length = buffer.size();
+            while (length < s_queue.size()) length *= 2;
+            buffer = std::vector<std::shared_ptr<UIRebuilder>>(length);
         }
-        const size_t count = queue_.size();
+        const size_t count = s_queue.size();
         for (size_t index = 0; index < count; ++index) {
-            if (queue_[index]->slot_ >= 0) queued_.ClearSlot(queue_[index]->slot_);
-            queue_[index]->slot_ = -1;
-            buffer_[index] = std::move(queue_[index]);
+            if (s_queue[index]->slot_ >= 0) queued_.ClearSlot(s_queue[index]->slot_);
+            s_queue[index]->slot_ = -1;
+            buffer[index] = std::move(s_queue[index]);
         }
-        queue_.clear();
-        for (size_t index = 0; index < count; ++index) Run(std::move(buffer_[index]));
+        s_queue.clear();
+        for (size_t index = 0; index < count; ++index) Run(std::move(buffer[index]));
     }
 
-    bool empty() const { return queue_.empty(); }
-    int32_t queueLength() const { return static_cast<int32_t>(queue_.size()); }
-    int32_t bufferLength() const { return static_cast<int32_t>(buffer_.size()); }
+    bool empty() const { return s_queue.empty(); }
+    int32_t queueLength() const { return static_cast<int32_t>(s_queue.size()); }
+    int32_t bufferLength() const { return static_cast<int32_t>(buffer.size()); }
 
 private:
-    RebuildQueue() : buffer_(UIRebuilder::STEP) {
+    RebuildQueue() : buffer(UIRebuilder::STEP) {
         Event<>& hook = Engine::Hook(Engine::FrameHook::BeforeCanvas);
-        hook.RemoveListener(&PerformUpdate);
-        hook.AddListener(&PerformUpdate);
+        hook.RemoveListener(&perform_update);
+        hook.AddListener(&perform_update);
     }
 
-    static void PerformUpdate() { Get().Pass(); }
+    static void perform_update() { Get().Pass(); }
 
     int32_t Remember(int32_t id) {
         int32_t slot = queued_.Insert(id);
         if (slot == -2) {
             queued_.Grow();
-            for (const std::shared_ptr<UIRebuilder>& record : queue_) {
+            for (const std::shared_ptr<UIRebuilder>& record : s_queue) {
                 if (record->slot_ >= 0) record->slot_ = queued_.Insert(record->id_);
             }
             slot = queued_.Insert(id);
@@ -150,14 +150,14 @@ private:
         record->object_ = nullptr;
         record->owner_ = nullptr;
         record->_fullName.clear();
-        pool_.Release(std::move(record));
+        s_pool.Release(std::move(record));
     }
 
-    ObjectPool<UIRebuilder> pool_;
-    std::vector<std::shared_ptr<UIRebuilder>> queue_;
-    std::vector<std::shared_ptr<UIRebuilder>> buffer_;
+    ObjectPool<UIRebuilder> s_pool;
+    std::vector<std::shared_ptr<UIRebuilder>> s_queue;
+    std::vector<std::shared_ptr<UIRebuilder>> buffer;
     QueuedSet queued_;
-    bool updating_ = false;
+    bool s_updating = false;
 };
 
 void UIRebuilder::MarkDirtyForRebuild(IUIRebuildElement* element) { RebuildQueue::Get().Mark(element, nullptr); }
