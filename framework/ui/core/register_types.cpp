@@ -112,6 +112,8 @@ void RegisterHelpers(Module& module) {
     RegisterStatic(module, "keln.ui.UIRebuilder")
         .StaticField("STEP", &UIRebuilder::STEP)
         .StaticMethod("MarkDirtyForRebuild",
+                      [](Ref<IUIRebuildElement> element) { UIRebuilder::MarkDirtyForRebuild(element.get()); })
+        .StaticMethod("MarkDirtyForRebuild",
                       [](std::shared_ptr<IUIRebuildElement> element) { UIRebuilder::MarkDirtyForRebuild(element); })
         .StaticMethod("ForceRebuild", &UIRebuilder::ForceRebuild);
     static constexpr std::string_view uiType = UIUtiltiy::UI_TYPE;

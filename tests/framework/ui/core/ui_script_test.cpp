@@ -77,8 +77,10 @@ TEST_F(UiScripts, ScriptsReachTheQueueTheWidgetsAndTheHelpers) {
         assert(size.width == 100)
         ui.UIRebuilder.ForceRebuild()
         assert(runs == 1)
+        ui.UIRebuilder.MarkDirtyForRebuild(probe)
+        ui.UIRebuilder.ForceRebuild()
     )");
-    EXPECT_THAT(probe->draws, testing::ElementsAre(kAll, kData));
+    EXPECT_THAT(probe->draws, testing::ElementsAre(kAll, kData, InvalidateType::Nothing));
 }
 
 }  // namespace
