@@ -21,9 +21,10 @@ public:
 };
 
 /// An event source with listeners of these arguments. Without arguments it only drops its listeners (the tween data
-/// are such a source). Sources usually forward to a `SimpleEvent` of the same arguments.
+/// are such a source). Sources usually forward to a `SimpleEvent` of the same arguments. The invoker is a virtual
+/// base, so that a source which is also another kind of invoker has one `RemoveAllListeners`.
 template <class... Arguments>
-class IEventDispatcher : public IEventInvoker {
+class IEventDispatcher : public virtual IEventInvoker {
 public:
     using Listener = Delegate<void(Arguments...)>;
 
@@ -32,6 +33,6 @@ public:
 };
 
 template <>
-class IEventDispatcher<> : public IEventInvoker {};
+class IEventDispatcher<> : public virtual IEventInvoker {};
 
 }  // namespace keln
