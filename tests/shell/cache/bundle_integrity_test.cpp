@@ -9,7 +9,11 @@
 #include <filesystem>
 
 #include "platform/core/atomic_file.h"
+#include "platform/script/lua_state.h"
+#include "shell/register_types.h"
+#include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/script_check.h"
 #include "tests/support/temp_folder.h"
 
 namespace keln {
@@ -177,6 +181,22 @@ TEST(BundleIntegrity, BeginWithoutPersistentFolderStartsNothing) {
     BundleIntegrity::Begin();
     EXPECT_EQ(BundleIntegrity::started(), 1);
     EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+TEST(BundleIntegrity, ScriptsReachTheScan) {
+    support::StartDrivenPlatform();
+    RegisterShellTypes();
+    support::TempFolder cache;
+    cache.Write(Named("a", kAbc), "abd");
+    const std::shared_ptr<platform::LuaState> state = platform::LuaState::Create();
+    state->Run(fmt::format("root = '{}'", cache.path()), "=root");
+    support::RunChunk(*state, R"(
+        local B = host.keln.BundleIntegrity
+        assert(B.started == 0)
+        assert(B.IsHex32("a.900150983cd24fb0d6963f7d28e17f72", 2) and not B.IsHex32("a.9", 2))
+        B.Scan(root)
+    )");
+    EXPECT_FALSE(fs::exists(cache.PathOf(Named("a", kAbc))));
 }
 
 }  // namespace
