@@ -28,7 +28,7 @@ inline constexpr std::array<uint8_t, 3> bom = {0xEF, 0xBB, 0xBF};
 void Start();
 bool started();
 
-/// The application's data folder, which `GetPath` turns into "Assets". Taken when the logger or this is first used.
+/// The application's data folder, which `GetPath` turns into "Assets". Taken when any of these is first used.
 const std::string& dataPath();
 /// The read-only files packed with the application, and the same as a URL.
 const std::string& streamAssetAssetsPath();

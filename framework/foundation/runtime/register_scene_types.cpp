@@ -55,6 +55,9 @@ void RegisterPool(Module& module) {
         .Field("key", &SceneObjectPoolInfo::key)
         .Field("autoLayer", &SceneObjectPoolInfo::autoLayer)
         .Property("prefab", &SceneObjectPoolInfo::prefab);
+    RegisterClass<SceneObjectPoolDebug, Component>(module, "keln.SceneObjectPoolDebug")
+        .Field("log", &SceneObjectPoolDebug::log)
+        .Field("message", &SceneObjectPoolDebug::message);
     using Pool = SceneObjectPool;
     RegisterStatic(module, "keln.SceneObjectPool")
         .StaticMethod("Get", &Pool::Get)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/foundation/vocabulary.h"
+#include "platform/core/log.h"
 #include "platform/scene/scene_object.h"
 
 namespace keln {
@@ -26,6 +27,13 @@ protected:
 };
 
 class SceneObjectPool;
+
+/// A note that someone left on a pooled object, for whoever looks at it in a running game. Nothing reads it.
+class SceneObjectPoolDebug final : public Component {
+public:
+    LogType log = LogType::Error;
+    std::string message;
+};
 
 /// On every instance that a pool makes: it leads the instance back to its pool.
 class SceneObjectPoolInfo final : public Component, public IPrefabSource {

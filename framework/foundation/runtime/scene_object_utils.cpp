@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "framework/foundation/runtime/instance_id_collection.h"
 #include "framework/foundation/runtime/scene_object_pool.h"
@@ -84,9 +85,13 @@ Ref<SceneObject> sceneLifeObject() { return Root(GetRoots().s_scenelife, "Scene 
 
 void DestroySceneLifeObject() {
     Roots& roots = GetRoots();
-    const std::lock_guard lock(roots.locker);
-    platform::DestroyImmediate(roots.s_scenelife);
-    roots.s_scenelife = nullptr;
+    Ref<SceneObject> root;
+    {
+        const std::lock_guard lock(roots.locker);
+        root = std::exchange(roots.s_scenelife, nullptr);
+    }
+    // Outside the lock: what is destroyed is told so, and may ask for a root.
+    platform::DestroyImmediate(root);
 }
 
 void Destroy(Ref<Object> obj) {

@@ -32,6 +32,7 @@ TEST(RuntimeServices, ScriptsReachTheLoggerAndTheTime) {
 
     RunChunk(*state, R"(
         local logger, time = host.keln.GlobalLogger, host.keln.SystemTime
+        assert(logger.HEAD == '[GlobalLog]' and logger.RETURN == '\r\n')
         logger.Log(true, "from a script")
         logger.Warn("careful")
         logger.Release()

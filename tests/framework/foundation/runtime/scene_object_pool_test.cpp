@@ -5,6 +5,7 @@
 #include "framework/foundation/register_types.h"
 #include "framework/foundation/runtime/scene_object_utils.h"
 #include "framework/foundation/runtime/system_time.h"
+#include "platform/scene/behaviour.h"
 #include "platform/scene/scene.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
@@ -34,6 +35,12 @@ protected:
     support::LogCapture log;
 };
 
+/// Asks for the root again while it is being destroyed.
+struct Clinger : Behaviour {
+    void OnDestroy() override { next = SceneObjectUtils::sceneLifeObject(); }
+    static inline Ref<SceneObject> next;
+};
+
 TEST_F(ScenePool, TheRootsAreMadeOnceAndAgainAfterTheyAreDestroyed) {
     const Ref<SceneObject> longLive = SceneObjectUtils::longLiveObject();
     EXPECT_EQ(SceneObjectUtils::longLiveObject(), longLive);
@@ -48,8 +55,11 @@ TEST_F(ScenePool, TheRootsAreMadeOnceAndAgainAfterTheyAreDestroyed) {
     EXPECT_NE(again, longLive);
     EXPECT_EQ(again->name(), "LongLive Base");
 
+    sceneLife->AddComponent<Clinger>();
     SceneObjectUtils::DestroySceneLifeObject();
     EXPECT_FALSE(sceneLife);
+    EXPECT_TRUE(Clinger::next);
+    EXPECT_NE(Clinger::next, sceneLife);
     Scene::Load("next");
     EXPECT_TRUE(again);
 }
