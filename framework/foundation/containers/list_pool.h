@@ -90,73 +90,58 @@ private:
     static ObjectPool<HashSet<T>>& m_pool() { return SharedInstanceOf<ObjectPool<HashSet<T>>>(); }
 };
 
-/// A scratch list for one scope, taken from `ListPool<T>` the first time `list()` is read and given back by
-/// `Dispose` or at the end of the scope. Costs nothing when the list is never read. One owner; it moves, it does not
-/// copy.
-template <class T>
-class RecycleListVO {
+namespace detail {
+
+/// The body of `RecycleListVO` and `RecycleSetVO`: a collection of `Pool`, taken on first use and given back once.
+template <class Collection, class Pool>
+class ScopedPooled {
 public:
-    RecycleListVO() = default;
-    RecycleListVO(RecycleListVO&& other) noexcept
-        : _disposed(std::exchange(other._disposed, true)), _list(std::move(other._list)) {}
-    RecycleListVO& operator=(RecycleListVO&& other) noexcept {
+    ScopedPooled() = default;
+    ScopedPooled(ScopedPooled&& other) noexcept
+        : disposed_(std::exchange(other.disposed_, true)), held_(std::move(other.held_)) {}
+    ScopedPooled& operator=(ScopedPooled&& other) noexcept {
         if (this != &other) {
             Dispose();
-            _disposed = std::exchange(other._disposed, true);
-            _list = std::move(other._list);
+            disposed_ = std::exchange(other.disposed_, true);
+            held_ = std::move(other.held_);
         }
         return *this;
     }
-    ~RecycleListVO() { Dispose(); }
-
-    /// Also after `Dispose`, when it takes a list that the scope's end gives back.
-    std::vector<T>& list() {
-        if (!_list) _list = ListPool<T>::Get();
-        return *_list;
-    }
+    ~ScopedPooled() { Dispose(); }
 
     void Dispose() {
-        if (_disposed && !_list) return;
-        _disposed = true;
-        if (_list) ListPool<T>::Release(std::exchange(_list, nullptr));
+        if (disposed_ && !held_) return;
+        disposed_ = true;
+        if (held_) Pool::Release(std::exchange(held_, nullptr));
+    }
+
+protected:
+    Collection& Take() {
+        if (!held_) held_ = Pool::Get();
+        return *held_;
     }
 
 private:
-    bool _disposed = false;
-    std::shared_ptr<std::vector<T>> _list;
+    bool disposed_ = false;
+    std::shared_ptr<Collection> held_;
+};
+
+}  // namespace detail
+
+/// A scratch list for one scope, taken from `ListPool<T>` the first time `list()` is read and given back by
+/// `Dispose` or at the end of the scope. Costs nothing when the list is never read; a list taken after `Dispose` goes
+/// back at the end of the scope. One owner; it moves, it does not copy.
+template <class T>
+class RecycleListVO : public detail::ScopedPooled<std::vector<T>, ListPool<T>> {
+public:
+    std::vector<T>& list() { return this->Take(); }
 };
 
 /// `RecycleListVO` for a set from `HashSetPool<T>`.
 template <class T>
-class RecycleSetVO {
+class RecycleSetVO : public detail::ScopedPooled<HashSet<T>, HashSetPool<T>> {
 public:
-    RecycleSetVO() = default;
-    RecycleSetVO(RecycleSetVO&& other) noexcept
-        : _disposed(std::exchange(other._disposed, true)), _set(std::move(other._set)) {}
-    RecycleSetVO& operator=(RecycleSetVO&& other) noexcept {
-        if (this != &other) {
-            Dispose();
-            _disposed = std::exchange(other._disposed, true);
-            _set = std::move(other._set);
-        }
-        return *this;
-    }
-    ~RecycleSetVO() { Dispose(); }
-
-    HashSet<T>& hashSet() {
-        if (!_set) _set = HashSetPool<T>::Get();
-        return *_set;
-    }
-
-    void Dispose() {
-        if (_disposed && !_set) return;
-        _disposed = true;
-        if (_set) HashSetPool<T>::Release(std::exchange(_set, nullptr));
-    }
-
-private:
-    bool _disposed = false;
-    std::shared_ptr<HashSet<T>> _set;
+    HashSet<T>& hashSet() { return this->Take(); }
 };
 
 }  // namespace keln
