@@ -1,0 +1,123 @@
+#include "framework/runtime/tasks/thread_system.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "framework/foundation/runtime/global_logger.h"
+#include "framework/foundation/runtime/scene_object_utils.h"
+#include "framework/runtime/tasks/managed_thread_pool.h"
+#include "platform/core/error.h"
+#include "platform/core/thread.h"
+#include "platform/core/thread_pool.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+
+namespace keln::ThreadSystem {
+namespace {
+
+struct State {
+    std::atomic<bool> setUp = false;
+    std::atomic<std::thread::id> mainThread{};
+    std::atomic<bool> running = false;
+    std::atomic<int64_t> pending = 0;
+    /// Written once by `Setup`, then `placed`; read by any thread after it has seen `placed`.
+    Ref<ManagedThreadPool> pool;
+    std::atomic<bool> placed = false;
+};
+
+State& GetState() {
+    // Never freed: workers lower the pending count until the exit handlers have joined them.
+    static auto& state = *new State;
+    return state;
+}
+
+Ref<ManagedThreadPool> PlacedPool() {
+    const State& state = GetState();
+    return state.placed.load(std::memory_order_acquire) ? state.pool : nullptr;
+}
+
+/// Called from a thread other than the main one before `Setup`, a hand-in must not make that thread the main one.
+void SetUpFromMainThread() {
+    if (!GetState().setUp.load(std::memory_order_acquire) && IsMainThread()) Setup();
+}
+
+}  // namespace
+
+void Setup() {
+    State& state = GetState();
+    if (state.setUp.exchange(true, std::memory_order_acq_rel)) return;
+    state.mainThread.store(std::this_thread::get_id(), std::memory_order_release);
+    if (CurrentThreadName() != MAIN_THREAD) SetCurrentThreadName(MAIN_THREAD);
+    ThreadPool::setMaxThreads(MAX_THREADS);
+    if (Engine::quitRequested()) return;
+    const Ref<ManagedThreadTaskArray> pool = SceneObjectUtils::longLiveObject()->AddComponent<ManagedThreadTaskArray>();
+    state.pool = pool;
+    pool->Work(THREAD_COUNT);
+    state.placed.store(true, std::memory_order_release);
+    setIsRunning(true);
+}
+
+std::shared_ptr<IThreadTask> add_task(std::shared_ptr<IThreadTask> task) {
+    SetUpFromMainThread();
+    State& state = GetState();
+    state.pending.fetch_add(1, std::memory_order_acq_rel);
+    if (const Ref<ManagedThreadPool> pool = PlacedPool()) {
+        pool->AddTask(task);
+        return task;
+    }
+    const bool queued = ThreadPool::Run([task] {
+        try {
+            task->Call();
+        } catch (const std::exception& e) {
+            GlobalLogger::Error(e);
+        }
+    });
+    if (!queued) release_index();
+    return task;
+}
+
+std::shared_ptr<IThreadTask> single_thread_task(std::shared_ptr<IThreadTask> task) {
+    // Counted in as well, since every call counts itself out.
+    GetState().pending.fetch_add(1, std::memory_order_acq_rel);
+    task->Call();
+    return task;
+}
+
+void release_index() { GetState().pending.fetch_sub(1, std::memory_order_acq_rel); }
+
+bool isRunning() { return GetState().running.load(std::memory_order_acquire); }
+
+void setIsRunning(bool running) { GetState().running.store(running, std::memory_order_release); }
+
+bool isMainThread() {
+    const State& state = GetState();
+    if (!state.setUp.load(std::memory_order_acquire)) return IsMainThread();
+    return state.mainThread.load(std::memory_order_acquire) == std::this_thread::get_id();
+}
+
+int32_t countTask() { return static_cast<int32_t>(GetState().pending.load(std::memory_order_acquire)); }
+
+std::string GetRunningStatus() {
+    if (const Ref<ManagedThreadPool> pool = PlacedPool()) return pool->GetStatus();
+    return "null pool";
+}
+
+Ref<ManagedThreadPool> pool() { return PlacedPool(); }
+
+void Run(Action action) { add_task(Runner::Get(std::move(action), nullptr)); }
+
+void Run(Ref<Object> obj, Action action) { add_task(Runner::Get(std::move(action), obj)); }
+
+void RunClean(Action action) { add_task(Runner::NewInstance(std::move(action), nullptr)); }
+
+namespace detail {
+
+void LogFailure(const std::exception& e) {
+    std::string text = e.what();
+    if (const std::string stack = StackOf(e); !stack.empty()) text += "\r\n" + stack;
+    GlobalLogger::Error(fmt::format("thread:{0} error\r\n{1}", CurrentThreadName(), text));
+}
+
+}  // namespace detail
+}  // namespace keln::ThreadSystem

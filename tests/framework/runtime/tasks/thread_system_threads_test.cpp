@@ -1,0 +1,164 @@
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <chrono>
+#include <latch>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "framework/foundation/runtime/global_logger.h"
+#include "framework/foundation/runtime/scene_object_utils.h"
+#include "framework/runtime/tasks/coroutine_task.h"
+#include "framework/runtime/tasks/managed_thread_pool.h"
+#include "framework/runtime/tasks/thread_system.h"
+#include "platform/core/thread.h"
+#include "tests/support/driven_frames.h"
+#include "tests/support/log_capture.h"
+
+namespace keln {
+namespace {
+
+/// Waits in real time for the workers; a broken build fails here instead of hanging.
+void WaitUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the workers did not finish";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void WaitForIdle() {
+    WaitUntil([] { return ThreadSystem::countTask() == 0; });
+}
+
+class ThreadSystemTest : public testing::Test {
+protected:
+    void SetUp() override {
+        support::StartDrivenPlatform();
+        ThreadSystem::Setup();
+    }
+};
+
+TEST_F(ThreadSystemTest, HandsTasksToTheWorkersInTurnStartingWithTheSecond) {
+    ASSERT_TRUE(ThreadSystem::isRunning());
+    EXPECT_TRUE(ThreadSystem::isMainThread());
+    EXPECT_EQ(CurrentThreadName(), "main");
+    std::mutex mutex;
+    std::vector<std::string> names(8);
+    std::atomic<int> onMain = 0;
+    for (int task = 0; task < 8; ++task) {
+        ThreadSystem::Run(
+            [&](int index) {
+                const std::lock_guard lock(mutex);
+                names[index] = CurrentThreadName();
+                if (ThreadSystem::isMainThread()) ++onMain;
+            },
+            task);
+    }
+    WaitForIdle();
+    EXPECT_THAT(names,
+                testing::ElementsAre("_background_thread_1__", "_background_thread_2__", "_background_thread_3__",
+                                     "_background_thread_4__", "_background_thread_5__", "_background_thread_6__",
+                                     "_background_thread_0__", "_background_thread_1__"));
+    EXPECT_EQ(onMain, 0);
+}
+
+TEST_F(ThreadSystemTest, AThrowingActionIsLoggedWithItsThreadAndTheWorkerGoesOn) {
+    const support::LogCapture log;
+    std::atomic<bool> nextRan = false;
+    // Seven tasks apart, both land on the same worker.
+    ThreadSystem::Run([] { throw std::runtime_error("no disk"); });
+    for (int other = 0; other < 6; ++other) ThreadSystem::Run([] {});
+    ThreadSystem::Run([&] { nextRan = true; });
+    WaitForIdle();
+    EXPECT_TRUE(nextRan);
+    GlobalLogger::Release();
+    const auto errors = log.messages(LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], testing::StartsWith("[GlobalLog]thread:_background_thread_1__ error\r\nno disk"));
+}
+
+TEST_F(ThreadSystemTest, SkipsTheActionOfAHostDestroyedMeanwhile) {
+    // Every worker waits, so the host's task cannot run before the host is gone.
+    std::latch hold(1);
+    for (int worker = 0; worker < ThreadSystem::THREAD_COUNT; ++worker) ThreadSystem::RunClean([&] { hold.wait(); });
+    const Ref<SceneObject> host = SceneObject::Create("host");
+    std::atomic<int> ran = 0;
+    const int32_t spare = ThreadSystem::Runner::pool().countInactive();
+    ThreadSystem::Run(host, [&] { ++ran; });
+    ThreadSystem::Run(
+        host, [&](int add) { ran += add; }, 10);
+    DestroyImmediate(host);
+    // A host that is already gone is no host.
+    ThreadSystem::Run(host, [&] { ran += 100; });
+    hold.count_down();
+    WaitForIdle();
+    EXPECT_EQ(ran, 100);
+    // Each pooled runner went back to its pool.
+    WaitUntil([&] { return ThreadSystem::Runner::pool().countInactive() >= spare + 1; });
+}
+
+TEST_F(ThreadSystemTest, ReportsTheWorkersAndFallsBackOnceTheyAreGone) {
+    const std::string status = ThreadSystem::GetRunningStatus();
+    EXPECT_THAT(status, testing::StartsWith("total : "));
+    for (int id = 0; id < 7; ++id) EXPECT_THAT(status, testing::HasSubstr(fmt::format("thread [{}], ", id)));
+    EXPECT_EQ(std::count(status.begin(), status.end(), '\n'), 8);
+
+    DestroyImmediate(ThreadSystem::pool());
+    EXPECT_FALSE(ThreadSystem::isRunning());
+    EXPECT_EQ(ThreadSystem::GetRunningStatus(), "null pool");
+    std::atomic<bool> ran = false;
+    ThreadSystem::Run([&] { ran = !CurrentThreadName().starts_with("_background"); });
+    WaitForIdle();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ThreadSystemTest, ActionsHandedBackFromWorkersRunOnTheMainThreadInOrder) {
+    std::mutex mutex;
+    std::vector<int> handedBack;
+    std::vector<int> ran;
+    for (int task = 0; task < 20; ++task) {
+        ThreadSystem::Run(
+            [&](int index) {
+                const std::lock_guard lock(mutex);
+                handedBack.push_back(index);
+                CoroutineTask::BackMainThread([&, index] {
+                    EXPECT_TRUE(ThreadSystem::isMainThread());
+                    ran.push_back(index);
+                });
+            },
+            task);
+    }
+    WaitForIdle();
+    CoroutineTask::Update();
+    EXPECT_EQ(ran, handedBack);
+    EXPECT_EQ(ran.size(), 20u);
+}
+
+TEST(ThreadSystem, SingleThreadTasksKeepTheCountBalanced) {
+    int ran = 0;
+    ThreadSystem::single_thread_task(
+        ThreadSystem::RunnerOf<int>::NewInstance([&](int add) { ran += add; }, nullptr, 3));
+    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(ThreadSystem::countTask(), 0);
+    using TwoArguments = ThreadSystem::RunnerOf<int, std::string>;
+    EXPECT_THAT(TwoArguments::NewInstance({}, nullptr, 4, "four")->ToString(), testing::EndsWith(">(4, four)"));
+}
+
+TEST(ManagedThreadTaskQueue, WorkersShareOneQueue) {
+    support::StartDrivenPlatform();
+    const Ref<ManagedThreadTaskQueue> queue =
+        SceneObjectUtils::longLiveObject()->AddComponent<ManagedThreadTaskQueue>();
+    EXPECT_EQ(queue->Work(3), 3);
+    std::atomic<int> ran = 0;
+    for (int task = 0; task < 50; ++task) {
+        queue->AddTask(ThreadSystem::Runner::NewInstance([&] { ++ran; }, nullptr));
+    }
+    WaitUntil([&] { return ran == 50 && queue->countTasks() == 0; });
+    EXPECT_THAT(queue->GetStatus(), testing::StartsWith("total : 0 \r\nthread [0], "));
+    DestroyImmediate(queue);
+}
+
+}  // namespace
+}  // namespace keln
