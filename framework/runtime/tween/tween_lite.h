@@ -132,13 +132,14 @@ public:
         return *this;
     }
 
-    /// Asks the sync callbacks, plays, takes the type's default interpolator when it has none, and writes the value
-    /// of progress 0 when `assignStartValueBeforeDelay` is set. Every pass starts here.
+    /// Asks the sync callbacks, takes the type's default interpolator when it has none, plays, and writes the value
+    /// of progress 0 when `assignStartValueBeforeDelay` is set. Every pass starts here. A type without a default
+    /// fails before the tween is played: it would fail at every step, and end every pass of the manager.
     TweenLite& Play() override {
         if (tweenSyncStartValue) startValue = tweenSyncStartValue();
         if (tweenSyncEndValue) endValue = tweenSyncEndValue();
-        TweenCore::Play();
         EnsureInterpolator();
+        TweenCore::Play();
         if (assignStartValueBeforeDelay) Write(0);
         return *this;
     }

@@ -150,6 +150,9 @@ TEST_F(TweenLiteTest, ATypeWithoutADefaultFailsWhenPlayed) {
     } catch (const KeyNotFoundError& error) {
         EXPECT_STREQ(error.what(), "There is no default interpolator defined for type 'EasePathType'");
     }
+    // Not played: it would fail again at every step.
+    EXPECT_EQ(tween->state(), TweenState::STOPPED);
+    EXPECT_EQ(TweenManager::count(), 0);
 }
 
 TEST_F(TweenLiteTest, FastForwardEndsThePassAtTheNextStepButNotDuringTheDelay) {
