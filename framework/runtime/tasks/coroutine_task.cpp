@@ -126,14 +126,17 @@ void CoroutineTask::Step() {
         _done = true;
         return;
     }
-    if (!_process) return;
+    if (!_process || _stepping) return;
     bool more = false;
+    _stepping = true;
     try {
         more = _process.Step();
     } catch (...) {
+        _stepping = false;
         _done = true;
         throw;
     }
+    _stepping = false;
     if (!more) {
         // Not running any more, so its frame may go.
         _process = Routine();

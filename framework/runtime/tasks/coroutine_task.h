@@ -56,6 +56,8 @@ private:
     Routine _process;
     LifeMode _life;
     bool _done = false;
+    /// Its routine is running: a frame step nested inside that step must not resume it again.
+    bool _stepping = false;
 };
 
 }  // namespace keln

@@ -201,7 +201,7 @@ std::string ManagedThreadTaskQueue::GetStatus() const {
     std::string text = fmt::format("total : {0} \r\n", countTasks());
     const std::lock_guard lock(_locker);
     for (const auto& worker : _workers) {
-        text += fmt::format("thread [{0}], {1} \r\n", worker->id, worker->task ? TextOf(*worker->task) : "");
+        text += fmt::format("thread [{0}], {1} \r\n", worker->id, worker->task ? worker->task->ToString() : "");
     }
     return text;
 }

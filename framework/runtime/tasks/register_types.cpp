@@ -1,5 +1,6 @@
 #include "framework/runtime/register_types.h"
 
+#include "framework/runtime/tasks/async_task.h"
 #include "framework/runtime/tasks/co_task.h"
 #include "framework/runtime/tasks/coroutine_task.h"
 #include "framework/runtime/tasks/invalidate.h"
@@ -48,6 +49,15 @@ void RegisterTaskInterfaces(Module& module) {
         .Method("Clear", &IProgressBar::Clear)
         .Method("Dispose", &IProgressBar::Dispose);
     RegisterTableAdapter<IProgressBar, TableProgressBar>();
+    RegisterClass<IAsyncTask>(module, "keln.IAsyncTask");
+    RegisterClass<AsycTaskCore, IAsyncTask>(module, "keln.AsycTaskCore")
+        .Property("name", &AsycTaskCore::name)
+        .Method("RunAsync", &AsycTaskCore::RunAsync)
+        .Method("Run", &AsycTaskCore::Run)
+        .Property("printElapseTime", &AsycTaskCore::printElapseTime, &AsycTaskCore::setPrintElapseTime)
+        .Property("complete", &AsycTaskCore::complete, &AsycTaskCore::setComplete)
+        .Method("StartWatch", &AsycTaskCore::StartWatch)
+        .Method("StopWatch", &AsycTaskCore::StopWatch);
     RegisterClass<IProgressable>(module, "keln.IProgressable")
         .Property("description", &IProgressable::description)
         .Property("currentValue", &IProgressable::currentValue)

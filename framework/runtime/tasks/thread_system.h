@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <typeinfo>
 
 #include "framework/foundation/containers/object_pool.h"
 #include "framework/foundation/containers/shared_instance.h"
@@ -22,6 +23,8 @@ class IThreadTask {
 public:
     virtual ~IThreadTask() = default;
     virtual void Call() = 0;
+    /// What the status of a pool shows of it: by default its type.
+    virtual std::string ToString() const { return detail::TypeName(typeid(*this)); }
 };
 
 class ManagedThreadPool;
@@ -125,7 +128,7 @@ public:
     }
 
     /// "{action}({arguments})".
-    std::string ToString() const {
+    std::string ToString() const override {
         std::string text = TextOf(_action) + "(";
         if (_args) {
             std::apply(

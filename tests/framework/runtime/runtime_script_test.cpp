@@ -42,5 +42,33 @@ TEST(RuntimeScripts, ATableTicksInAHeapAndTheTasksAreReachable) {
     RunChunk(*state, "assert(handedBack)");
 }
 
+TEST(RuntimeScripts, ScriptsFillTheGameLoopAndReadTheTimeScales) {
+    support::StartDrivenPlatform();
+    RegisterRuntimeTypes();
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    RunChunk(*state, R"lua(
+        local K = host.keln
+        K.GameTicker.Start()
+        logic, late = 0, 0
+        K.GameTicker.logicCallback = function() logic = logic + 1 end
+        K.GameTicker.lateCallback = function() late = late + 1 end
+        ticks = 0
+        K.GameTicker.mainThreadTicker:Add({ Tick = function(self, now) ticks = ticks + 1 end })
+        assert(K.GameTicker.frameRate == 100 and K.GameTicker.moveMaxSpeed == 300)
+
+        local pair = K.TimeScale(0.5, 2)
+        assert(pair:GetScale(K.TimeScaleType.Animation) == 0.5 and tostring(pair) == "TimeScale(0.5:2)")
+        local delta, prev, total = pair:CalcTime(10.5, K.TimeScaleType.Animation, 10, 0)
+        assert(delta == 0.25 and prev == 10.5 and total == 0.25)
+        assert(K.PropertyData.Key2Id("none") == -1)
+    )lua");
+    support::RunFrames(3);
+    RunChunk(*state, R"lua(
+        local K = host.keln
+        assert(logic == 3 and late == 3 and ticks == 3, logic .. " " .. late .. " " .. ticks)
+        assert(K.GameTicker.GetTime().frame == 3)
+    )lua");
+}
+
 }  // namespace
 }  // namespace keln

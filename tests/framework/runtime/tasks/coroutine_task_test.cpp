@@ -7,6 +7,7 @@
 #include "framework/runtime/tasks/invalidate.h"
 #include "framework/runtime/tasks/task_sequence.h"
 #include "framework/runtime/tasks/time_watcher.h"
+#include "framework/runtime/tasks/wait_cache.h"
 #include "platform/device/frame_time.h"
 #include "platform/scene/scene_object.h"
 #include "tests/support/driven_frames.h"
@@ -146,6 +147,24 @@ TEST(CoroutineTask, ATaskMayCancelItselfInItsStep) {
     EXPECT_TRUE(self->isDone());
 }
 
+Routine Nesting(int* steps) {
+    for (;;) {
+        ++*steps;
+        // A frame step from inside a step must not resume this routine again.
+        CoroutineTask::Update();
+        co_yield Wait::Frame();
+    }
+}
+
+TEST(CoroutineTask, AFrameStepInsideAStepLeavesTheRunningRoutineAlone) {
+    int steps = 0;
+    const auto task = CoroutineTask::StartCoroutine(Nesting(&steps));
+    CoroutineTask::Update();
+    EXPECT_EQ(steps, 2);
+    task->Cancel();
+    CoroutineTask::Update();
+}
+
 TEST(CoroutineTask, AThrowingStepEndsThePassAndTheRestRunNextFrame) {
     int failing = 0, later = 0;
     bool handedBack = false;
@@ -240,6 +259,19 @@ TEST(InvalidateCache, MarksAndNamesFlags) {
     EXPECT_EQ(cache.ToString(), "All");
     EXPECT_EQ(ToString(static_cast<InvalidateType>(1 << 20 | 1)), "1048577");
     EXPECT_EQ(ToString(InvalidateType::Render | InvalidateType::Position), "Position, Render");
+}
+
+TEST(WaitCache, HandsOutTheWaitsAskedFor) {
+    EXPECT_EQ(WaitCache::EndOfFrame().kind, Wait::Kind::EndOfFrame);
+    EXPECT_EQ(WaitCache::FixedStep().kind, Wait::Kind::FixedStep);
+    const Wait half = WaitCache::Seconds(0.5f);
+    EXPECT_EQ(half.kind, Wait::Kind::Seconds);
+    EXPECT_EQ(half.seconds, 0.5);
+    WaitCache::setEnabled(false);
+    EXPECT_EQ(WaitCache::Seconds(2).seconds, 2);
+    WaitCache::setEnabled(true);
+    WaitCache::Clear();
+    EXPECT_EQ(WaitCache::Seconds(0.5f).seconds, 0.5);
 }
 
 TEST(TimeWatcher, LogsItsStartAndItsCostInTicksSinceTheYearOne) {

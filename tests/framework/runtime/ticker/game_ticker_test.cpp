@@ -10,6 +10,7 @@
 #include "framework/runtime/tasks/coroutine_task.h"
 #include "framework/runtime/ticker/ticker_center.h"
 #include "platform/device/frame_time.h"
+#include "tests/framework/runtime/ticker/fake_entity.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
@@ -28,42 +29,6 @@ struct Step : ITicker {
     Journal& journal;
     std::string what;
     bool fail = false;
-};
-
-/// Only its tick does anything.
-struct Entity final : IComplexEntity {
-    explicit Entity(Journal& j) : journal(j) {}
-    void Tick(double) override { journal.push_back("scene"); }
-    int64_t id() const override { return 1; }
-    const std::string& name() const override { return entityName; }
-    void setName(std::string n) override { entityName = std::move(n); }
-    int32_t runtimeId() const override { return 1; }
-    void setRuntimeId(int32_t) override {}
-    std::shared_ptr<IEntityTicker> ticker() const override { return nullptr; }
-    void setTicker(std::shared_ptr<IEntityTicker>) override {}
-    void Initialize() override {}
-    bool isDisposed() const override { return false; }
-    bool willDispose() const override { return false; }
-    void MarkWillDispose() override {}
-    void Dispose() override {}
-    TimeVo time() const override { return {}; }
-    void setTime(TimeVo) override {}
-    bool serverControl() const override { return false; }
-    void setServerControl(bool) override {}
-    std::shared_ptr<RpxController> runtimeController() const override { return nullptr; }
-    void ChangeState(const std::string&, int32_t, Value) override {}
-    std::shared_ptr<IAuxiliary> Attach(std::shared_ptr<IAuxiliary> aux) override { return aux; }
-    std::shared_ptr<IAuxiliary> Detach(std::shared_ptr<IAuxiliary> aux) override { return aux; }
-    void DetachAll(AuxiliaryFilter) override {}
-    bool Detach(int32_t) override { return false; }
-    std::shared_ptr<IAuxiliary> GetAttach(AuxiliaryFilter) const override { return nullptr; }
-    void GetAttachs(AuxiliaryFilter, std::vector<std::shared_ptr<IAuxiliary>>&) const override {}
-    int32_t GetAttackCount(AuxiliaryFilter) const override { return 0; }
-    int32_t countAttaches() const override { return 0; }
-    std::shared_ptr<IAuxiliary> GetAttachAt(int32_t) const override { return nullptr; }
-
-    Journal& journal;
-    std::string entityName;
 };
 
 class TestConfig final : public ConfigureData_Dll {};
@@ -87,7 +52,7 @@ TEST(GameTicker, RunsItsStepsInOrderEveryFrame) {
     EXPECT_EQ(TickerCenter::s_update().size(), 1);
     EXPECT_EQ(TickerCenter::s_later().size(), 1);
 
-    GameTicker::sceneTicker().Add(std::make_shared<Entity>(journal));
+    GameTicker::sceneTicker().Add(std::make_shared<FakeEntity>([&] { journal.push_back("scene"); }));
     GameTicker::mainThreadTicker().Add(std::make_shared<Step>(journal, "main"));
     GameTicker::mainThreadSceneLife().Add(std::make_shared<Step>(journal, "sceneLife"));
     GameTicker::setLogicCallback([&] { journal.push_back("logic"); });

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "framework/runtime/ticker/ticker_heap.h"
+#include "tests/framework/runtime/ticker/fake_entity.h"
 
 namespace keln {
 namespace {
@@ -204,6 +205,43 @@ TEST(TickerHeap, ANonsenseQuotientIsNoStep) {
         heap.Execute(0.0015);
         EXPECT_THAT(probe->ticks, testing::ElementsAre(testing::DoubleNear(0.001, 1e-9))) << jump;
     }
+}
+
+/// The ticker that script code gives entities: here, the scene ticker itself.
+struct SceneTickerOwner final : IEntityTicker {
+    explicit SceneTickerOwner(EntityTicker& t) : scene(t) {}
+    std::shared_ptr<IEntity> Add(std::shared_ptr<IEntity> t) override {
+        scene.Add(std::dynamic_pointer_cast<IComplexEntity>(t));
+        return t;
+    }
+    std::shared_ptr<IEntity> Remove(std::shared_ptr<IEntity> t) override {
+        scene.Remove(std::dynamic_pointer_cast<IComplexEntity>(t));
+        return t;
+    }
+    EntityTicker& scene;
+};
+
+TEST(EntityTicker, AnEntityDisposedInItsTickLeavesAfterThePass) {
+    EntityTicker scene;
+    const auto owner = std::make_shared<SceneTickerOwner>(scene);
+    std::vector<std::string> ticked;
+    const auto first = std::make_shared<FakeEntity>();
+    const auto second = std::make_shared<FakeEntity>([&] { ticked.push_back("second"); });
+    first->onTick = [&] {
+        ticked.push_back("first");
+        first->Dispose();
+    };
+    for (const auto& entity : {first, second}) {
+        entity->setTicker(owner);
+        owner->Add(entity);
+    }
+    scene.Execute(1);
+    EXPECT_THAT(ticked, testing::ElementsAre("first", "second"));
+    EXPECT_EQ(scene.size(), 1);
+    EXPECT_EQ(scene[0], second);
+    scene.pause = true;
+    scene.Execute(2);
+    EXPECT_EQ(ticked.size(), 2u);
 }
 
 }  // namespace
