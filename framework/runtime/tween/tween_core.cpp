@@ -200,10 +200,6 @@ void TweenCore::TriggerStopped() {
     if (tweenStopped) Fire(tweenStopped, shared_from_this());
 }
 
-double TweenCore::GetCurrentTime() { return TweenManager::currentTime(); }
-
-float TweenCore::GetDeltaTime() { return TweenManager::delta(); }
-
 float TweenCore::GetTimeElapsed() const {
     if (state_ != TweenState::PLAYING && state_ != TweenState::STARTED) return 0;
     return std::min(duration, static_cast<float>(GetCurrentTime() - startTime));
@@ -222,18 +218,5 @@ void TweenCore::RemoveFromManager() {
 }
 
 float TweenCore::EaseByCurve(float t) const { return curveData ? curveData->Evaluate(t) : t; }
-
-float TweenCore::Eased(float p) const {
-    if (easeType_ == EaseType::Curve) return EaseByCurve(p);
-    return ease ? ease(p) : p;
-}
-
-float TweenCore::Advance(float p, float delta, float length) {
-    // A pass of no length (or of a length that is not a number) is over at once, also on a step without time.
-    if (!(length > 0)) return 1;
-    const float s = delta / length;
-    if (std::abs(1 - p) <= s) return 1;
-    return p + (1 - p >= 0 ? 1.0f : -1.0f) * s;
-}
 
 }  // namespace keln

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -19,6 +20,30 @@ class ITweenUpdatable;
 
 namespace TweenManager {
 class Heap;
+
+namespace detail {
+/// The manager's clock, which every step reads: plain data, so that reading it costs a load.
+struct Clock {
+    float delta = 0;
+    double currentTime = 0;
+    double prev = 0;
+    bool placed = false;
+};
+extern constinit Clock clock;
+/// Places the manager on the tick centre.
+void Place();
+}  // namespace detail
+
+/// The time of the last tick in seconds, 0 before the first.
+inline double currentTime() {
+    if (!detail::clock.placed) detail::Place();
+    return detail::clock.currentTime;
+}
+/// Seconds between the last two ticks; 0 on the first.
+inline float delta() {
+    if (!detail::clock.placed) detail::Place();
+    return detail::clock.delta;
+}
 }  // namespace TweenManager
 
 /// The type of the six event callbacks; the tween passes itself.
@@ -142,8 +167,8 @@ public:
     std::shared_ptr<TweenCore> self() { return shared_from_this(); }
 
 protected:
-    static double GetCurrentTime();
-    static float GetDeltaTime();
+    static double GetCurrentTime() { return TweenManager::currentTime(); }
+    static float GetDeltaTime() { return TweenManager::delta(); }
     /// When `PLAYING` or `STARTED`: the smaller of `duration` and the seconds since `startTime`; otherwise 0.
     float GetTimeElapsed() const;
     void RegisterToManager();
@@ -151,9 +176,18 @@ protected:
     /// `curveData` at `t`, or `t` without a curve.
     float EaseByCurve(float t) const;
     /// The eased progress: the curve for `Curve`, else `ease`, else `p`.
-    float Eased(float p) const;
+    float Eased(float p) const {
+        if (easeType_ == EaseType::Curve) return EaseByCurve(p);
+        return ease ? ease(p) : p;
+    }
     /// Advances progress `p` by `delta` seconds of a pass of `length` seconds; 1 ends the pass.
-    static float Advance(float p, float delta, float length);
+    static float Advance(float p, float delta, float length) {
+        // A pass of no length (or of a length that is not a number) is over at once, also on a step without time.
+        if (!(length > 0)) return 1;
+        const float s = delta / length;
+        if (std::abs(1 - p) <= s) return 1;
+        return p + (1 - p >= 0 ? 1.0f : -1.0f) * s;
+    }
     void TriggerLoopComplete();
     /// Whether the tween should go back to its pool on its own at the end of its last pass.
     bool releasesItself() const { return autoCleanUp && groups_ == 0; }

@@ -222,7 +222,8 @@ private:
         const T end = endIsOffset_ ? interpolator->Add(startValue, endValue) : endValue;
         currentValue_ =
             interpolator->Interpolate(startValue, end, playDirection == TweenDirection::REVERSE ? 1 - t : t);
-        if (execute) execute(currentValue_);
+        // An empty delegate does nothing; asking first would cost a second look at it.
+        execute(currentValue_);
     }
 
     void EndPass() {

@@ -17,16 +17,17 @@ public:
 struct State {
     std::recursive_mutex m_root;
     Heap m_heap;
-    float delta = 0;
-    double currentTime = 0;
-    double prev = 0;
 };
+
+using detail::clock;
 
 State& Started() {
     static State state;
-    // Placed once; should the tick centre refuse, the next use tries again.
-    static const bool placed = (TickerCenter::Add(std::make_shared<Ticker>()), true);
-    (void)placed;
+    if (!clock.placed) {
+        // Should the tick centre refuse, the next use tries again.
+        TickerCenter::Add(std::make_shared<Ticker>());
+        clock.placed = true;
+    }
     return state;
 }
 
@@ -100,17 +101,21 @@ void Remove(ITweenUpdatable& tween) {
 
 void Tick(double time) {
     State& state = Started();
-    if (state.prev <= 0) state.prev = time;
-    state.delta = static_cast<float>(time - state.prev);
-    state.currentTime = time;
-    state.prev = time;
+    if (clock.prev <= 0) clock.prev = time;
+    clock.delta = static_cast<float>(time - clock.prev);
+    clock.currentTime = time;
+    clock.prev = time;
     const std::lock_guard lock(state.m_root);
     state.m_heap.Execute(time);
 }
 
-double currentTime() { return Started().currentTime; }
+namespace detail {
 
-float delta() { return Started().delta; }
+constinit Clock clock;
+
+void Place() { Started(); }
+
+}  // namespace detail
 
 bool Contains(const ITweenUpdatable& tween) {
     State& state = Started();

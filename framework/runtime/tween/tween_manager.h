@@ -44,11 +44,6 @@ void Remove(ITweenUpdatable& tween);
 /// added during the pass is first stepped at the next. An exception ends the pass and reaches the caller.
 void Tick(double time);
 
-/// The time of the last tick in seconds, 0 before the first.
-double currentTime();
-/// Seconds between the last two ticks; 0 on the first.
-float delta();
-
 /// Whether `tween` is being stepped, and how many are.
 bool Contains(const ITweenUpdatable& tween);
 int32_t count();
