@@ -1,5 +1,7 @@
 #include "framework/runtime/tween/interpolator_factory.h"
 
+#include <fmt/format.h>
+
 #include <typeindex>
 #include <unordered_map>
 
@@ -12,7 +14,7 @@ using Map = std::unordered_map<std::type_index, std::shared_ptr<IInterpolator>>;
 
 void Put(Map& map, const std::type_info& type, std::shared_ptr<IInterpolator> interpolator) {
     if (!map.try_emplace(type, std::move(interpolator)).second) {
-        throw ArgumentError("An item with the same key has already been added. Key: " + ShortName(type));
+        throw ArgumentError(fmt::format("An item with the same key has already been added. Key: {0}", ShortName(type)));
     }
 }
 
@@ -43,7 +45,7 @@ std::shared_ptr<IInterpolator> Get(const std::type_info* type, bool throwOnNotFo
     const Map& map = factory();
     if (const auto found = map.find(*type); found != map.end()) return found->second;
     if (!throwOnNotFound) return nullptr;
-    throw KeyNotFoundError("There is no default interpolator defined for type '" + ShortName(*type) + "'");
+    throw KeyNotFoundError(fmt::format("There is no default interpolator defined for type '{0}'", ShortName(*type)));
 }
 
 std::string ShortName(const std::type_info& type) {
@@ -54,6 +56,10 @@ std::string ShortName(const std::type_info& type) {
     const size_t colon = name.rfind("::", end);
     if (colon != std::string::npos) name.erase(0, colon + 2);
     return name;
+}
+
+void ThrowUnassigned(const std::type_info& type) {
+    throw InvalidOperationError(fmt::format("No interpolator for type '{0}' has been assigned", ShortName(type)));
 }
 
 }  // namespace keln::InterpolatorFactory

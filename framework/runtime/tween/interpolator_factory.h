@@ -33,6 +33,9 @@ std::shared_ptr<Interpolator<T>> Get() {
 /// A type's name without its namespaces, as messages show it: "Vector3", "float".
 std::string ShortName(const std::type_info& type);
 
+/// The `InvalidOperationError` of a tween of `type` that has no interpolator.
+[[noreturn]] void ThrowUnassigned(const std::type_info& type);
+
 }  // namespace InterpolatorFactory
 
 /// A key that a map does not hold.

@@ -1,5 +1,7 @@
 #include "framework/runtime/register_types.h"
 
+#include <fmt/format.h>
+
 #include <optional>
 
 #include "framework/runtime/tween/tween_data.h"
@@ -51,7 +53,7 @@ Value DefaultOf(const Type* type, bool throwOnNotFound) {
                        lookUp(std::type_identity<Vector2>()) || lookUp(std::type_identity<Vector3>()) ||
                        lookUp(std::type_identity<Vector4>()) || lookUp(std::type_identity<Value>());
     if (known || !throwOnNotFound) return found;
-    throw KeyNotFoundError("There is no default interpolator defined for type '" + type->name() + "'");
+    throw KeyNotFoundError(fmt::format("There is no default interpolator defined for type '{0}'", type->name()));
 }
 
 void RegisterEnums(Module& module) {

@@ -215,10 +215,7 @@ private:
     }
 
     void Write(float t) {
-        if (!interpolator) {
-            throw InvalidOperationError("No interpolator for type '" + InterpolatorFactory::ShortName(typeid(T)) +
-                                        "' has been assigned");
-        }
+        if (!interpolator) InterpolatorFactory::ThrowUnassigned(typeid(T));
         const T end = endIsOffset_ ? interpolator->Add(startValue, endValue) : endValue;
         currentValue_ =
             interpolator->Interpolate(startValue, end, playDirection == TweenDirection::REVERSE ? 1 - t : t);
