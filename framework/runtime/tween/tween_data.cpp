@@ -1,5 +1,6 @@
 #include "framework/runtime/tween/tween_data.h"
 
+#include "framework/runtime/tween/transform_access.h"
 #include "framework/runtime/tween/tween_lite.h"
 #include "platform/canvas/rect_transform.h"
 
@@ -18,38 +19,21 @@ Vector3 Pick(Vector3 current, Vector3 v, TweenParamater flags, TweenParamater x,
 /// Where a record reads and writes a position: a UI rectangle's anchored position (z ignored), else the local or the
 /// world position.
 struct Place {
-    Ref<Transform> target;
-    bool local;
+    PositionAccess position;
 
+    Ref<Transform> target() const { return position.target; }
     Vector3 Read() const {
-        if (const Ref<RectTransform> rect = target.As<RectTransform>()) {
+        if (const Ref<RectTransform> rect = position.target.As<RectTransform>()) {
             const Vector2 anchored = rect->anchoredPosition();
             return {anchored.x, anchored.y, 0};
         }
-        return local ? target->localPosition() : target->position();
+        return position.Read();
     }
     void Write(Vector3 v) const {
-        if (const Ref<RectTransform> rect = target.As<RectTransform>()) {
+        if (const Ref<RectTransform> rect = position.target.As<RectTransform>()) {
             rect->setAnchoredPosition({v.x, v.y});
-        } else if (local) {
-            target->setLocalPosition(v);
         } else {
-            target->setPosition(v);
-        }
-    }
-};
-
-/// The angles a record reads and writes: local or world.
-struct Angles {
-    Ref<Transform> target;
-    bool local;
-
-    Vector3 Read() const { return local ? target->localEulerAngles() : target->eulerAngles(); }
-    void Write(Vector3 v) const {
-        if (local) {
-            target->setLocalEulerAngles(v);
-        } else {
-            target->setEulerAngles(v);
+            position.Write(v);
         }
     }
 };
@@ -86,18 +70,18 @@ std::shared_ptr<TweenCore> TweenData::GetTween() {
 
 std::shared_ptr<TweenCore> TweenData::PositionTween() {
     if (!transform) return nullptr;
-    const Place place{transform, useLocal};
+    const Place place{{transform, useLocal}};
     const Vector3 current = place.Read();
     _cacheVector = current;
     const auto tween = TweenLite<Vector3>::Obtain();
     Ends(*tween, mode, current, vector);
     const TweenParamater flags = parameter;
     tween->OnExecute([place, flags](Vector3 v) {
-        if (!place.target) return;
+        if (!place.target()) return;
         place.Write(Pick(place.Read(), v, flags, TweenParamater::X, TweenParamater::Y, TweenParamater::Z));
     });
     tween->OnComplete([place, current](std::shared_ptr<TweenCore>) {
-        if (place.target) place.Write(current);
+        if (place.target()) place.Write(current);
     });
     return tween;
 }
@@ -124,7 +108,7 @@ std::shared_ptr<TweenCore> TweenData::ScaleTween() {
 
 std::shared_ptr<TweenCore> TweenData::RotationTween() {
     if (!transform) return nullptr;
-    const Angles angles{transform, useLocal};
+    const AnglesAccess angles{transform, useLocal};
     const Vector3 current = angles.Read();
     _cacheVector = current;
     const auto tween = TweenLite<Vector3>::Obtain();

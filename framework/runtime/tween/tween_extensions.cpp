@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/runtime/tween/transform_access.h"
 #include "platform/graphics/renderer.h"
 #include "platform/math/quaternion.h"
 
@@ -69,27 +70,13 @@ Ref<Material> OwnMaterial(const Ref<Component>& component) {
 namespace TweenTransformExtentions {
 
 std::shared_ptr<TweenShake> ShakePosition(Ref<Transform> transform, bool localPosition) {
-    const Vector3 start = localPosition ? transform->localPosition() : transform->position();
-    return Shake(start, [transform, localPosition](Vector3 v) {
-        if (!transform) return;
-        if (localPosition) {
-            transform->setLocalPosition(v);
-        } else {
-            transform->setPosition(v);
-        }
-    });
+    const PositionAccess position{transform, localPosition};
+    return Shake(position.Read(), position);
 }
 
 std::shared_ptr<TweenLite<Vector3>> TweenPosition(Ref<Transform> transform, bool useLocalPosition) {
-    const Vector3 current = useLocalPosition ? transform->localPosition() : transform->position();
-    return Made(current, [transform, useLocalPosition](Vector3 v) {
-        if (!transform) return;
-        if (useLocalPosition) {
-            transform->setLocalPosition(v);
-        } else {
-            transform->setPosition(v);
-        }
-    });
+    const PositionAccess position{transform, useLocalPosition};
+    return Made(position.Read(), position);
 }
 
 std::shared_ptr<TweenLite<Vector3>> TweenMoveFrom(Ref<Transform> transform, Vector3 startPosition,
@@ -106,15 +93,8 @@ std::shared_ptr<TweenLite<Vector3>> TweenMoveTo(Ref<Transform> transform, Vector
 }
 
 std::shared_ptr<TweenLite<Vector3>> TweenRotation(Ref<Transform> transform, bool useShortestPath, bool useLocalRotate) {
-    const Vector3 current = useLocalRotate ? transform->localEulerAngles() : transform->eulerAngles();
-    auto tween = Made(current, [transform, useLocalRotate](Vector3 v) {
-        if (!transform) return;
-        if (useLocalRotate) {
-            transform->setLocalEulerAngles(v);
-        } else {
-            transform->setEulerAngles(v);
-        }
-    });
+    const AnglesAccess angles{transform, useLocalRotate};
+    auto tween = Made(angles.Read(), angles);
     tween->SetInterpolator(RotationInterpolator(useShortestPath));
     return tween;
 }
