@@ -17,6 +17,18 @@ std::shared_ptr<TweenLite<T>> Made(T current, Write write) {
     return tween;
 }
 
+/// The From and To variants: the base tween, with one end replaced.
+template <class T>
+std::shared_ptr<TweenLite<T>> WithStart(std::shared_ptr<TweenLite<T>> tween, T value) {
+    tween->SetStartValue(value);
+    return tween;
+}
+template <class T>
+std::shared_ptr<TweenLite<T>> WithEnd(std::shared_ptr<TweenLite<T>> tween, T value) {
+    tween->SetEndValue(value);
+    return tween;
+}
+
 std::shared_ptr<TweenShake> Shake(Vector3 start, TweenAssignmentCallback<Vector3> write) {
     std::shared_ptr<TweenShake> shake = TweenShake::Obtain();
     shake->SetStartValue(start).SetDuration(1).SetMagnitude(0.1f).SetSpeed(10).OnExcute(std::move(write));
@@ -81,15 +93,11 @@ std::shared_ptr<TweenLite<Vector3>> TweenPosition(Ref<Transform> transform, bool
 
 std::shared_ptr<TweenLite<Vector3>> TweenMoveFrom(Ref<Transform> transform, Vector3 startPosition,
                                                   bool useLocalPosition) {
-    auto tween = TweenPosition(transform, useLocalPosition);
-    tween->SetStartValue(startPosition);
-    return tween;
+    return WithStart(TweenPosition(transform, useLocalPosition), startPosition);
 }
 
 std::shared_ptr<TweenLite<Vector3>> TweenMoveTo(Ref<Transform> transform, Vector3 endPosition, bool useLocalPosition) {
-    auto tween = TweenPosition(transform, useLocalPosition);
-    tween->SetEndValue(endPosition);
-    return tween;
+    return WithEnd(TweenPosition(transform, useLocalPosition), endPosition);
 }
 
 std::shared_ptr<TweenLite<Vector3>> TweenRotation(Ref<Transform> transform, bool useShortestPath, bool useLocalRotate) {
@@ -101,16 +109,12 @@ std::shared_ptr<TweenLite<Vector3>> TweenRotation(Ref<Transform> transform, bool
 
 std::shared_ptr<TweenLite<Vector3>> TweenRotateFrom(Ref<Transform> transform, Vector3 startRotation,
                                                     bool useShortestPath, bool useLocalRotate) {
-    auto tween = TweenRotation(transform, useShortestPath, useLocalRotate);
-    tween->SetStartValue(startRotation);
-    return tween;
+    return WithStart(TweenRotation(transform, useShortestPath, useLocalRotate), startRotation);
 }
 
 std::shared_ptr<TweenLite<Vector3>> TweenRotateTo(Ref<Transform> transform, Vector3 endRotation, bool useShortestPath,
                                                   bool useLocalRotate) {
-    auto tween = TweenRotation(transform, useShortestPath, useLocalRotate);
-    tween->SetEndValue(endRotation);
-    return tween;
+    return WithEnd(TweenRotation(transform, useShortestPath, useLocalRotate), endRotation);
 }
 
 std::shared_ptr<TweenLite<Vector3>> TweenScale(Ref<Transform> transform) {
@@ -120,15 +124,11 @@ std::shared_ptr<TweenLite<Vector3>> TweenScale(Ref<Transform> transform) {
 }
 
 std::shared_ptr<TweenLite<Vector3>> TweenScaleFrom(Ref<Transform> transform, Vector3 startScale) {
-    auto tween = TweenScale(transform);
-    tween->SetStartValue(startScale);
-    return tween;
+    return WithStart(TweenScale(transform), startScale);
 }
 
 std::shared_ptr<TweenLite<Vector3>> TweenScaleTo(Ref<Transform> transform, Vector3 endScale) {
-    auto tween = TweenScale(transform);
-    tween->SetEndValue(endScale);
-    return tween;
+    return WithEnd(TweenScale(transform), endScale);
 }
 
 std::shared_ptr<TweenLite<Vector3>> TweenPath(Ref<Transform> transform, Path path, EasePathType pathType,
@@ -156,15 +156,11 @@ std::shared_ptr<TweenLite<Vector2>> TweenPosition(Ref<RectTransform> transform) 
 }
 
 std::shared_ptr<TweenLite<Vector2>> TweenMoveFrom(Ref<RectTransform> transform, Vector2 startPosition) {
-    auto tween = TweenPosition(transform);
-    tween->SetStartValue(startPosition);
-    return tween;
+    return WithStart(TweenPosition(transform), startPosition);
 }
 
 std::shared_ptr<TweenLite<Vector2>> TweenMoveTo(Ref<RectTransform> transform, Vector2 endPosition) {
-    auto tween = TweenPosition(transform);
-    tween->SetEndValue(endPosition);
-    return tween;
+    return WithEnd(TweenPosition(transform), endPosition);
 }
 
 std::shared_ptr<TweenLite<Vector3>> TweenPath(Ref<RectTransform> transform, TweenTransformExtentions::Path path,

@@ -23,6 +23,10 @@ CachePool<TweenGroup>& TweenGroupPool() {
 
 std::shared_ptr<TweenGroup> TweenGroup::Obtain() { return TweenGroupPool().Get(); }
 
+TweenGroup::~TweenGroup() {
+    for (const std::shared_ptr<TweenCore>& child : _children) Unlist(child);
+}
+
 TweenGroup& TweenGroup::ApendTween(const Children& tweens) {
     if (tweens.empty()) throw ArgumentError("At least one tween needed");
     for (const std::shared_ptr<TweenCore>& tween : tweens) {

@@ -25,6 +25,8 @@ public:
     static std::shared_ptr<TweenGroup> Obtain();
 
     TweenGroup() = default;
+    /// The children it still lists may release themselves again.
+    ~TweenGroup() override;
 
     TweenGroupMode mode = TweenGroupMode::Sequential;
 

@@ -143,6 +143,20 @@ TEST_F(TweenGroupTest, AGroupResetReleasesItsAutoCleanUpChildrenAndEmptiesTheLis
     EXPECT_TRUE(kept->tweenComplete);
 }
 
+TEST_F(TweenGroupTest, AChildOfAGroupThatIsGoneReleasesItselfAgain) {
+    auto child = TweenLite<float>::Obtain(true);
+    child->SetDuration(0.25f);
+    {
+        auto group = std::make_shared<TweenGroup>();
+        group->ApendTween({child});
+    }
+    const TweenLite<float>* const address = child.get();
+    child->Play();
+    child.reset();
+    Tick();
+    EXPECT_EQ(TweenLite<float>::Obtain().get(), address);
+}
+
 TEST_F(TweenGroupTest, AnEmptyGroupNeverLeavesItsStart) {
     auto group = TweenGroup::Obtain();
     group->Play();
