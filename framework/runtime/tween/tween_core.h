@@ -92,30 +92,50 @@ public:
     TweenCore(const TweenCore&) = delete;
     TweenCore& operator=(const TweenCore&) = delete;
 
+    // The fields come in the order a step reads them, so that a step touches few cache lines: ten thousand tweens
+    // step in a frame. What only events and setters read comes last.
+
+    /// The progress of the current pass, 0 to 1: a fraction, not seconds.
+    float currentTime = 0;
+    /// Seconds a `STARTED` tween waits before it advances; a wait's whole length.
+    float delay = 0;
+    /// Seconds one pass takes at time scale 1. Zero or less completes a pass in one step.
+    float duration = 0;
+
+protected:
+    TweenState state_ = TweenState::STOPPED;
+
+public:
+    /// Manager time in seconds at which the tween was last played or rewound, moved to the end of its delay.
+    double startTime = 0;
+    /// Null means no easing.
+    TweenEasingCallback ease = nullptr;
+
+protected:
+    EaseType easeType_ = EaseType::Linear;
+    bool endIsOffset_ = false;
+
+public:
+    /// Typed tweens then ignore the global time scale.
+    bool isTimeScaleIndependent = false;
     /// When the last pass ends the tween goes back to its pool (typed tweens and shakes; a group's concerns its
     /// children). A child listed in a group waits for the group to release it.
     bool autoCleanUp = false;
     /// Playing does not register the tween with the manager; its owner steps it.
     bool selfTick = false;
-    /// The progress of the current pass, 0 to 1: a fraction, not seconds.
-    float currentTime = 0;
-    /// Manager time in seconds at which the tween was last played or rewound, moved to the end of its delay.
-    double startTime = 0;
-    /// Seconds a `STARTED` tween waits before it advances; a wait's whole length.
-    float delay = 0;
-    /// Seconds one pass takes at time scale 1. Zero or less completes a pass in one step.
-    float duration = 0;
-    /// Null means no easing.
-    TweenEasingCallback ease = nullptr;
-    /// Typed tweens then ignore the global time scale.
-    bool isTimeScaleIndependent = false;
-    /// Passes left: 1 is the last; 0 or less never reaches the end.
-    int32_t loopCount = 0;
-    TweenWrapMode loopType = TweenWrapMode::None;
-    /// Evaluated at the progress when the ease type is `Curve`.
-    std::shared_ptr<const Curve> curveData;
     /// In the manager's list.
     bool registered = false;
+    TweenWrapMode loopType = TweenWrapMode::None;
+    /// Passes left: 1 is the last; 0 or less never reaches the end.
+    int32_t loopCount = 0;
+
+protected:
+    /// Counts resets, so that a step can tell that a callback released the tween, which may now be someone else's.
+    uint32_t generation_ = 0;
+
+public:
+    /// Evaluated at the progress when the ease type is `Curve`.
+    std::shared_ptr<const Curve> curveData;
     TweenCallback tweenComplete, tweenLoopComplete, tweenPaused, tweenResumed, tweenStarted, tweenStopped;
 
     EaseType easeType() const { return easeType_; }
@@ -191,12 +211,6 @@ protected:
     void TriggerLoopComplete();
     /// Whether the tween should go back to its pool on its own at the end of its last pass.
     bool releasesItself() const { return autoCleanUp && groups_ == 0; }
-
-    TweenState state_ = TweenState::STOPPED;
-    /// Counts resets, so that a step can tell that a callback released the tween, which may now be someone else's.
-    uint32_t generation_ = 0;
-    EaseType easeType_ = EaseType::Linear;
-    bool endIsOffset_ = false;
 
 private:
     friend class TweenGroup;

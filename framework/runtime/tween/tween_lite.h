@@ -42,12 +42,18 @@ public:
         return tween;
     }
 
-    bool assignStartValueBeforeDelay = true;
-    T endValue{};
-    T startValue{};
+    // In the order a step reads them, as in the base.
     TweenAssignmentCallback<T> execute;
     std::shared_ptr<Interpolator<T>> interpolator;
+    T startValue{};
+    T endValue{};
+
+private:
+    T currentValue_{};
+
+public:
     TweenDirection playDirection = TweenDirection::FORWARD;
+    bool assignStartValueBeforeDelay = true;
     TweenSycnCallback<T> tweenSyncEndValue;
     TweenSycnCallback<T> tweenSyncStartValue;
 
@@ -249,8 +255,6 @@ private:
         TriggerComplete();
         if (releasesItself() && generation == generation_) Release();
     }
-
-    T currentValue_{};
 };
 
 extern template class TweenLite<float>;
