@@ -22,8 +22,8 @@ TweenCore& TweenCore::SetIsTimeScaleIndependent(bool value) {
 
 std::shared_ptr<TweenCore> TweenCore::Chain(std::shared_ptr<TweenCore> tween, Delegate<void()> initFunc) {
     if (!tween) throw ArgumentError("Value cannot be null. (Parameter 'tween')");
-    auto node = std::make_shared<const ChainNode>(ChainNode{std::move(initFunc), tween, tweenComplete});
-    tweenComplete = [node](std::shared_ptr<TweenCore> sender) { node->Create(sender); };
+    auto node = std::make_shared<const ChainNode>(ChainNode{std::move(initFunc), tween, tweenComplete()});
+    SetEvent(&Events::complete) = [node](std::shared_ptr<TweenCore> sender) { node->Create(sender); };
     return tween;
 }
 
@@ -116,32 +116,32 @@ TweenCore& TweenCore::SetSelfTick(bool value) {
 }
 
 TweenCore& TweenCore::OnComplete(TweenCallback callback) {
-    tweenComplete = std::move(callback);
+    SetEvent(&Events::complete) = std::move(callback);
     return *this;
 }
 
 TweenCore& TweenCore::OnLoopComplete(TweenCallback callback) {
-    tweenLoopComplete = std::move(callback);
+    SetEvent(&Events::loopComplete) = std::move(callback);
     return *this;
 }
 
 TweenCore& TweenCore::OnPaused(TweenCallback callback) {
-    tweenPaused = std::move(callback);
+    SetEvent(&Events::paused) = std::move(callback);
     return *this;
 }
 
 TweenCore& TweenCore::OnResumed(TweenCallback callback) {
-    tweenResumed = std::move(callback);
+    SetEvent(&Events::resumed) = std::move(callback);
     return *this;
 }
 
 TweenCore& TweenCore::OnStart(TweenCallback callback) {
-    tweenStarted = std::move(callback);
+    SetEvent(&Events::started) = std::move(callback);
     return *this;
 }
 
 TweenCore& TweenCore::OnStop(TweenCallback callback) {
-    tweenStopped = std::move(callback);
+    SetEvent(&Events::stopped) = std::move(callback);
     return *this;
 }
 
@@ -156,7 +156,8 @@ void TweenCore::Reset() {
     currentTime = 0;
     startTime = 0;
     delay = 0;
-    tweenComplete = tweenLoopComplete = tweenPaused = tweenResumed = tweenStarted = tweenStopped = nullptr;
+    // The callbacks go; their room stays for the tween's next use.
+    if (events_) *events_ = Events();
 }
 
 namespace {
@@ -170,35 +171,34 @@ Routine WaitOnce(std::shared_ptr<TweenCore> tween) {
 
 Routine TweenCore::WaitForCompletion() { return WaitOnce(shared_from_this()); }
 
-void TweenCore::Fire(const TweenCallback& callback, const std::shared_ptr<TweenCore>& sender) {
+const TweenCallback& TweenCore::Event(TweenCallback Events::*which) const {
+    static const TweenCallback none;
+    return events_ ? (*events_).*which : none;
+}
+
+TweenCallback& TweenCore::SetEvent(TweenCallback Events::*which) {
+    if (!events_) events_ = std::make_unique<Events>();
+    return (*events_).*which;
+}
+
+void TweenCore::Fire(TweenCallback Events::*which) {
+    if (!events_ || !((*events_).*which)) return;
     // A copy: the callback may replace or drop itself while it runs.
-    const TweenCallback call = callback;
-    if (call) call(sender);
+    const TweenCallback call = (*events_).*which;
+    call(shared_from_this());
 }
 
-void TweenCore::TriggerComplete() {
-    if (tweenComplete) Fire(tweenComplete, shared_from_this());
-}
+void TweenCore::TriggerComplete() { Fire(&Events::complete); }
 
-void TweenCore::TriggerLoopComplete() {
-    if (tweenLoopComplete) Fire(tweenLoopComplete, shared_from_this());
-}
+void TweenCore::TriggerLoopComplete() { Fire(&Events::loopComplete); }
 
-void TweenCore::TriggerPaused() {
-    if (tweenPaused) Fire(tweenPaused, shared_from_this());
-}
+void TweenCore::TriggerPaused() { Fire(&Events::paused); }
 
-void TweenCore::TriggerResumed() {
-    if (tweenResumed) Fire(tweenResumed, shared_from_this());
-}
+void TweenCore::TriggerResumed() { Fire(&Events::resumed); }
 
-void TweenCore::TriggerStarted() {
-    if (tweenStarted) Fire(tweenStarted, shared_from_this());
-}
+void TweenCore::TriggerStarted() { Fire(&Events::started); }
 
-void TweenCore::TriggerStopped() {
-    if (tweenStopped) Fire(tweenStopped, shared_from_this());
-}
+void TweenCore::TriggerStopped() { Fire(&Events::stopped); }
 
 float TweenCore::GetTimeElapsed() const {
     if (state_ != TweenState::PLAYING && state_ != TweenState::STARTED) return 0;

@@ -136,7 +136,14 @@ protected:
 public:
     /// Evaluated at the progress when the ease type is `Curve`.
     std::shared_ptr<const Curve> curveData;
-    TweenCallback tweenComplete, tweenLoopComplete, tweenPaused, tweenResumed, tweenStarted, tweenStopped;
+
+    /// The six event callbacks; each setter replaces the earlier one. Empty until one is set.
+    const TweenCallback& tweenComplete() const { return Event(&Events::complete); }
+    const TweenCallback& tweenLoopComplete() const { return Event(&Events::loopComplete); }
+    const TweenCallback& tweenPaused() const { return Event(&Events::paused); }
+    const TweenCallback& tweenResumed() const { return Event(&Events::resumed); }
+    const TweenCallback& tweenStarted() const { return Event(&Events::started); }
+    const TweenCallback& tweenStopped() const { return Event(&Events::stopped); }
 
     EaseType easeType() const { return easeType_; }
     bool endIsOffset() const { return endIsOffset_; }
@@ -214,7 +221,18 @@ protected:
 
 private:
     friend class TweenGroup;
-    static void Fire(const TweenCallback& callback, const std::shared_ptr<TweenCore>& sender);
+
+    /// Apart from the fields that every step reads: most tweens set one callback or two, and they are read only when
+    /// something happens.
+    struct Events {
+        TweenCallback complete, loopComplete, paused, resumed, started, stopped;
+    };
+
+    const TweenCallback& Event(TweenCallback Events::*which) const;
+    TweenCallback& SetEvent(TweenCallback Events::*which);
+    void Fire(TweenCallback Events::*which);
+
+    std::unique_ptr<Events> events_;
 
     // The groups that list this tween.
     int32_t groups_ = 0;

@@ -126,7 +126,7 @@ TEST_F(TweenGroupTest, AConcurrentGroupReleasesItsAutoCleanUpChildrenAtTheEnd) {
             EXPECT_EQ(TweenLite<float>::Obtain(false), pooled);
         } else {
             EXPECT_THAT(group->children(), ElementsAre(kept, pooled));
-            EXPECT_TRUE(pooled->tweenComplete);
+            EXPECT_TRUE(pooled->tweenComplete());
         }
     }
 }
@@ -140,7 +140,7 @@ TEST_F(TweenGroupTest, AGroupResetReleasesItsAutoCleanUpChildrenAndEmptiesTheLis
     EXPECT_TRUE(group->children().empty());
     EXPECT_EQ(TweenGroup::Obtain(), group);
     EXPECT_EQ(TweenLite<float>::Obtain(false), pooled);
-    EXPECT_TRUE(kept->tweenComplete);
+    EXPECT_TRUE(kept->tweenComplete());
 }
 
 TEST_F(TweenGroupTest, AChildOfAGroupThatIsGoneReleasesItselfAgain) {
