@@ -89,6 +89,7 @@ void StartTweens(benchmark::State& state) {
     };
     for (size_t index = 0; index < count; ++index) tweens.push_back(TweenLite<float>::Obtain(false));
     drain();
+    const support::AllocationReport report(state);
     for (auto _ : state) {
         for (size_t index = 0; index < count; ++index) {
             auto tween = TweenLite<float>::Obtain(false);
