@@ -80,11 +80,22 @@ void Heap::OnExecute(std::vector<Item>& queue, double) {
             tween->leaving_ = false;
             tween->heapSlot_ = -1;
             Remove(static_cast<int32_t>(index));
+            if (firstHole_ < 0) firstHole_ = static_cast<int32_t>(index);
             continue;
         }
         tween->heapSlot_ = static_cast<int32_t>(index);
         tween->Update();
     }
+}
+
+void Heap::Reindex() {
+    if (firstHole_ < 0) return;
+    const std::span<const Item> slots = this->slots();
+    for (size_t index = static_cast<size_t>(firstHole_); index < slots.size(); ++index) {
+        // A tick from inside a pass finds the outer pass's holes still there.
+        if (slots[index]) slots[index]->heapSlot_ = static_cast<int32_t>(index);
+    }
+    firstHole_ = -1;
 }
 
 void Add(std::shared_ptr<ITweenUpdatable> tween) {
@@ -107,6 +118,8 @@ void Tick(double time) {
     clock.prev = time;
     const std::lock_guard lock(state.m_root);
     state.m_heap.Execute(time);
+    // Without this a tween stopped after a frame in which many ended would look for its slot past all of them.
+    state.m_heap.Reindex();
 }
 
 namespace detail {

@@ -29,6 +29,8 @@ public:
     bool Holds(const ITweenUpdatable& tween) const;
     /// The elements that have not been taken out.
     int32_t live() const;
+    /// After a pass that dropped elements: tells those behind the first hole where they sit now.
+    void Reindex();
 
 protected:
     int32_t IndexOf(const Item& t) const override;
@@ -36,6 +38,9 @@ protected:
 
 private:
     int32_t Locate(const ITweenUpdatable& tween) const;
+
+    // The first slot the running pass emptied, or −1.
+    int32_t firstHole_ = -1;
 };
 
 void Add(std::shared_ptr<ITweenUpdatable> tween);
