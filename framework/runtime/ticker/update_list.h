@@ -170,16 +170,18 @@ protected:
     /// The list was cleared or disposed since the running pass began.
     bool passEnded() const { return _disposed || _generation != _passGeneration; }
 
-private:
-    bool Same(const Item& a, const Item& b) const { return equalitor ? equalitor(a, b) : a == b; }
-
-    int32_t IndexOf(const Item& t) const {
+    /// The slot that holds `t`, or −1. `Add` and `Remove` ask it; a list whose elements know roughly where they sit
+    /// answers without the walk. Elements only ever move towards the front.
+    virtual int32_t IndexOf(const Item& t) const {
         if (!_queue) return -1;
         for (size_t index = 0; index < _queue->size(); ++index) {
             if ((*_queue)[index] == t) return static_cast<int32_t>(index);
         }
         return -1;
     }
+
+private:
+    bool Same(const Item& a, const Item& b) const { return equalitor ? equalitor(a, b) : a == b; }
 
     void Purge() {
         if (_disposed || _updating || !_needpurge || !_queue) return;

@@ -1,0 +1,145 @@
+#include "framework/runtime/tween/tween_manager.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "framework/runtime/ticker/ticker_center.h"
+
+namespace keln::TweenManager {
+namespace {
+
+/// The one object that the tick centre ticks.
+class Ticker final : public ITicker {
+public:
+    void Tick(double now) override { TweenManager::Tick(now); }
+};
+
+struct State {
+    std::recursive_mutex m_root;
+    Heap m_heap;
+};
+
+using detail::clock;
+
+State& Started() {
+    static State state;
+    if (!clock.placed) {
+        // Should the tick centre refuse, the next use tries again.
+        TickerCenter::Add(std::make_shared<Ticker>());
+        clock.placed = true;
+    }
+    return state;
+}
+
+}  // namespace
+
+int32_t Heap::Locate(const ITweenUpdatable& tween) const {
+    if (tween.heapSlot_ < 0) return -1;
+    const std::span<const Item> slots = this->slots();
+    for (int32_t index = std::min(tween.heapSlot_, static_cast<int32_t>(slots.size()) - 1); index >= 0; --index) {
+        if (slots[static_cast<size_t>(index)].get() == &tween) return index;
+    }
+    return -1;
+}
+
+int32_t Heap::IndexOf(const Item& t) const { return t ? Locate(*t) : -1; }
+
+bool Heap::Holds(const ITweenUpdatable& tween) const { return !tween.leaving_ && Locate(tween) >= 0; }
+
+int32_t Heap::live() const {
+    return static_cast<int32_t>(
+        std::count_if(begin(), end(), [](const Item& slot) { return slot && !slot->leaving_; }));
+}
+
+void Heap::Put(const Item& tween) {
+    if (!tween) return;
+    if (Locate(*tween) >= 0) {
+        tween->leaving_ = false;
+        return;
+    }
+    const int32_t slot = size();
+    if (Add(tween)) {
+        tween->heapSlot_ = slot;
+        tween->leaving_ = false;
+    }
+}
+
+void Heap::Take(ITweenUpdatable& tween) {
+    if (Locate(tween) >= 0) tween.leaving_ = true;
+}
+
+void Heap::OnExecute(std::vector<Item>& queue, double) {
+    const size_t count = queue.size();
+    for (size_t index = 0; index < count; ++index) {
+        if (passEnded() || index >= queue.size()) return;
+        // No reference is taken for the step: a tween taken out keeps its slot until it is dropped here, before its
+        // step would come, so none is destroyed while it runs.
+        ITweenUpdatable* const tween = queue[index].get();
+        if (!tween) continue;
+        if (tween->leaving_) {
+            tween->leaving_ = false;
+            tween->heapSlot_ = -1;
+            Remove(static_cast<int32_t>(index));
+            if (firstHole_ < 0) firstHole_ = static_cast<int32_t>(index);
+            continue;
+        }
+        tween->heapSlot_ = static_cast<int32_t>(index);
+        tween->Update();
+    }
+}
+
+void Heap::Reindex() {
+    if (firstHole_ < 0) return;
+    const std::span<const Item> slots = this->slots();
+    for (size_t index = static_cast<size_t>(firstHole_); index < slots.size(); ++index) {
+        // A tick from inside a pass finds the outer pass's holes still there.
+        if (slots[index]) slots[index]->heapSlot_ = static_cast<int32_t>(index);
+    }
+    firstHole_ = -1;
+}
+
+void Add(std::shared_ptr<ITweenUpdatable> tween) {
+    State& state = Started();
+    const std::lock_guard lock(state.m_root);
+    state.m_heap.Put(tween);
+}
+
+void Remove(ITweenUpdatable& tween) {
+    State& state = Started();
+    const std::lock_guard lock(state.m_root);
+    state.m_heap.Take(tween);
+}
+
+void Tick(double time) {
+    State& state = Started();
+    if (clock.prev <= 0) clock.prev = time;
+    clock.delta = static_cast<float>(time - clock.prev);
+    clock.currentTime = time;
+    clock.prev = time;
+    const std::lock_guard lock(state.m_root);
+    state.m_heap.Execute(time);
+    // Without this a tween stopped after a frame in which many ended would look for its slot past all of them.
+    state.m_heap.Reindex();
+}
+
+namespace detail {
+
+constinit Clock clock;
+
+void Place() { Started(); }
+
+}  // namespace detail
+
+bool Contains(const ITweenUpdatable& tween) {
+    State& state = Started();
+    const std::lock_guard lock(state.m_root);
+    return state.m_heap.Holds(tween);
+}
+
+int32_t count() {
+    State& state = Started();
+    const std::lock_guard lock(state.m_root);
+    return state.m_heap.live();
+}
+
+}  // namespace keln::TweenManager

@@ -1,0 +1,264 @@
+#include "framework/runtime/tween/tween_manager.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "framework/foundation/runtime/system_time.h"
+#include "framework/runtime/tween/tween_lite.h"
+#include "tests/framework/runtime/tween/tween_fixture.h"
+
+namespace keln {
+namespace {
+
+using testing::ElementsAre;
+
+/// A float tween over a second, kept by the test, that notes each value under `name`.
+std::shared_ptr<TweenLite<float>> Noting(std::vector<std::string>& journal, std::string name) {
+    auto tween = TweenLite<float>::Obtain(false);
+    tween->SetEndValue(1).SetDuration(1).SetDelay(0, false).OnExecute(
+        [&journal, name](float v) { journal.push_back(name + " " + std::to_string(v).substr(0, 4)); });
+    return tween;
+}
+
+TEST(TweenManagerStart, ATweenPlayedBeforeTheFirstTickStartsAtOnceWithoutMoving) {
+    support::StartDrivenPlatform();
+    std::vector<float> values;
+    auto tween = TweenLite<float>::Obtain(false);
+    tween->SetEndValue(1).SetDuration(1).SetDelay(5).OnExecute([&values](float v) { values.push_back(v); }).Play();
+    EXPECT_EQ(tween->startTime, 0);
+    TweenManager::Tick(1'000);
+    EXPECT_EQ(TweenManager::delta(), 0);
+    EXPECT_EQ(tween->state(), TweenState::PLAYING);
+    EXPECT_THAT(values, ElementsAre(0, 0));
+    TweenManager::Tick(1'000.5);
+    EXPECT_EQ(values.back(), 0.5f);
+}
+
+TEST(TweenManagerStart, TheTickCentreTicksItEveryFrame) {
+    support::StartDrivenPlatform();
+    std::vector<float> values;
+    auto tween = TweenLite<float>::Obtain(false);
+    tween->SetEndValue(1).SetDuration(0.5f).OnExecute([&values](float v) { values.push_back(v); }).Play();
+    support::RunFrames(3, 0.25);
+    EXPECT_EQ(TweenManager::currentTime(), SystemTime::GetTime());
+    EXPECT_EQ(TweenManager::delta(), 0.25f);
+    EXPECT_EQ(tween->state(), TweenState::STOPPED);
+    EXPECT_EQ(values.back(), 1);
+}
+
+class TweenManagerTest : public TweenTest {};
+
+TEST_F(TweenManagerTest, HoldsAPlayedTweenOnceAndLetsGoWhenItStops) {
+    std::weak_ptr<TweenCore> watched;
+    {
+        auto tween = Noting(journal, "a");
+        watched = tween;
+        tween->Play();
+        tween->Play();
+        EXPECT_EQ(TweenManager::count(), 1);
+    }
+    // The manager's hold is what keeps a played tween alive.
+    Tick();
+    ASSERT_FALSE(watched.expired());
+    watched.lock()->Stop();
+    EXPECT_EQ(TweenManager::count(), 0);
+    Tick();
+    EXPECT_TRUE(watched.expired());
+}
+
+TEST_F(TweenManagerTest, TweensStartedDuringAPassWaitForTheNextOne) {
+    auto first = Noting(journal, "first");
+    auto later = Noting(journal, "later");
+    auto fresh = Noting(journal, "fresh");
+    first->OnExecute([&](float v) {
+        if (v <= 0) return;
+        journal.push_back("first");
+        // Already listed after this one: stepped in this pass. Not listed yet: next pass.
+        later->Play();
+        fresh->Play();
+    });
+    first->Play();
+    later->Play();
+    journal.clear();
+    Tick();
+    EXPECT_THAT(journal, ElementsAre("first", "later 0.25"));
+    journal.clear();
+    Tick();
+    EXPECT_THAT(journal, ElementsAre("first", "later 0.25", "fresh 0.25"));
+}
+
+TEST_F(TweenManagerTest, ATweenStoppedDuringAPassIsNotSteppedLaterInIt) {
+    auto first = Noting(journal, "first");
+    auto second = Noting(journal, "second");
+    bool stop = true;
+    first->OnExecute([&](float) {
+        if (std::exchange(stop, false)) second->Stop();
+    });
+    first->Play();
+    second->Play();
+    journal.clear();
+    Tick();
+    EXPECT_THAT(journal, ElementsAre());
+    EXPECT_EQ(TweenManager::count(), 1);
+    // Played again before the list dropped it, it keeps its place.
+    second->Play();
+    Tick();
+    EXPECT_EQ(TweenManager::count(), 2);
+    EXPECT_THAT(journal, ElementsAre("second 0.25"));
+}
+
+TEST_F(TweenManagerTest, AThrowingTweenEndsThePassAndTheNextTickGoesOn) {
+    auto bad = Noting(journal, "bad");
+    auto after = Noting(journal, "after");
+    bool fail = true;
+    bad->OnExecute([&](float) {
+        if (fail) throw std::runtime_error("broken");
+    });
+    bad->Play();
+    after->Play();
+    journal.clear();
+    EXPECT_THROW(Tick(), std::runtime_error);
+    EXPECT_THAT(journal, ElementsAre());
+    fail = false;
+    Tick();
+    EXPECT_THAT(journal, ElementsAre("after 0.25"));
+}
+
+TEST_F(TweenManagerTest, StartingManyTweensKeepsEachOnceAndStopsThemAll) {
+    std::vector<std::shared_ptr<TweenLite<float>>> tweens;
+    for (int index = 0; index < 500; ++index) {
+        tweens.push_back(TweenLite<float>::Obtain(false));
+        tweens.back()->SetDuration(index % 2 ? 0.25f : 10).Play();
+    }
+    for (int index = 0; index < 500; index += 3) tweens[static_cast<size_t>(index)]->Play();
+    EXPECT_EQ(TweenManager::count(), 500);
+    Tick();
+    EXPECT_EQ(TweenManager::count(), 250);
+    for (int index = 0; index < 500; index += 2) {
+        EXPECT_TRUE(TweenManager::Contains(*tweens[static_cast<size_t>(index)]));
+        tweens[static_cast<size_t>(index)]->Stop();
+    }
+    EXPECT_EQ(TweenManager::count(), 0);
+    for (const auto& tween : tweens) EXPECT_FALSE(TweenManager::Contains(*tween));
+}
+
+TEST_F(TweenManagerTest, SelfTickedTweensStayOutOfTheList) {
+    std::vector<float> values;
+    auto tween = TweenLite<float>::Obtain(false);
+    tween->SetEndValue(1).SetDuration(1).SetSelfTick(true).OnExecute([&values](float v) { values.push_back(v); });
+    tween->Play();
+    EXPECT_EQ(TweenManager::count(), 0);
+    Tick();
+    tween->Update(0.5f, now);
+    EXPECT_THAT(values, ElementsAre(0, 0.5f));
+}
+
+TEST_F(TweenManagerTest, PauseAndResumeKeepTheProgressAndSkipTheRestOfTheDelay) {
+    std::vector<float> values;
+    auto tween = TweenLite<float>::Obtain(false);
+    tween->SetEndValue(1).SetDuration(1).SetDelay(10).OnExecute([&values](float v) { values.push_back(v); });
+    tween->OnPaused(Note("paused")).OnResumed(Note("resumed"));
+    tween->Play();
+    Tick();
+    tween->Pause();
+    Tick();
+    EXPECT_EQ(tween->state(), TweenState::PAUSED);
+    tween->Resume();
+    tween->Resume();
+    Tick();
+    EXPECT_EQ(values.back(), 0.25f);
+    tween->Pause();
+    Tick();
+    Tick();
+    tween->Resume();
+    Tick();
+    EXPECT_EQ(values.back(), 0.5f);
+    EXPECT_THAT(journal, ElementsAre("paused", "resumed", "paused", "resumed"));
+}
+
+TEST_F(TweenManagerTest, StopCallsBackOnceAndLoopCountsDecideTheEnd) {
+    auto tween = TweenLite<float>::Obtain(false);
+    tween->SetDuration(0.25f).OnStop(Note("stopped"));
+    tween->Play();
+    tween->Stop();
+    tween->Stop();
+    EXPECT_THAT(journal, ElementsAre("stopped"));
+
+    for (const int32_t count : {-1, 0, 1, 3}) {
+        int passes = 0;
+        tween->SetLoopType(TweenWrapMode::Loop).SetLoopCount(count).OnStart([&](std::shared_ptr<TweenCore>) {
+            ++passes;
+        });
+        tween->Play();
+        for (int step = 0; step < 20; ++step) Tick();
+        // Every tick ends a pass, and each pass begins with a play.
+        EXPECT_EQ(passes, count > 0 ? count : 21) << count;
+        EXPECT_EQ(tween->state() == TweenState::STOPPED, count > 0) << count;
+        tween->Stop();
+    }
+}
+
+TEST_F(TweenManagerTest, ChainsPlayTheNextTweenAfterTheEarlierCallbacks) {
+    auto a = Noting(journal, "a");
+    auto b = Noting(journal, "b");
+    auto c = Noting(journal, "c");
+    a->SetDuration(0.25f).OnComplete(Note("a done"));
+    EXPECT_EQ(a->Chain(b, [&] { journal.push_back("init"); }), b);
+    a->Chain(c);
+    a->Play();
+    journal.clear();
+    Tick();
+
+    EXPECT_THAT(journal, ElementsAre("a 1.00", "a done", "init"));
+    journal.clear();
+    Tick();
+    EXPECT_THAT(journal, ElementsAre("b 0.25", "c 0.25"));
+
+    b->Stop();
+    c->Stop();
+    journal.clear();
+    a->Chain(b);
+    a->OnComplete(Note("replaced"));
+    a->Play();
+    Tick();
+    Tick();
+    EXPECT_THAT(journal, ElementsAre("a 1.00", "replaced"));
+
+    try {
+        a->Chain(nullptr);
+        ADD_FAILURE();
+    } catch (const ArgumentError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("'tween'"));
+    }
+}
+
+TEST_F(TweenManagerTest, WaitingForCompletionTakesOneStep) {
+    auto tween = Noting(journal, "a");
+    Routine stopped = tween->WaitForCompletion();
+    EXPECT_FALSE(stopped.Step());
+    tween->Play();
+    Routine playing = tween->WaitForCompletion();
+    EXPECT_TRUE(playing.Step());
+    EXPECT_FALSE(playing.Step());
+    EXPECT_EQ(tween->state(), TweenState::STARTED);
+}
+
+TEST_F(TweenManagerTest, ASetterKeepsTheEaseTypeWhenTheKindIsUnknown) {
+    auto tween = Noting(journal, "a");
+    tween->SetEaseType(EaseType::Bounce);
+    EXPECT_THROW(tween->SetEaseType(40), NotImplementedError);
+    EXPECT_EQ(static_cast<int32_t>(tween->easeType()), 40);
+    EXPECT_EQ(tween->ease, &TweenEasingFunctions::Bounce);
+}
+
+TEST_F(TweenManagerTest, ACurveEasesWhenTheKindIsCurve) {
+    std::vector<float> values;
+    auto tween = TweenLite<float>::Obtain(false);
+    tween->SetEndValue(10).SetDuration(1).OnExecute([&values](float v) { values.push_back(v); });
+    tween->SetCurve(std::make_shared<const Curve>(Curve::Linear(0, 1, 1, 0))).SetEaseType(EaseType::Curve).Play();
+    Tick();
+    EXPECT_THAT(values, ElementsAre(0, 7.5f));
+}
+
+}  // namespace
+}  // namespace keln
