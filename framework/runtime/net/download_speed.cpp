@@ -1,0 +1,37 @@
+#include "framework/runtime/net/download_speed.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+
+#include "platform/device/frame_time.h"
+
+namespace keln {
+
+void DownloadSpeed::Update(float byteLoaded, float) {
+    const auto now = static_cast<float>(platform::Time::unscaledTime());
+    // The first update takes a sample at once.
+    if (_prevtime < 0) _prevtime = now - INTERVAL - 0.00001f;
+    const float elapsed = now - _prevtime;
+    if (elapsed >= INTERVAL) {
+        _speeds[_currentIndex % CACHE_SIZE] = std::max(byteLoaded - _prevLoaded, 0.0f) / elapsed;
+        ++_currentIndex;
+        _prevtime = now;
+        _prevLoaded = byteLoaded;
+    }
+    speed = std::accumulate(_speeds.begin(), _speeds.end(), 0.0f) * 0.125f;
+}
+
+void DownloadSpeed::Clear() {
+    speed = 0;
+    _prevtime = -1;
+    _prevLoaded = 0;
+    _speeds.fill(0);
+}
+
+bool FileRotate::TryRotate() const {
+    std::error_code error;
+    return std::filesystem::exists(_file, error);
+}
+
+}  // namespace keln

@@ -1,0 +1,53 @@
+#include <gmock/gmock.h>
+
+#include "framework/foundation/runtime/file_tools.h"
+#include "framework/runtime/net/remote_asset_site.h"
+#include "framework/runtime/register_types.h"
+#include "framework/runtime/tasks/thread_system.h"
+#include "platform/device/device.h"
+#include "platform/script/lua_error.h"
+#include "platform/script/lua_state.h"
+#include "tests/framework/runtime/net/resource_site.h"
+#include "tests/support/driven_frames.h"
+#include "tests/support/loopback_server.h"
+
+namespace keln::net_test {
+namespace {
+
+void RunChunk(LuaState& state, std::string_view chunk) {
+    try {
+        state.Run(chunk, "=test");
+    } catch (const LuaError& error) {
+        ADD_FAILURE() << error.what() << "\n" << error.traceback();
+    }
+}
+
+TEST(NetScripts, AScriptQueuesARequestAndReadsTheSite) {
+    support::StartDrivenPlatform();
+    StartHttpOnMainThread();
+    ThreadSystem::Setup();
+    RegisterRuntimeTypes();
+    support::LoopbackServer server;
+    server.Serve("/hello", "hello from the site");
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    RunChunk(*state, fmt::format(R"(
+        local K = host.keln
+        queue = K.LoadQueue(2)
+        request = K.Req_String()
+        request.url = "{}"
+        request.events:AddListener(function(done) heard = done.asset end)
+        assert(queue:Load(request, true) == request)
+        assert(queue.running == "runnig [1/2]")
+
+        K.RemoteAssetSite.ParseConfigInfo(host.platform.Json.Parse('{{"RemoteURL": "https://res.example/", "HotAsset": "False"}}'))
+        assert(K.RemoteAssetSite.ResourceRoot == "https://res.example/android/res")
+        assert(not K.AssetUtils.isHotloadSupported)
+        assert(K.RemoteAssetSite.UriToFileName("https://a/b/config.json?v=3") == "config.json")
+    )",
+                                 server.UrlOf("/hello")));
+    ASSERT_TRUE(RunFramesUntil([&] { return state->Run<bool>("return queue:Empty()", "=poll"); }));
+    RunChunk(*state, R"(assert(heard == "hello from the site", tostring(heard)))");
+}
+
+}  // namespace
+}  // namespace keln::net_test
