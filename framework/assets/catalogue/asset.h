@@ -50,7 +50,7 @@ public:
     const std::string& name() const;
     /// The owning catalogue, or null when none entered the record or it is gone.
     std::shared_ptr<AssetDB> db() const { return db_.lock(); }
-    void setDb(const std::shared_ptr<AssetDB>& value) { db_ = value; }
+    void setDb(std::weak_ptr<AssetDB> value) { db_ = std::move(value); }
 
     virtual void Destory() = 0;
     virtual std::string id() const { return file; }

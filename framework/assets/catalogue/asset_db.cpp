@@ -25,12 +25,12 @@ void LogConflict(const AssetSheet& sheet, std::string_view what, std::string_vie
 }  // namespace
 
 void AssetSheet::Add(const std::shared_ptr<Asset>& asset) {
-    const std::string id = asset->id();
-    if (const auto held = map_.find(id); held != map_.end()) {
-        LogConflict(*this, "id", id, *asset, *records_[held->second]);
+    // One look-up: the key is left alone when it is already there.
+    std::string id = asset->id();
+    if (const auto [slot, added] = map_.try_emplace(std::move(id), records_.size()); !added) {
+        LogConflict(*this, "id", slot->first, *asset, *records_[slot->second]);
     } else {
-        if (db_) asset->setDb(db_->shared_from_this());
-        map_.emplace(id, records_.size());
+        if (db_) asset->setDb(db_->weak_from_this());
         records_.push_back(asset);
     }
     HashCode guid;
@@ -88,8 +88,9 @@ AssetSheet::AssetMapReserveCallback& AssetSheet::reserveCB() {
 }
 
 void AssetSheet::Reserve(int32_t capacity) {
-    if (reserveCB()) reserveCB()(map_, guids_, capacity);
+    // The sheet's own slots are always grown once; the maps as the installed callback decides.
     records_.reserve(records_.size() + static_cast<size_t>(std::max(capacity, 0)));
+    if (reserveCB()) reserveCB()(map_, guids_, capacity);
 }
 
 void AssetSheet::ReleaseAsset(AssetLife bottomline) {

@@ -33,6 +33,22 @@ void ReadRecord(AssetDB& db, AssetReadContext& context, IByteReader& block) {
     db.Add(kind, asset);
 }
 
+/// The same for the next record block of a sheet, read in place from the sheet's reader rather than through a child
+/// reader of its own, which would cost an allocation per record. The sheet's window still bounds every read, and a
+/// record that reads past its own block fails as a child reader would.
+void ReadRecordInPlace(AssetDB& db, AssetReadContext& context, IByteReader& sheet) {
+    const int32_t size = sheet.ReadInt();
+    const int32_t left = sheet.byteAvailable();
+    if (size < 1 || size > left) {
+        throw ArgumentOutOfRangeError("size", fmt::format("record of {} bytes where {} are left", size, left));
+    }
+    ReadRecord(db, context, sheet);
+    const int32_t used = left - sheet.byteAvailable();
+    if (used > size) throw ArgumentOutOfRangeError("size", fmt::format("record of {} bytes read {}", size, used));
+    // The fields that a record of this kind does not know, or a kind without a class.
+    if (used < size) sheet.ReadBytes(size - used);
+}
+
 }  // namespace
 
 void AssetDBDecoderV3::Decode(IByteReader& source) {
@@ -64,10 +80,7 @@ void AssetDBDecoderV3::Decode(IByteReader& source) {
         if (!sheet) continue;
         // A record block takes at least its size and its kind.
         sheet->Reserve(Bounded(sheetBlock->ReadInt(), sheetBlock->byteAvailable(), 8));
-        while (sheetBlock->byteAvailable() > 0) {
-            const auto record = sheetBlock->ReadChild();
-            ReadRecord(*db, context, *record);
-        }
+        while (sheetBlock->byteAvailable() > 0) ReadRecordInPlace(*db, context, *sheetBlock);
     }
     db->bufferSize = {strings, datas, total};
 }

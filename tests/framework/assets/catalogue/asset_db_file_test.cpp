@@ -303,6 +303,34 @@ TEST_F(CatalogueFile, HostileBodiesFailCleanlyAndKeepWhatWasRead) {
     EXPECT_THROW(AssetDBDecoder(*db).Decode(Bytes{1, 2, 3}), Error);
 }
 
+TEST_F(CatalogueFile, RecordsStayInsideTheirBlocks) {
+    // A record block longer than its kind's fields is passed over to its end; a shorter one fails.
+    ByteWriter longer = IconRecord(16, 0, 0);
+    longer.WriteInt(123456);
+    ByteWriter sheet;
+    sheet.WriteInt(static_cast<int32_t>(AssetType::Icon));
+    sheet.WriteInt(2);
+    sheet.WriteChild(longer);
+    sheet.WriteChild(IconRecord(16, 1, 0));
+    ByteWriter sheets;
+    sheets.WriteChild(sheet);
+    auto db = std::make_shared<AssetDB>();
+    ASSERT_TRUE(AssetDBDecoder(*db).Decode(CurrentBody({"a", "b"}, 2, sheets), true));
+    EXPECT_EQ(db->Sheet(AssetType::Icon)->size(), 2);
+
+    ByteWriter shortSheet;
+    shortSheet.WriteInt(static_cast<int32_t>(AssetType::Icon));
+    shortSheet.WriteInt(2);
+    shortSheet.WriteInt(8);  // Kind and key only; the rest of the fields follow outside the block.
+    const Bytes icon = IconRecord(16, 0, 0).ToBuffer();
+    shortSheet.WriteBytes(icon);
+    shortSheet.WriteChild(IconRecord(16, 1, 0));
+    ByteWriter shortSheets;
+    shortSheets.WriteChild(shortSheet);
+    auto bad = std::make_shared<AssetDB>();
+    EXPECT_THROW(AssetDBDecoder(*bad).Decode(CurrentBody({"a", "b"}, 2, shortSheets), true), OutOfRangeError);
+}
+
 TEST_F(CatalogueFile, SameTextIsStoredOnceAndFirstMetHasIndexZero) {
     auto db = std::make_shared<AssetDB>();
     for (int i = 0; i < 3; ++i) {
