@@ -4,6 +4,7 @@
 
 #include "framework/assets/catalogue/asset_bundle.h"
 #include "framework/assets/catalogue/asset_db_file.h"
+#include "framework/assets/catalogue/asset_utils.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/catalogue/engine_assets.h"
 #include "framework/assets/startup/hotfix_dll.h"
@@ -223,6 +224,7 @@ void AssetDB::SetInstance(const std::shared_ptr<AssetDB>& value) {
     ClassState& state = classState();
     if (state.instance == value) return;
     Asset::ClearLoading();
+    AssetUtils::ResetAddressBook();
     state.instance = value;
     state.onAssetManagerUpdate.Invoke();
 }

@@ -3,6 +3,7 @@
 #include "framework/assets/catalogue/asset_bundle.h"
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/asset_db_file.h"
+#include "framework/assets/catalogue/asset_utils.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/catalogue/engine_assets.h"
 #include "framework/runtime/net/load_queue.h"
@@ -200,6 +201,20 @@ void RegisterCatalogue(Module& module) {
         .StaticMethod("GetTypes", [] { return AssetFactory::GetTypes(); })
         .StaticProperty("releasable_types", [] { return AssetFactory::releasable_types(); })
         .StaticProperty("fileAssetTables", [] { return AssetFactory::fileAssetTables(); });
+    RegisterStatic(module, "keln.IconUtils")
+        .StaticMethod("Contains", &IconUtils::Contains)
+        .StaticMethod("TryGetFile",
+                      [](const std::string& icon) {
+                          std::string file;
+                          IconType type;
+                          IconUtils::TryGet(icon, file, type);
+                          return file;
+                      })
+        .StaticMethod("TryGetIconSize", [](const std::string& icon) {
+            float x = 0, y = 0;
+            IconUtils::TryGetIconSize(icon, x, y);
+            return Vector2(x, y);
+        });
     RegisterStatic(module, "keln.AssetDBReader")
         .StaticMethod("ReadStream",
                       [] {
