@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "framework/assets/catalogue/asset_db.h"
+#include "framework/assets/catalogue/asset_type_utils.h"
 #include "framework/assets/catalogue/engine_assets.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "platform/core/error.h"
@@ -102,6 +103,25 @@ TEST_F(AddressBook, IconsAreFoundByTheirFileNameAndSizesByTheWholeKey) {
     EXPECT_EQ(x, 64);
     EXPECT_EQ(y, 32);
     EXPECT_FALSE(IconUtils::Contains("shield"));
+}
+
+}  // namespace
+}  // namespace keln
+
+namespace keln {
+namespace {
+
+class Portrait final : public PixelTexture {};
+class Quest final : public DataObject {};
+
+TEST(AssetTypeUtils, KindsOfEngineTypes) {
+    EXPECT_EQ(AssetTypeUtils::GetType<Texture>(), AssetType::Texture);
+    EXPECT_EQ(AssetTypeUtils::GetType<Portrait>(), AssetType::Texture);
+    EXPECT_EQ(AssetTypeUtils::GetType<Quest>(), AssetType::EngineAsset);
+    EXPECT_EQ(AssetTypeUtils::GetType<AnimationClip>(), AssetType::Animation);
+    EXPECT_EQ(AssetTypeUtils::GetType<SceneObject>(), AssetType::Prefab);
+    EXPECT_THAT([] { AssetTypeUtils::GetType<Animator>(); },
+                testing::ThrowsMessage<ArgumentError>("<T> Animator is not supportable"));
 }
 
 }  // namespace
