@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,21 +12,47 @@
 
 namespace keln {
 
-/// A Lua page index or pack.
+/// Where one Lua page lies in the pack, and its length once unpacked.
+struct FilePage {
+    int32_t offset = 0;
+    int32_t size = 0;
+    int32_t fullsize = 0;
+};
+
+/// A Lua page index, which locates every module's page in a pack file (itself a Lua record of the same catalogue),
+/// or that pack.
 class Asset_Lua final : public DataAsset {
 public:
+    /// The index that the Lua host takes: the record whose file ends with this name.
+    static std::string_view metaFile();
+
     AssetType type() const override { return AssetType::Lua; }
-    Bytes content;
+
+    /// Keyed by the UTF-16 hash of the module key.
+    const std::map<int32_t, FilePage>& pages() const { return _pages; }
+    const std::string& packfile() const { return _packfile; }
+    int32_t mask() const { return _mask; }
+    /// The pack's cached name, its path, "." and its hash; empty when the catalogue holds no such pack.
+    const std::string& bunker() const { return _bunker; }
 
 protected:
-    void ParseBytes(Bytes bytes) override { content = std::move(bytes); }
-    void OnDestroy() override { content.clear(); }
+    /// The inflated index: int32 mask, then a block of the pack file's path and 16-byte pages to its end.
+    void ParseBytes(Bytes bytes) override;
+    void OnDestroy() override { _pages.clear(); }
+
+private:
+    std::map<int32_t, FilePage> _pages;
+    std::string _packfile;
+    int32_t _mask = 0;
+    std::string _bunker;
 };
 
 /// A language table. `lang` is set by scripts before the file is parsed.
 class Asset_Lang final : public DataAsset {
 public:
     static constexpr std::string_view ROOT = "Assets/Res/Lang/";
+    /// "lang/" and the path without the root, lower-cased: a language file's catalogue id.
+    static std::string FileToID(std::string_view raw);
     std::string lang;
     Bytes content;
     AssetType type() const override { return AssetType::Lang; }
@@ -41,6 +69,9 @@ protected:
 class Asset_Tree final : public DataAsset {
 public:
     static constexpr std::string_view ROOT = "Assets/Res/Data/Output/Tree/";
+    static std::string FileToID(std::string_view raw);
+    /// The record of this file's pack: the same folder and name with "_packed.bytes".
+    std::shared_ptr<Asset_Tree> GetPackAsset() const;
     /// Whether the lower-cased path holds "packed"; set once the record is read.
     bool isPackedFile = false;
     Bytes content;
@@ -110,6 +141,17 @@ public:
     void Destory() override {}
     void ReadBytes(AssetReadContext& context) override;
     void WriteBytes(AssetWriteContext& context) override;
+
+    /// A URL as it stands; otherwise the play path of the catalogue's video of that path. Throws "{file} lost".
+    static std::string URL(const std::string& file);
+    /// A local file a player can open: the cached copy, or a packed file copied into the cache once. Empty when
+    /// the copy failed, which the next call tries again. Throws `ArgumentError` for a path that leaves the cache.
+    std::string playPath();
+    /// The cached copy or the packed file as a URL.
+    std::string fullUrl() const;
+
+private:
+    std::string _playuri;
 };
 
 enum class IconType : uint8_t { Image = 0, Movie = 1 };
@@ -124,10 +166,15 @@ public:
 
     AssetType type() const override { return AssetType::Icon; }
     std::string id() const override { return key; }
-    bool available() const override { return true; }
-    void Destory() override {}
+    /// The picture's (`Sprite`) or movie's (`EngineAsset`) record, looked up once.
+    std::shared_ptr<Asset> asset() const;
+    bool available() const override;
+    void Destory() override { _asset.reset(); }
     void ReadBytes(AssetReadContext& context) override;
     void WriteBytes(AssetWriteContext& context) override;
+
+private:
+    mutable std::weak_ptr<Asset> _asset;
 };
 
 }  // namespace keln
