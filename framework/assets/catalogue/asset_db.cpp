@@ -296,14 +296,15 @@ void AssetDB::SaveIfDirty() {
 AssetReadMode AssetDB::readMode() { return classState().readMode; }
 void AssetDB::setReadMode(AssetReadMode mode) { classState().readMode = mode; }
 
+// Shared, as the queue hands itself to its requests.
 LoadQueue& AssetDB::loader() {
-    static LoadQueue queue(LOAD_QUAUD_COUNT);
-    return queue;
+    static const std::shared_ptr<LoadQueue> queue = LoadQueue::Create(LOAD_QUAUD_COUNT);
+    return *queue;
 }
 
 LoadQueue& AssetDB::background() {
-    static LoadQueue queue(1);
-    return queue;
+    static const std::shared_ptr<LoadQueue> queue = LoadQueue::Create(1);
+    return *queue;
 }
 
 SimpleEvent<>& AssetDB::onAssetManagerUpdate() { return classState().onAssetManagerUpdate; }

@@ -184,11 +184,8 @@ void RegisterCatalogue(Module& module) {
         .StaticProperty("instance", &AssetDB::instance)
         .StaticMethod("SetInstance", &AssetDB::SetInstance)
         .StaticProperty("readMode", &AssetDB::readMode, &AssetDB::setReadMode)
-        // The queues live as long as the process.
-        .StaticProperty("loader",
-                        [] { return std::shared_ptr<LoadQueue>(std::shared_ptr<void>(), &AssetDB::loader()); })
-        .StaticProperty("background",
-                        [] { return std::shared_ptr<LoadQueue>(std::shared_ptr<void>(), &AssetDB::background()); })
+        .StaticProperty("loader", [] { return AssetDB::loader().shared_from_this(); })
+        .StaticProperty("background", [] { return AssetDB::background().shared_from_this(); })
         .StaticMethod("FreeMemory", &AssetDB::FreeMemory)
         .StaticMethod("UnloadUnusedAssets", &AssetDB::UnloadUnusedAssets)
         .StaticMethod("SaveIfDirty", &AssetDB::SaveIfDirty)

@@ -37,6 +37,7 @@ TEST(CatalogueScripts, ScriptsReadTheCurrentCatalogueAndSaveIt) {
             AssetDB.SaveIfDirty()
             assert(db.streamLoaded == 0)
             assert(host.keln.HotfixDll.currentBundleFile:sub(-10) == "bundle.ver")
+            assert(AssetDB.loader:Empty())
         )",
                    "=test");
     } catch (const LuaError& error) {
