@@ -5,6 +5,7 @@
 
 #include "framework/assets/catalogue/file_record.h"
 #include "platform/core/bytes.h"
+#include "platform/core/routine.h"
 
 namespace keln {
 
@@ -26,6 +27,9 @@ public:
     /// file that is only on the resource site, and `ArgumentError` for a path that leads out of its root.
     void Read();
     void Destory() override;
+    /// Fetches the file through the catalogue's download queue, in cache mode, and parses it. A failed download sets
+    /// `error` and never `isDone`. The caller keeps the record while the routine runs.
+    virtual Routine Load() = 0;
 
     void ReadBytes(AssetReadContext& context) override;
     void WriteBytes(AssetWriteContext& context) override;

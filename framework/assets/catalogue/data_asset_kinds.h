@@ -23,6 +23,7 @@ struct FilePage {
 /// or that pack.
 class Asset_Lua final : public DataAsset {
 public:
+    Routine Load() override;
     /// The index that the Lua host takes: the record whose file ends with this name.
     static std::string_view metaFile();
 
@@ -50,6 +51,7 @@ private:
 /// A language table. `lang` is set by scripts before the file is parsed.
 class Asset_Lang final : public DataAsset {
 public:
+    Routine Load() override;
     static constexpr std::string_view ROOT = "Assets/Res/Lang/";
     /// "lang/" and the path without the root, lower-cased: a language file's catalogue id.
     static std::string FileToID(std::string_view raw);
@@ -68,6 +70,7 @@ protected:
 /// A tree package index or its pack.
 class Asset_Tree final : public DataAsset {
 public:
+    Routine Load() override;
     static constexpr std::string_view ROOT = "Assets/Res/Data/Output/Tree/";
     static std::string FileToID(std::string_view raw);
     /// The record of this file's pack: the same folder and name with "_packed.bytes".
@@ -88,6 +91,7 @@ enum class BufferType : int32_t { ProtoVer = 0 };
 /// Raw bytes; its record carries one extra field, the buffer's type.
 class Asset_Buffer final : public DataAsset {
 public:
+    Routine Load() override;
     std::optional<Bytes> buffer;
     BufferType bufferType = BufferType::ProtoVer;
     AssetType type() const override { return AssetType::Buffer; }
@@ -102,6 +106,7 @@ protected:
 /// A hot-update code module or its metadata file; start-up reads the file itself.
 class Asset_Hotfix final : public DataAsset {
 public:
+    Routine Load() override;
     AssetType type() const override { return AssetType::Hotfix; }
 
 protected:
@@ -112,10 +117,11 @@ protected:
 /// A diagram file, catalogued but never parsed.
 class Asset_Diagram final : public DataAsset {
 public:
+    Routine Load() override;
     AssetType type() const override { return AssetType::Diagram; }
 
 protected:
-    void ParseBytes(Bytes) override {}
+    void ParseBytes(Bytes) override;
     void OnDestroy() override {}
 };
 
@@ -123,6 +129,7 @@ protected:
 /// its records are read and written back unchanged.
 class MachineFileAsset : public DataAsset {
 public:
+    Routine Load() override;
     Bytes content;
     AssetType type() const override { return AssetType::Machine; }
 
