@@ -1,7 +1,239 @@
 #include "framework/assets/register_types.h"
 
-namespace keln {
+#include "framework/assets/catalogue/asset_bundle.h"
+#include "framework/assets/catalogue/asset_db.h"
+#include "framework/assets/catalogue/asset_db_file.h"
+#include "framework/assets/catalogue/asset_utils.h"
+#include "framework/assets/catalogue/data_asset_kinds.h"
+#include "framework/assets/catalogue/engine_assets.h"
+#include "framework/runtime/net/load_queue.h"
+#include "platform/reflect/registration.h"
 
-void RegisterCatalogueTypes(Module&) {}
+// Scripts read the catalogue, its records and the version pair, write the catalogue after downloads, and run the
+// release walks. Decoding bodies by hand stays with C++.
+
+namespace keln {
+namespace {
+
+void RegisterEnums(Module& module) {
+    RegisterEnum<AssetType>(module, "keln.AssetType",
+                            {{"Bundle", AssetType::Bundle},
+                             {"Audio", AssetType::Audio},
+                             {"Texture", AssetType::Texture},
+                             {"Fbx", AssetType::Fbx},
+                             {"Material", AssetType::Material},
+                             {"Animation", AssetType::Animation},
+                             {"Animator", AssetType::Animator},
+                             {"Prefab", AssetType::Prefab},
+                             {"Scene", AssetType::Scene},
+                             {"Shader", AssetType::Shader},
+                             {"EngineAsset", AssetType::EngineAsset},
+                             {"Machine", AssetType::Machine},
+                             {"Tree", AssetType::Tree},
+                             {"Diagram", AssetType::Diagram},
+                             {"Lang", AssetType::Lang},
+                             {"Sprite", AssetType::Sprite},
+                             {"Icon", AssetType::Icon},
+                             {"Font", AssetType::Font},
+                             {"Video", AssetType::Video},
+                             {"Lua", AssetType::Lua},
+                             {"RawVideo", AssetType::RawVideo},
+                             {"Buffer", AssetType::Buffer},
+                             {"SpriteAtlas", AssetType::SpriteAtlas},
+                             {"Hotfix", AssetType::Hotfix}});
+    RegisterEnum<AssetLife>(module, "keln.AssetLife",
+                            {{"RemoveImmediatorly", AssetLife::RemoveImmediatorly},
+                             {"SceneLife", AssetLife::SceneLife},
+                             {"KeepForever", AssetLife::KeepForever}});
+    RegisterEnum<AssetReadMode>(module, "keln.AssetReadMode",
+                                {{"AssetDataBase", AssetReadMode::AssetDataBase},
+                                 {"AssetBundle", AssetReadMode::AssetBundle},
+                                 {"WebHttp", AssetReadMode::WebHttp}});
+    RegisterEnum<IconType>(module, "keln.IconType", {{"Image", IconType::Image}, {"Movie", IconType::Movie}});
+    RegisterEnum<BufferType>(module, "keln.BufferType", {{"ProtoVer", BufferType::ProtoVer}});
+}
+
+void RegisterVersions(Module& module) {
+    RegisterClass<VersionData>(module, "keln.VersionData")
+        .Constructor<>()
+        .Field("version", &VersionData::version)
+        .Field("sdkVer", &VersionData::sdkVer)
+        .Property("major", &VersionData::major)
+        .Property("minor", &VersionData::minor)
+        .Property("point", &VersionData::point)
+        .Property("sdkMajor", &VersionData::sdkMajor)
+        .Property("sdkMinor", &VersionData::sdkMinor)
+        .Property("sdkPoint", &VersionData::sdkPoint)
+        .Property("minimumSdk", &VersionData::minimumSdk)
+        .Property("sdkName", &VersionData::sdkName)
+        .Property("directory", &VersionData::directory)
+        .Method("ToString", &VersionData::ToString)
+        .Method("Equals", &VersionData::Equals)
+        .Method("GetHashCode", &VersionData::GetHashCode)
+        .Method("Write", [](const VersionData& v, const std::string& file) { v.Write(file); })
+        .Method("Write", [](const VersionData& v) { v.Write(); })
+        .Method("Read", [](VersionData& v, const std::string& file) { return v.Read(file); })
+        .Method("ReadCurrent", &VersionData::ReadCurrent)
+        .Method("ReadStream", &VersionData::ReadStream)
+        .Method("CompareTo", [](const VersionData& a, const VersionData& b) { return a < b ? -1 : (a == b ? 0 : 1); })
+        .StaticMethod("Parse", &VersionData::Parse);
+    RegisterStatic(module, "keln.VersionGroup")
+        .StaticMethod("GetVersion", &VersionGroup::GetVersion)
+        .StaticMethod("GetHighElement", &VersionGroup::GetHighElement)
+        .StaticMethod("GetDirtyElement", &VersionGroup::GetDirtyElement);
+}
+
+void RegisterRecords(Module& module) {
+    RegisterClass<Asset>(module, "keln.Asset")
+        .Field("file", &Asset::file)
+        .Property("name", [](const Asset& a) { return a.name(); })
+        .Property("id", [](const Asset& a) { return a.id(); })
+        .Property("type", [](const Asset& a) { return a.type(); })
+        .Property("available", [](const Asset& a) { return a.available(); })
+        .Property("db", [](const Asset& a) { return a.db(); })
+        .Method("Destory", &Asset::Destory);
+    RegisterClass<AddressAsset, Asset>(module, "keln.AddressAsset")
+        .Field("bundleName", &AddressAsset::bundleName)
+        .Field("guid", &AddressAsset::guid)
+        .Property("bundle", [](const AddressAsset& a) { return a.bundle(); });
+    RegisterClass<Asset_Bundle, Asset, IFileAsset>(module, "keln.Asset_Bundle")
+        .Field("installVersion", &Asset_Bundle::installVersion)
+        .Field("dependencies", &Asset_Bundle::dependencies)
+        .Field("keepForever", &Asset_Bundle::keepForever)
+        .Field("_refcount", &Asset_Bundle::_refcount)
+        .Property("fileURL", &Asset_Bundle::fileURL);
+    RegisterClass<DataAsset, Asset, IFileAsset>(module, "keln.DataAsset")
+        .Field("isDone", &DataAsset::isDone)
+        .Field("error", &DataAsset::error)
+        .Method("Read", &DataAsset::Read)
+        .Method("Location", &DataAsset::Location);
+    RegisterClass<Asset_Lua, DataAsset>(module, "keln.Asset_Lua");
+    RegisterClass<Asset_Lang, DataAsset>(module, "keln.Asset_Lang").Field("lang", &Asset_Lang::lang);
+    RegisterClass<Asset_Tree, DataAsset>(module, "keln.Asset_Tree").Field("isPackedFile", &Asset_Tree::isPackedFile);
+    RegisterClass<Asset_Buffer, DataAsset>(module, "keln.Asset_Buffer")
+        .Field("bufferType", &Asset_Buffer::bufferType)
+        .Property("buffer", [](const Asset_Buffer& b) { return b.buffer.value_or(Bytes{}); });
+    RegisterClass<Asset_Hotfix, DataAsset>(module, "keln.Asset_Hotfix");
+    RegisterClass<Asset_Diagram, DataAsset>(module, "keln.Asset_Diagram");
+    RegisterClass<Asset_Video, Asset, IFileAsset>(module, "keln.Asset_Video");
+    RegisterClass<Asset_Icon, Asset>(module, "keln.Asset_Icon")
+        .Field("key", &Asset_Icon::key)
+        .Field("iconType", &Asset_Icon::iconType)
+        .Field("width", &Asset_Icon::width)
+        .Field("height", &Asset_Icon::height);
+}
+
+template <class T>
+void RegisterEngineKind(Module& module, std::string name) {
+    RegisterClass<T, AddressAsset, IReleasableAsset>(module, std::move(name))
+        .Property("lifeMode", [](const T& a) { return a.lifeMode; })
+        .Method("RaiseLifeMode", &T::RaiseLifeMode)
+        .Property("nativeAsset", [](const T& a) { return a.nativeAsset; });
+}
+
+void RegisterEngineRecords(Module& module) {
+    RegisterClass<IReleasableAsset>(module, "keln.IReleasableAsset")
+        .Method("ReleaseAsset", &IReleasableAsset::ReleaseAsset)
+        .Method("UnloadIfNotUsed", &IReleasableAsset::UnloadIfNotUsed);
+    RegisterEngineKind<Asset_Audio>(module, "keln.Asset_Audio");
+    RegisterEngineKind<Asset_Texture>(module, "keln.Asset_Texture");
+    RegisterEngineKind<Asset_Model>(module, "keln.Asset_Model");
+    RegisterEngineKind<Asset_Material>(module, "keln.Asset_Material");
+    RegisterEngineKind<Asset_Animation>(module, "keln.Asset_Animation");
+    RegisterEngineKind<Asset_Animator>(module, "keln.Asset_Animator");
+    RegisterEngineKind<Asset_Prefab>(module, "keln.Asset_Prefab");
+    RegisterEngineKind<Asset_Shader>(module, "keln.Asset_Shader");
+    RegisterEngineKind<Asset_EngineAsset>(module, "keln.Asset_EngineAsset");
+    RegisterEngineKind<Asset_Sprite>(module, "keln.Asset_Sprite");
+    RegisterEngineKind<Asset_Font>(module, "keln.Asset_Font");
+    RegisterEngineKind<Asset_RawVideo>(module, "keln.Asset_RawVideo");
+    RegisterEngineKind<Asset_SpriteAltas>(module, "keln.Asset_SpriteAltas");
+    RegisterClass<Asset_Scene, AddressAsset>(module, "keln.Asset_Scene").Method("GetBundle", &Asset_Scene::GetBundle);
+}
+
+void RegisterCatalogue(Module& module) {
+    RegisterClass<AssetSheet>(module, "keln.AssetSheet")
+        .Property("type", &AssetSheet::type)
+        .Property("size", &AssetSheet::size)
+        .Method("Add", &AssetSheet::Add)
+        .Method("Remove", &AssetSheet::Remove)
+        .Method("Contains", &AssetSheet::Contains)
+        .Method("SelectOne", [](const AssetSheet& s, const std::string& id) { return s.SelectOne(id); })
+        .Method("SelectOne", [](const AssetSheet& s, const HashCode& guid) { return s.SelectOne(guid); })
+        .Method("ToArray", &AssetSheet::Snapshot)
+        .Method("ReleaseAsset", &AssetSheet::ReleaseAsset)
+        .Method("UnloadUnusedAssets", &AssetSheet::UnloadUnusedAssets);
+    RegisterClass<AssetDB, StreamLoadCounter>(module, "keln.assetdb.AssetDB")
+        .Constructor([] { return std::make_shared<AssetDB>(); })
+        .Field("partRead", &AssetDB::partRead)
+        .Field("storage", &AssetDB::storage)
+        .Field("version", &AssetDB::version)
+        .Field("versionCode", &AssetDB::versionCode)
+        // The sheet keeps its catalogue alive while a script holds it.
+        .Method("Sheet",
+                [](AssetDB& db, AssetType type) {
+                    return std::shared_ptr<AssetSheet>(db.shared_from_this(), db.Sheet(type));
+                })
+        .Method("Add", &AssetDB::Add)
+        .Method("SelectOne",
+                [](const AssetDB& db, AssetType type, const std::string& id) { return db.SelectOne(type, id); })
+        .Method("MakeCurrent", &AssetDB::MakeCurrent)
+        .Method("Write", [](AssetDB& db) { db.Write(); })
+        .Method("Write", [](AssetDB& db, const std::string& file) { db.Write(file); })
+        .Method("DestoryAssets", &AssetDB::DestoryAssets)
+        .StaticProperty("instance", &AssetDB::instance)
+        .StaticMethod("SetInstance", &AssetDB::SetInstance)
+        .StaticProperty("readMode", &AssetDB::readMode, &AssetDB::setReadMode)
+        .StaticProperty("loader", [] { return AssetDB::loader().shared_from_this(); })
+        .StaticProperty("background", [] { return AssetDB::background().shared_from_this(); })
+        .StaticMethod("FreeMemory", &AssetDB::FreeMemory)
+        .StaticMethod("UnloadUnusedAssets", &AssetDB::UnloadUnusedAssets)
+        .StaticMethod("SaveIfDirty", &AssetDB::SaveIfDirty)
+        .StaticMethod("AddUpdateListener",
+                      [](Delegate<void()> listener) { AssetDB::onAssetManagerUpdate().AddListener(listener); })
+        .StaticMethod("RemoveUpdateListener",
+                      [](Delegate<void()> listener) { AssetDB::onAssetManagerUpdate().RemoveListener(listener); });
+    RegisterStatic(module, "keln.AssetFactory")
+        .StaticMethod("Create", &AssetFactory::Create)
+        .StaticMethod("GetTypes", [] { return AssetFactory::GetTypes(); })
+        .StaticProperty("releasable_types", [] { return AssetFactory::releasable_types(); })
+        .StaticProperty("fileAssetTables", [] { return AssetFactory::fileAssetTables(); });
+    RegisterStatic(module, "keln.IconUtils")
+        .StaticMethod("Contains", &IconUtils::Contains)
+        .StaticMethod("TryGetFile",
+                      [](const std::string& icon) {
+                          std::string file;
+                          IconType type;
+                          IconUtils::TryGet(icon, file, type);
+                          return file;
+                      })
+        .StaticMethod("TryGetIconSize", [](const std::string& icon) {
+            float x = 0, y = 0;
+            IconUtils::TryGetIconSize(icon, x, y);
+            return Vector2(x, y);
+        });
+    RegisterStatic(module, "keln.AssetDBReader")
+        .StaticMethod("ReadStream",
+                      [] {
+                          std::shared_ptr<AssetDB> db;
+                          AssetDBReader::ReadStream(db);
+                          return db;
+                      })
+        .StaticMethod("ReadCurrent", [] {
+            std::shared_ptr<AssetDB> db;
+            AssetDBReader::ReadCurrent(db);
+            return db;
+        });
+}
+
+}  // namespace
+
+void RegisterCatalogueTypes(Module& module) {
+    RegisterEnums(module);
+    RegisterVersions(module);
+    RegisterRecords(module);
+    RegisterEngineRecords(module);
+    RegisterCatalogue(module);
+}
 
 }  // namespace keln

@@ -1,0 +1,124 @@
+#include "framework/assets/catalogue/asset_utils.h"
+
+#include <fmt/core.h>
+
+#include "framework/assets/catalogue/asset_db.h"
+#include "framework/foundation/runtime/file_tools.h"
+#include "framework/foundation/runtime/global_logger.h"
+#include "platform/core/error.h"
+#include "platform/core/text.h"
+
+namespace keln {
+
+bool AddressIndexer::Find(AssetType t, const std::string& key, std::string& url) {
+    url.clear();
+    if (key.empty()) return false;
+    if (key.starts_with("Assets/")) {
+        url = key;
+        return true;
+    }
+    RuntimeCache* entry = nullptr;
+    for (RuntimeCache& cache : runtimes_) {
+        if (cache.type == t) entry = &cache;
+    }
+    if (!entry) throw InvalidOperationError(fmt::format("{} is not support element", AssetTypeName(t)));
+    if (!entry->slot) {
+        auto& table = entry->slot.emplace();
+        const auto db = AssetDB::instance();
+        const AssetSheet* sheet = db ? db->Sheet(t) : nullptr;
+        if (sheet) {
+            for (const auto& record : sheet->Snapshot()) {
+                const auto [held, added] = table.try_emplace(record->name(), record);
+                if (added) continue;
+                const std::string lower = ToLower(record->name());
+                for (const std::string_view prefix : check_prefix) {
+                    if (!lower.starts_with(prefix)) continue;
+                    GlobalLogger::Error(fmt::format("{} key {} conflict \r\n {} ={} ", AssetTypeName(t), record->name(),
+                                                    held->second->file, record->file));
+                    break;
+                }
+            }
+        }
+    }
+    const auto found = entry->slot->find(key);
+    if (found == entry->slot->end()) return false;
+    url = found->second->file;
+    return true;
+}
+
+namespace AssetUtils {
+namespace {
+std::unique_ptr<AddressIndexer>& book() {
+    static std::unique_ptr<AddressIndexer> current = std::make_unique<AddressIndexer>();
+    return current;
+}
+const AssetSheet* SheetOf(AssetType type) {
+    const auto db = AssetDB::instance();
+    return db ? db->Sheet(type) : nullptr;
+}
+}  // namespace
+
+void ResetAddressBook() { book() = std::make_unique<AddressIndexer>(); }
+AddressIndexer& addressBook() { return *book(); }
+
+bool Contains(AssetType type, const std::string& path) {
+    const AssetSheet* sheet = SheetOf(type);
+    return !path.empty() && sheet && sheet->Contains(path);
+}
+
+bool Contains(AssetType type, const HashCode& hash) {
+    const AssetSheet* sheet = SheetOf(type);
+    return !hash.Empty() && sheet && sheet->SelectOne(hash);
+}
+
+std::string GUIDToPath(AssetType type, const HashCode& hash) {
+    const AssetSheet* sheet = SheetOf(type);
+    if (hash.Empty() || !sheet) return {};
+    const auto record = sheet->SelectOne(hash);
+    return record ? record->file : std::string();
+}
+
+bool AddressToPath(AssetType type, const std::string& address, std::string& path) {
+    return addressBook().Find(type, address, path);
+}
+
+HashCode AddressToGUID(AssetType type, const std::string& addr) {
+    std::string path;
+    if (addr.empty() || !AddressToPath(type, addr, path)) return {};
+    const AssetSheet* sheet = SheetOf(type);
+    const auto record = sheet ? sheet->SelectOne(path) : nullptr;
+    HashCode guid;
+    if (!record || !record->GetGuid(guid)) return {};
+    return guid;
+}
+}  // namespace AssetUtils
+
+namespace IconUtils {
+namespace {
+std::shared_ptr<Asset_Icon> Find(const std::string& key) {
+    const auto db = AssetDB::instance();
+    return db ? db->SelectOne<Asset_Icon>(AssetType::Icon, key) : nullptr;
+}
+}  // namespace
+
+bool TryGet(const std::string& icon, std::string& file, IconType& type) {
+    const auto found = Find(std::string(FileTools::GetFileName(icon)));
+    file = found ? found->file : std::string();
+    type = found ? found->iconType : IconType::Image;
+    return static_cast<bool>(found);
+}
+
+bool Contains(const std::string& icon) {
+    std::string file;
+    IconType type;
+    return TryGet(icon, file, type);
+}
+
+void TryGetIconSize(const std::string& icon, float& x, float& y) {
+    const auto found = Find(icon);
+    x = found ? found->width : 0;
+    y = found ? found->height : 0;
+}
+}  // namespace IconUtils
+
+}  // namespace keln

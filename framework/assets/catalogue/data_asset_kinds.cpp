@@ -1,0 +1,110 @@
+#include "framework/assets/catalogue/data_asset_kinds.h"
+
+#include <fmt/core.h>
+
+#include <filesystem>
+
+#include "framework/assets/catalogue/asset_db.h"
+#include "framework/foundation/bindings/cpp_file_tools.h"
+#include "framework/foundation/runtime/file_tools.h"
+#include "platform/core/error.h"
+#include "platform/core/safe_path.h"
+#include "platform/core/text.h"
+
+namespace keln {
+namespace {
+
+std::string Without(std::string_view raw, std::string_view root) {
+    std::string text(raw);
+    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at)) text.erase(at, root.size());
+    return text;
+}
+
+}  // namespace
+
+std::string_view Asset_Lua::metaFile() { return sizeof(void*) == 8 ? "meta64.bytes" : "meta32.bytes"; }
+
+void Asset_Lua::ParseBytes(Bytes bytes) {
+    _pages.clear();
+    ByteReader reader(std::move(bytes));
+    _mask = reader.ReadInt();
+    const auto body = reader.ReadChild();
+    _packfile = body->ReadString();
+    while (body->byteAvailable() > 0) {
+        const int32_t key = body->ReadInt();
+        FilePage page;
+        page.offset = body->ReadInt();
+        page.size = body->ReadInt();
+        page.fullsize = body->ReadInt();
+        // Pages are keyed by the hash alone: a later page of the same hash takes its place.
+        _pages[key] = page;
+    }
+    _bunker.clear();
+    if (const auto owner = db()) {
+        if (const auto pack = owner->SelectOne<Asset_Lua>(AssetType::Lua, _packfile)) {
+            _bunker = _packfile + "." + pack->hashCode().ToString();
+        }
+    }
+}
+
+std::string Asset_Lang::FileToID(std::string_view raw) { return ToLower("lang/" + Without(raw, ROOT)); }
+
+std::string Asset_Tree::FileToID(std::string_view raw) { return ToLower("tree/" + Without(raw, ROOT)); }
+
+std::shared_ptr<Asset_Tree> Asset_Tree::GetPackAsset() const {
+    const auto owner = db();
+    if (!owner) return nullptr;
+    const std::string_view folder = FileTools::GetFolder(file);
+    const std::string id = (folder.empty() ? std::string() : std::string(folder) + "/") +
+                           std::string(FileTools::GetFileName(file)) + "_packed.bytes";
+    return owner->SelectOne<Asset_Tree>(AssetType::Tree, id);
+}
+
+std::string Asset_Video::URL(const std::string& file) {
+    if (file.empty() || file.starts_with("http:") || file.starts_with("https:")) return file;
+    const std::string id = ToLower(Without(file, "Assets/Res/"));
+    const auto db = AssetDB::instance();
+    const auto video = db ? db->SelectOne<Asset_Video>(AssetType::Video, id) : nullptr;
+    if (!video) throw Error(file + " lost");
+    return video->playPath();
+}
+
+std::string Asset_Video::playPath() {
+    if (!_playuri.empty()) return _playuri;
+    const std::string& cache = FileTools::persistentCachePath();
+    if (_storge != AssetStorge::Stream) {
+        _playuri = SafeJoin(cache, file + "." + _hashCode.ToString());
+        return _playuri;
+    }
+    const std::string target = SafeJoin(cache, file);
+    std::error_code ignored;
+    if (std::filesystem::exists(target, ignored) ||
+        CppFileTools::CopyStreamToPersistent(FileTools::streamAssetAssetsPath(), cache, file)) {
+        _playuri = target;
+    }
+    return _playuri;
+}
+
+std::string Asset_Video::fullUrl() const {
+    // The cached copy is named by its path and hash, so the URL names both.
+    if (_storge == AssetStorge::Persist) {
+        return FileTools::wwwPersistentCachePath() + "/" + file + "." + _hashCode.ToString();
+    }
+    return FileTools::wwwStreamingAssetsPath() + "/" + file;
+}
+
+std::shared_ptr<Asset> Asset_Icon::asset() const {
+    if (auto held = _asset.lock()) return held;
+    const auto owner = db();
+    if (!owner) return nullptr;
+    auto found = owner->SelectOne(iconType == IconType::Movie ? AssetType::EngineAsset : AssetType::Sprite, file);
+    _asset = found;
+    return found;
+}
+
+bool Asset_Icon::available() const {
+    const auto found = asset();
+    return found && found->available();
+}
+
+}  // namespace keln

@@ -1,0 +1,108 @@
+#include <fmt/core.h>
+
+#include "framework/assets/catalogue/asset_db.h"
+#include "framework/assets/catalogue/data_asset_kinds.h"
+#include "framework/foundation/runtime/global_logger.h"
+#include "framework/foundation/serialize/byte_array_tools.h"
+#include "framework/runtime/net/load_queue.h"
+#include "framework/runtime/net/request.h"
+#include "platform/core/error.h"
+
+// The asynchronous loads of the file-backed kinds: each takes its file as a byte request in cache mode, started at
+// once on the catalogue's queue, and waits for it a frame at a time.
+
+namespace keln {
+namespace {
+
+std::shared_ptr<Req_Bytes> RequestFile(const IFileAsset& asset) {
+    const auto request = Req_Bytes::From(asset);
+    request->mode = LoadMode::LoadCache;
+    return AssetDB::loader().Load<Req_Bytes>(request, true);
+}
+
+/// Waits for the request; true when it brought the file.
+Routine Await(std::shared_ptr<Req_Bytes> request) {
+    while (request && !request->isDone) co_yield Wait::Frame();
+}
+
+bool Arrived(const std::shared_ptr<Req_Bytes>& request) { return request && !request->error; }
+
+}  // namespace
+
+Routine Asset_Buffer::Load() {
+    const auto request = RequestFile(*this);
+    co_await Await(request);
+    if (!Arrived(request)) {
+        error = true;
+        co_return;
+    }
+    isDone = true;
+    buffer = ByteArrayTools::UnZip(request->asset);
+}
+
+Routine Asset_Lang::Load() {
+    const auto request = RequestFile(*this);
+    co_await Await(request);
+    if (!Arrived(request)) {
+        error = true;
+        co_return;
+    }
+    isDone = true;
+    ParseBytes(ByteArrayTools::UnZip(request->asset));
+}
+
+Routine Asset_Lua::Load() {
+    const auto index = RequestFile(*this);
+    co_await Await(index);
+    if (!Arrived(index)) {
+        error = true;
+        co_return;
+    }
+    ParseBytes(ByteArrayTools::UnZip(index->asset));
+    // Pages are read from the pack in the cache or the package, never from these bytes: the download only puts the
+    // pack in place.
+    const auto owner = db();
+    const auto pack = owner ? owner->SelectOne<Asset_Lua>(AssetType::Lua, _packfile) : nullptr;
+    if (!pack) {
+        GlobalLogger::Error(fmt::format("{} names the pack {}, which is not in the catalogue", file, _packfile));
+        error = true;
+        co_return;
+    }
+    const auto packRequest = RequestFile(*pack);
+    co_await Await(packRequest);
+    if (!Arrived(packRequest)) {
+        error = true;
+        co_return;
+    }
+    isDone = true;
+}
+
+Routine Asset_Tree::Load() {
+    const auto request = RequestFile(*this);
+    co_await Await(request);
+    if (!Arrived(request)) {
+        error = true;
+        co_return;
+    }
+    ParseBytes(ByteArrayTools::UnZip(request->asset));
+    isDone = true;
+}
+
+Routine MachineFileAsset::Load() {
+    const auto request = RequestFile(*this);
+    co_await Await(request);
+    if (!Arrived(request)) {
+        error = true;
+        co_return;
+    }
+    isDone = true;
+    ParseBytes(ByteArrayTools::UnZip(request->asset));
+}
+
+Routine Asset_Hotfix::Load() { throw InvalidOperationError("The method or operation is not implemented."); }
+
+void Asset_Diagram::ParseBytes(Bytes) { throw InvalidOperationError("The method or operation is not implemented."); }
+
+Routine Asset_Diagram::Load() { throw InvalidOperationError("The method or operation is not implemented."); }
+
+}  // namespace keln

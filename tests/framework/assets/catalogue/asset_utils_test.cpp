@@ -1,0 +1,128 @@
+#include "framework/assets/catalogue/asset_utils.h"
+
+#include <gmock/gmock.h>
+
+#include "framework/assets/catalogue/asset_db.h"
+#include "framework/assets/catalogue/asset_type_utils.h"
+#include "framework/assets/catalogue/engine_assets.h"
+#include "framework/foundation/runtime/global_logger.h"
+#include "platform/core/error.h"
+#include "tests/support/log_capture.h"
+
+namespace keln {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+template <class T>
+std::shared_ptr<T> Record(std::string file, HashCode guid = {}) {
+    auto record = std::make_shared<T>();
+    record->file = std::move(file);
+    record->guid = guid;
+    return record;
+}
+
+class AddressBook : public testing::Test {
+protected:
+    AddressBook() {
+        db->Add(AssetType::Prefab, Record<Asset_Prefab>("Assets/Res/UI/Bag.prefab"));
+        db->Add(AssetType::Sprite, Record<Asset_Sprite>("Assets/Res/A/icon_a.png", {1, 0, 0, 0}));
+        db->Add(AssetType::Sprite, Record<Asset_Sprite>("Assets/Res/B/icon_a.png", {2, 0, 0, 0}));
+        db->Add(AssetType::Sprite, Record<Asset_Sprite>("Assets/Res/A/bg.png", {3, 0, 0, 0}));
+        db->Add(AssetType::Sprite, Record<Asset_Sprite>("Assets/Res/B/bg.png", {4, 0, 0, 0}));
+        db->Add(AssetType::Audio, Record<Asset_Audio>("Assets/Res/Sound/hit.ogg", {5, 6, 7, 8}));
+        db->MakeCurrent();
+    }
+    ~AddressBook() override { AssetDB::SetInstance(nullptr); }
+
+    std::shared_ptr<AssetDB> db = std::make_shared<AssetDB>();
+    support::LogCapture log;
+};
+
+TEST_F(AddressBook, BareNamesFindTheFirstRecordOfTheirKind) {
+    std::string path;
+    EXPECT_TRUE(AssetUtils::AddressToPath(AssetType::Prefab, "Bag", path));
+    EXPECT_EQ(path, "Assets/Res/UI/Bag.prefab");
+    EXPECT_FALSE(AssetUtils::AddressToPath(AssetType::Prefab, "bag", path));
+    EXPECT_EQ(path, "");
+    EXPECT_TRUE(AssetUtils::AddressToPath(AssetType::Prefab, "Assets/Nowhere.prefab", path));
+    EXPECT_EQ(path, "Assets/Nowhere.prefab");
+    EXPECT_FALSE(AssetUtils::AddressToPath(AssetType::Prefab, "", path));
+
+    EXPECT_TRUE(AssetUtils::AddressToPath(AssetType::Sprite, "icon_a", path));
+    EXPECT_EQ(path, "Assets/Res/A/icon_a.png");
+    EXPECT_TRUE(AssetUtils::AddressToPath(AssetType::Sprite, "bg", path));
+    EXPECT_EQ(path, "Assets/Res/A/bg.png");
+    GlobalLogger::Release();
+    EXPECT_THAT(
+        log.messages(LogType::Error),
+        ElementsAre(HasSubstr("Sprite key icon_a conflict \r\n Assets/Res/A/icon_a.png =Assets/Res/B/icon_a.png ")));
+
+    EXPECT_EQ(AssetUtils::AddressToGUID(AssetType::Audio, "hit"), (HashCode{5, 6, 7, 8}));
+    EXPECT_EQ(AssetUtils::AddressToGUID(AssetType::Audio, "miss"), HashCode{});
+    EXPECT_THAT([&] { AssetUtils::AddressToPath(AssetType::Material, "x", path); },
+                testing::ThrowsMessage<Error>("Material is not support element"));
+}
+
+TEST_F(AddressBook, ANewCatalogueGetsANewBook) {
+    std::string path;
+    EXPECT_FALSE(AssetUtils::AddressToPath(AssetType::Prefab, "Shop", path));
+    auto next = std::make_shared<AssetDB>();
+    next->Add(AssetType::Prefab, Record<Asset_Prefab>("Assets/Res/UI/Shop.prefab"));
+    next->MakeCurrent();
+    EXPECT_TRUE(AssetUtils::AddressToPath(AssetType::Prefab, "Shop", path));
+}
+
+TEST_F(AddressBook, PathAndGuidLookups) {
+    EXPECT_TRUE(AssetUtils::Contains(AssetType::Audio, std::string("Assets/Res/Sound/hit.ogg")));
+    EXPECT_FALSE(AssetUtils::Contains(AssetType::Audio, std::string()));
+    EXPECT_TRUE(AssetUtils::Contains(AssetType::Audio, HashCode{5, 6, 7, 8}));
+    EXPECT_FALSE(AssetUtils::Contains(AssetType::Audio, HashCode{}));
+    EXPECT_EQ(AssetUtils::GUIDToPath(AssetType::Sprite, {2, 0, 0, 0}), "Assets/Res/B/icon_a.png");
+    EXPECT_EQ(AssetUtils::GUIDToPath(AssetType::Sprite, {9, 0, 0, 0}), "");
+}
+
+TEST_F(AddressBook, IconsAreFoundByTheirFileNameAndSizesByTheWholeKey) {
+    auto icon = std::make_shared<Asset_Icon>();
+    icon->key = "sword";
+    icon->file = "Assets/Res/Icons/sword.png";
+    icon->iconType = IconType::Movie;
+    icon->width = 64;
+    icon->height = 32;
+    db->Add(AssetType::Icon, icon);
+    std::string file;
+    IconType type;
+    ASSERT_TRUE(IconUtils::TryGet("ui/icons/sword.png", file, type));
+    EXPECT_EQ(file, "Assets/Res/Icons/sword.png");
+    EXPECT_EQ(type, IconType::Movie);
+    float x = -1, y = -1;
+    IconUtils::TryGetIconSize("ui/icons/sword.png", x, y);
+    EXPECT_EQ(x, 0);
+    IconUtils::TryGetIconSize("sword", x, y);
+    EXPECT_EQ(x, 64);
+    EXPECT_EQ(y, 32);
+    EXPECT_FALSE(IconUtils::Contains("shield"));
+}
+
+}  // namespace
+}  // namespace keln
+
+namespace keln {
+namespace {
+
+class Portrait final : public PixelTexture {};
+class Quest final : public DataObject {};
+
+TEST(AssetTypeUtils, KindsOfEngineTypes) {
+    EXPECT_EQ(AssetTypeUtils::GetType<Texture>(), AssetType::Texture);
+    EXPECT_EQ(AssetTypeUtils::GetType<Portrait>(), AssetType::Texture);
+    EXPECT_EQ(AssetTypeUtils::GetType<Quest>(), AssetType::EngineAsset);
+    EXPECT_EQ(AssetTypeUtils::GetType<AnimationClip>(), AssetType::Animation);
+    EXPECT_EQ(AssetTypeUtils::GetType<SceneObject>(), AssetType::Prefab);
+    EXPECT_THAT([] { AssetTypeUtils::GetType<Animator>(); },
+                testing::ThrowsMessage<ArgumentError>("<T> Animator is not supportable"));
+}
+
+}  // namespace
+}  // namespace keln

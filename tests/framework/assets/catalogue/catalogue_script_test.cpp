@@ -1,0 +1,51 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "framework/assets/catalogue/asset_db.h"
+#include "framework/assets/catalogue/data_asset_kinds.h"
+#include "framework/assets/register_types.h"
+#include "platform/script/lua_error.h"
+#include "platform/script/lua_state.h"
+#include "tests/framework/assets/catalogue/catalogue_fixture.h"
+
+namespace keln {
+namespace {
+
+TEST(CatalogueScripts, ScriptsReadTheCurrentCatalogueAndSaveIt) {
+    CatalogueFolders folders;
+    RegisterAssetTypes();
+    auto db = std::make_shared<AssetDB>();
+    auto lua = std::make_shared<Asset_Lua>();
+    lua->file = "Assets/Res/Lua/meta64.bytes";
+    lua->setHashCode({1, 2, 3, 4});
+    db->Add(AssetType::Lua, lua);
+    db->MakeCurrent();
+
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    try {
+        state->Run(R"(
+            local AssetDB = host.keln.assetdb.AssetDB
+            local T = host.keln.AssetType
+            local db = AssetDB.instance
+            local record = db:SelectOne(T.Lua, "Assets/Res/Lua/meta64.bytes")
+            assert(record.name == "meta64", record.name)
+            assert(db:Sheet(T.Lua).size == 1)
+            local v = host.keln.VersionData.Parse(4295098371)
+            assert(v:ToString() == "0.1.131075", v:ToString())
+            db.streamLoaded = 2
+            AssetDB.SaveIfDirty()
+            assert(db.streamLoaded == 0)
+            assert(host.keln.HotfixDll.currentBundleFile:sub(-10) == "bundle.ver")
+            assert(AssetDB.loader:Empty())
+        )",
+                   "=test");
+    } catch (const LuaError& error) {
+        FAIL() << error.what();
+    }
+    EXPECT_TRUE(std::filesystem::exists(FileTools::persistentCachePath() + "/bundle.ver"));
+    AssetDB::SetInstance(nullptr);
+}
+
+}  // namespace
+}  // namespace keln

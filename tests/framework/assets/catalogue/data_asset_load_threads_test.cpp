@@ -1,0 +1,105 @@
+#include <gmock/gmock.h>
+
+#include "framework/assets/catalogue/asset_db.h"
+#include "framework/assets/catalogue/data_asset_kinds.h"
+#include "framework/foundation/serialize/byte_array_tools.h"
+#include "framework/runtime/net/load_queue.h"
+#include "framework/runtime/net/remote_asset_site.h"
+#include "framework/runtime/tasks/thread_system.h"
+#include "platform/device/device.h"
+#include "tests/framework/runtime/net/resource_site.h"
+#include "tests/support/driven_frames.h"
+#include "tests/support/log_capture.h"
+
+namespace keln {
+namespace {
+
+using net_test::ResourceSite;
+using net_test::RunFramesUntil;
+
+std::string Zipped(std::string_view text) {
+    const Bytes zipped = ByteArrayTools::Zip(ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return std::string(zipped.begin(), zipped.end());
+}
+
+class DataAssetLoad : public testing::Test {
+protected:
+    DataAssetLoad() {
+        support::StartDrivenPlatform();
+        Device::SetPaths({.packed = "", .data = "", .persistent = persistent.path()});
+        FileTools::Start();
+        net_test::StartHttpOnMainThread();
+        ThreadSystem::Setup();
+        RemoteAssetSite::ParseConfigInfo(Json::Object({{"ResourceURL", site.RootOf("ok")}}));
+    }
+
+    /// Puts the file on the site and fills the record's hash and size from it.
+    void Publish(DataAsset& record, const std::string& content) {
+        const std::string hash = support::RunPeer({"md5sum"}, content).substr(0, 32);
+        record.setHashCode(HashCode::Parse(hash));
+        record.setFileSize(std::ssize(content));
+        record.setStorge(AssetStorge::Remote);
+        site.Put(record.file + "." + hash, content);
+    }
+
+    bool Run(Routine routine) {
+        return RunFramesUntil([&] { return !routine.Step(); }, 0.05);
+    }
+
+    support::TempFolder persistent;
+    const ResourceSite site;
+    support::LogCapture log;
+};
+
+TEST_F(DataAssetLoad, BufferAndLanguageComeThroughTheQueue) {
+    Asset_Buffer buffer;
+    buffer.file = "data/table.bytes";
+    Publish(buffer, Zipped("rows"));
+    ASSERT_TRUE(Run(buffer.Load()));
+    EXPECT_TRUE(buffer.available());
+    EXPECT_EQ(std::string(buffer.buffer->begin(), buffer.buffer->end()), "rows");
+
+    Asset_Lang missing;
+    missing.file = "lang/none.bytes";
+    missing.setHashCode({1, 2, 3, 4});
+    ASSERT_TRUE(Run(missing.Load()));
+    EXPECT_TRUE(missing.error);
+    EXPECT_FALSE(missing.isDone);
+}
+
+TEST_F(DataAssetLoad, LuaIndexThenFetchesItsPack) {
+    auto db = std::make_shared<AssetDB>();
+    auto meta = std::make_shared<Asset_Lua>();
+    meta->file = "lua/meta64.bytes";
+    auto pack = std::make_shared<Asset_Lua>();
+    pack->file = "lua/pack.bytes";
+    db->Add(AssetType::Lua, meta);
+    db->Add(AssetType::Lua, pack);
+    Publish(*pack, "stored pages");
+    ByteWriter body;
+    body.WriteString("lua/pack.bytes");
+    body.WriteInt(7);
+    body.WriteInt(0);
+    body.WriteInt(12);
+    body.WriteInt(40);
+    ByteWriter index;
+    index.WriteInt(3);
+    index.WriteChild(body);
+    const Bytes plain = index.ToBuffer();
+    Publish(*meta, Zipped(std::string(plain.begin(), plain.end())));
+
+    ASSERT_TRUE(Run(meta->Load()));
+    EXPECT_TRUE(meta->available());
+    EXPECT_EQ(meta->pages().at(7).fullsize, 40);
+    EXPECT_EQ(site.CountOf("/ok/android/res/" + meta->bunker()), 1);
+}
+
+TEST_F(DataAssetLoad, CodeModuleAndDiagramRecordsDoNotLoad) {
+    Asset_Hotfix hotfix;
+    EXPECT_THROW(hotfix.Load(), InvalidOperationError);
+    Asset_Diagram diagram;
+    EXPECT_THROW(diagram.Load(), InvalidOperationError);
+}
+
+}  // namespace
+}  // namespace keln
