@@ -6,18 +6,12 @@
 #include <string_view>
 
 #include "framework/assets/catalogue/data_asset.h"
+#include "framework/assets/catalogue/file_page.h"
 
 // The file-backed kinds of the catalogue. What each does with its content is built beside the code that uses it;
 // here each keeps its record and its raw or parsed bytes.
 
 namespace keln {
-
-/// Where one Lua page lies in the pack, and its length once unpacked.
-struct FilePage {
-    int32_t offset = 0;
-    int32_t size = 0;
-    int32_t fullsize = 0;
-};
 
 /// A Lua page index, which locates every module's page in a pack file (itself a Lua record of the same catalogue),
 /// or that pack.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/assets/catalogue/file_page.h"
 #include "framework/foundation/vocabulary.h"
 #include "platform/core/delegate.h"
 #include "platform/core/routine.h"
@@ -25,13 +26,6 @@ public:
     virtual bool available() const = 0;
     /// Reads it now, synchronously.
     virtual void ReadSync() = 0;
-};
-
-/// Where a page lies in a pack file. `offset` and `size` locate the stored page; `fullsize` is its length unpacked.
-struct FilePage {
-    int32_t offset = 0;
-    int32_t size = 0;
-    int32_t fullsize = 0;
 };
 
 /// A pack file of Lua pages: in the package (`packed`, read as `file` under `root` through the package reader), or

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/assets/trees/file_page.h"
+#include "framework/assets/catalogue/file_page.h"
 #include "framework/assets/trees/tree_core.h"
 #include "framework/foundation/math/hash_code.h"
 #include "platform/core/bytes.h"

@@ -28,7 +28,6 @@ protected:
         support::StartDrivenPlatform();
         Device::SetPaths({.packed = "", .data = "", .persistent = persistent.path()});
         FileTools::Start();
-        net_test::StartHttpOnMainThread();
         ThreadSystem::Setup();
         RemoteAssetSite::ParseConfigInfo(Json::Object({{"ResourceURL", site.RootOf("ok")}}));
     }
