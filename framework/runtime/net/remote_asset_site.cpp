@@ -53,7 +53,7 @@ std::shared_ptr<IStorageService> GetStorage() {
     return config ? config->GetService() : nullptr;
 }
 
-std::string ObjectName(std::string_view file) { return "android" + std::string("/res/") + std::string(file); }
+std::string ObjectName(std::string_view file) { return "android/res/" + std::string(file); }
 
 std::string UriToFileName(std::string_view uri) {
     std::string_view name = uri.substr(uri.rfind('/') + 1);
@@ -86,7 +86,7 @@ void ParseConfigInfo(const Json& node) {
     if (address.ends_with('/')) address.pop_back();
     Site& site = GetSite();
     site.siteRoot = address;
-    site.platformRoot = site.siteRoot + "/" + "android";
+    site.platformRoot = site.siteRoot + "/android";
     site.resourceRoot = site.platformRoot + "/res";
 }
 
