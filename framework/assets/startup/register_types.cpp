@@ -1,7 +1,11 @@
 #include "framework/assets/register_types.h"
 
+#include <fmt/core.h>
+
+#include "framework/assets/startup/assembly_record.h"
 #include "framework/assets/startup/break_step.h"
 #include "framework/assets/startup/hotfix_dll.h"
+#include "platform/core/error.h"
 #include "platform/reflect/registration.h"
 
 namespace keln {
@@ -13,6 +17,28 @@ void RegisterStartupTypes(Module& module) {
         .StaticProperty("asmRecordFile", [] { return HotfixDll::asmRecordFile(); })
         .StaticProperty("currentVersionFile", [] { return HotfixDll::currentVersionFile(); })
         .StaticProperty("currentBundleFile", [] { return HotfixDll::currentBundleFile(); });
+    RegisterClass<AssemblyCache>(module, "keln.AssemblyCache")
+        .Constructor<>()
+        .Field("id", &AssemblyCache::id)
+        .Field("version", &AssemblyCache::version)
+        .Field("hash", &AssemblyCache::hash)
+        .Field("fileSize", &AssemblyCache::fileSize);
+    // The entries are reached through the record: a script reads them by key, puts and lists them.
+    RegisterClass<AssemblyRecord>(module, "keln.AssemblyRecord")
+        .Constructor<>()
+        .Method("Read", &AssemblyRecord::Read)
+        .Method("Write", &AssemblyRecord::Write)
+        .Method("ToString", &AssemblyRecord::ToString)
+        .Method("ContainsKey", [](const AssemblyRecord& r, const std::string& id) { return r.assemblies.Contains(id); })
+        .Method("Get",
+                [](const AssemblyRecord& r, const std::string& id) {
+                    const AssemblyCache* entry = r.assemblies.Find(id);
+                    if (!entry) throw ArgumentError(fmt::format("no assembly record entry {}", id));
+                    return *entry;
+                })
+        .Method("Put", [](AssemblyRecord& r, const AssemblyCache& entry) { r.assemblies.Put(entry); })
+        .Property("Count", [](const AssemblyRecord& r) { return static_cast<int64_t>(r.assemblies.size()); })
+        .Property("assemblies", [](const AssemblyRecord& r) { return r.assemblies.entries(); });
     // The manual step control sets `nextStep` to release a waiting pause.
     RegisterStatic(module, "keln.BreakStep")
         .StaticProperty(
