@@ -6,6 +6,7 @@
 
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/foundation/bindings/cpp_file_tools.h"
+#include "framework/foundation/math/guid.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "platform/core/error.h"
 #include "platform/core/safe_path.h"
@@ -22,7 +23,7 @@ std::string Without(std::string_view raw, std::string_view root) {
 
 }  // namespace
 
-std::string_view Asset_Lua::metaFile() { return sizeof(void*) == 8 ? "meta64.bytes" : "meta32.bytes"; }
+std::string_view Asset_Lua::metaFile() { return LuaReader::metaFile(); }
 
 void Asset_Lua::ParseBytes(Bytes bytes) {
     _pages.clear();
@@ -45,6 +46,22 @@ void Asset_Lua::ParseBytes(Bytes bytes) {
             _bunker = _packfile + "." + pack->hashCode().ToString();
         }
     }
+}
+
+int Asset_Lua::LoadLua(lua_State* L, std::string_view key) {
+    const auto found = _pages.find(GUID::GetHashCode(key));
+    if (found == _pages.end()) return -1;
+    LuaPack pack;
+    pack.name = name();
+    pack.mask = _mask;
+    if (_storge == AssetStorge::Stream) {
+        pack.packed = true;
+        pack.root = GetRootDirectory(_storge);
+        pack.file = _packfile;
+    } else {
+        pack.file = SafeJoin(FileTools::persistentCachePath(), _bunker);
+    }
+    return LoadLuaPage(L, key, pack, found->second);
 }
 
 std::string Asset_Lang::FileToID(std::string_view raw) { return ToLower("lang/" + Without(raw, ROOT)); }

@@ -7,6 +7,7 @@
 
 #include "framework/assets/catalogue/data_asset.h"
 #include "framework/assets/catalogue/file_page.h"
+#include "framework/assets/lua/lua_pages.h"
 
 // The file-backed kinds of the catalogue. What each does with its content is built beside the code that uses it;
 // here each keeps its record and its raw or parsed bytes.
@@ -14,10 +15,15 @@
 namespace keln {
 
 /// A Lua page index, which locates every module's page in a pack file (itself a Lua record of the same catalogue),
-/// or that pack.
-class Asset_Lua final : public DataAsset {
+/// or that pack. The Lua host takes the index as its page source.
+class Asset_Lua final : public DataAsset, public ILuaPages {
 public:
     Routine Load() override;
+    /// -1 when no page has the key's hash; otherwise the page, read from the packed pack for a packed index and
+    /// from the cached pack (`bunker` under the cache root) for any other.
+    int LoadLua(lua_State* L, std::string_view key) override;
+    bool available() const override { return DataAsset::available(); }
+    void ReadSync() override { Read(); }
     /// The index that the Lua host takes: the record whose file ends with this name.
     static std::string_view metaFile();
 

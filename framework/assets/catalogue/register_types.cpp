@@ -6,6 +6,7 @@
 #include "framework/assets/catalogue/asset_utils.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/catalogue/engine_assets.h"
+#include "framework/assets/lua/lua_pages.h"
 #include "framework/runtime/net/load_queue.h"
 #include "platform/reflect/registration.h"
 
@@ -226,9 +227,20 @@ void RegisterCatalogue(Module& module) {
         });
 }
 
+/// The Lua host's page index is the current catalogue's Lua record whose file ends with the name it asks for.
+void InstallLuaSheet() {
+    LuaReader::sheet() = [](std::string_view fileEnd) -> std::shared_ptr<ILuaPages> {
+        const auto db = AssetDB::instance();
+        const AssetSheet* sheet = db ? db->Sheet(AssetType::Lua) : nullptr;
+        if (!sheet) return nullptr;
+        return sheet->SelectOneWhere<Asset_Lua>([&](const Asset_Lua& lua) { return lua.file.ends_with(fileEnd); });
+    };
+}
+
 }  // namespace
 
 void RegisterCatalogueTypes(Module& module) {
+    InstallLuaSheet();
     RegisterEnums(module);
     RegisterVersions(module);
     RegisterRecords(module);
