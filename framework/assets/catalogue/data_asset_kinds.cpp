@@ -8,6 +8,7 @@
 #include "framework/foundation/bindings/cpp_file_tools.h"
 #include "framework/foundation/math/guid.h"
 #include "framework/foundation/runtime/file_tools.h"
+#include "framework/foundation/runtime/global_logger.h"
 #include "platform/core/error.h"
 #include "platform/core/safe_path.h"
 #include "platform/core/text.h"
@@ -75,6 +76,56 @@ std::shared_ptr<Asset_Tree> Asset_Tree::GetPackAsset() const {
     const std::string id = (folder.empty() ? std::string() : std::string(folder) + "/") +
                            std::string(FileTools::GetFileName(file)) + "_packed.bytes";
     return owner->SelectOne<Asset_Tree>(AssetType::Tree, id);
+}
+
+std::shared_ptr<ITreePackageAsset> Asset_Tree::PackageView::GetPackAsset() {
+    const auto pack = _record.GetPackAsset();
+    return pack ? std::shared_ptr<ITreePackageAsset>(pack, &pack->_view) : nullptr;
+}
+
+void Asset_Tree::ParseBytes(Bytes bytes) {
+    if (bytes.empty()) {
+        error = true;
+        return;
+    }
+    const auto shared = std::make_shared<const Bytes>(std::move(bytes));
+    std::shared_ptr<TreePackage> package;
+    ByteReader reader(shared);
+    if (shared->size() >= 8 && reader.ReadUint() == TreeCore::MAGIC_CODE) {
+        if (reader.ReadInt() != TreeCore::ENCODE_VERSION) {
+            error = true;
+            return;
+        }
+        package = std::make_shared<TreePackageV1>(&_view);
+    } else {
+        package = std::make_shared<TreePackageExpired>(&_view);
+    }
+    try {
+        package->Parse(shared);
+    } catch (const Error& failure) {
+        GlobalLogger::Error(fmt::format("{} does not parse: {}", file, failure.what()));
+        error = true;
+        return;
+    }
+    _package = std::move(package);
+}
+
+bool Asset_Tree::TryGetTree(std::string_view treeName, std::shared_ptr<TreeCore>& tree) {
+    tree = nullptr;
+    if (!_package) return false;
+    return _package->TryGet(FileTools::GetFileName(treeName), tree);
+}
+
+std::vector<std::shared_ptr<TreeCore>> Asset_Tree::GetTrees() {
+    return _package ? _package->GetTrees() : std::vector<std::shared_ptr<TreeCore>>{};
+}
+
+bool Asset_Tree::Contains(std::string_view fileName) { return _package && _package->Contains(fileName); }
+
+std::shared_ptr<TreeCore> Asset_Tree::GetData(std::string_view file) {
+    std::shared_ptr<TreeCore> tree;
+    if (_package) _package->TryGet(file, tree);
+    return tree;
 }
 
 std::string Asset_Video::URL(const std::string& file) {

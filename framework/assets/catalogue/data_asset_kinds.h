@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/assets/catalogue/data_asset.h"
 #include "framework/assets/catalogue/file_page.h"
 #include "framework/assets/lua/lua_pages.h"
+#include "framework/assets/trees/tree_package.h"
 
 // The file-backed kinds of the catalogue. What each does with its content is built beside the code that uses it;
 // here each keeps its record and its raw or parsed bytes.
@@ -67,7 +69,8 @@ protected:
     void OnDestroy() override { content.clear(); }
 };
 
-/// A tree package index or its pack.
+/// A tree package index or its pack. The index holds the package of its trees; a current-format package reads its
+/// pages from the pack record beside it.
 class Asset_Tree final : public DataAsset {
 public:
     Routine Load() override;
@@ -77,13 +80,42 @@ public:
     std::shared_ptr<Asset_Tree> GetPackAsset() const;
     /// Whether the lower-cased path holds "packed"; set once the record is read.
     bool isPackedFile = false;
-    Bytes content;
     AssetType type() const override { return AssetType::Tree; }
+
+    /// Looks the tree up under the file name of `treeName`, without folder and extension; false without a package.
+    bool TryGetTree(std::string_view treeName, std::shared_ptr<TreeCore>& tree);
+    /// The package's trees; none without a package.
+    std::vector<std::shared_ptr<TreeCore>> GetTrees();
+    bool Contains(std::string_view fileName);
+    /// The package's tree of that name, or null.
+    std::shared_ptr<TreeCore> GetData(std::string_view file);
+    /// Null until a file was parsed.
+    const std::shared_ptr<TreePackage>& package() const { return _package; }
 
 protected:
     void OnRead() override;
-    void ParseBytes(Bytes bytes) override { content = std::move(bytes); }
-    void OnDestroy() override { content.clear(); }
+    /// Empty bytes, an unsupported version or a package that does not parse set `error` and keep the package.
+    void ParseBytes(Bytes bytes) override;
+    void OnDestroy() override { _package.reset(); }
+
+private:
+    /// What a package sees of this record.
+    class PackageView final : public ITreePackageAsset {
+    public:
+        explicit PackageView(Asset_Tree& record) : _record(record) {}
+        std::string name() const override { return _record.name(); }
+        std::string file() const override { return _record.file; }
+        HashCode hashCode() const override { return _record.hashCode(); }
+        int32_t storge() const override { return static_cast<int32_t>(_record.storge()); }
+        std::shared_ptr<ITreePackageAsset> GetPackAsset() override;
+
+    private:
+        Asset_Tree& _record;
+    };
+
+    // The view outlives the package that points at it.
+    PackageView _view{*this};
+    std::shared_ptr<TreePackage> _package;
 };
 
 enum class BufferType : int32_t { ProtoVer = 0 };
