@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "framework/assets/catalogue/asset_db.h"
+#include "framework/assets/lang/x_lang.h"
 #include "framework/foundation/bindings/cpp_file_tools.h"
 #include "framework/foundation/math/guid.h"
+#include "framework/foundation/resources/resource_cipher.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "platform/core/error.h"
@@ -63,6 +65,25 @@ int Asset_Lua::LoadLua(lua_State* L, std::string_view key) {
         pack.file = SafeJoin(FileTools::persistentCachePath(), _bunker);
     }
     return LoadLuaPage(L, key, pack, found->second);
+}
+
+void Asset_Lang::ParseBytes(Bytes bytes) {
+    Bytes plain;
+    try {
+        plain = ResourceCipher::DecodeLanguage(std::move(bytes));
+    } catch (const Error& failure) {
+        GlobalLogger::Error(fmt::format("{} does not open: {}", file, failure.what()));
+        error = true;
+        return;
+    }
+    try {
+        XLang::Parse(lang, plain);
+    } catch (const Error& failure) {
+        GlobalLogger::Error(fmt::format("{} does not parse: {}", file, failure.what()));
+        error = true;
+        return;
+    }
+    error = false;
 }
 
 std::string Asset_Lang::FileToID(std::string_view raw) { return ToLower("lang/" + Without(raw, ROOT)); }

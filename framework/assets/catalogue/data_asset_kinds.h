@@ -58,15 +58,13 @@ public:
     /// "lang/" and the path without the root, lower-cased: a language file's catalogue id.
     static std::string FileToID(std::string_view raw);
     std::string lang;
-    Bytes content;
     AssetType type() const override { return AssetType::Lang; }
 
 protected:
-    void ParseBytes(Bytes bytes) override {
-        content = std::move(bytes);
-        error = false;
-    }
-    void OnDestroy() override { content.clear(); }
+    /// Opens a protected file and fills the text table with it for `lang`. A file that fails its check or does not
+    /// parse sets `error`; the first leaves the table as it was.
+    void ParseBytes(Bytes bytes) override;
+    void OnDestroy() override {}
 };
 
 /// A tree package index or its pack. The index holds the package of its trees; a current-format package reads its

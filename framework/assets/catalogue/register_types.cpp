@@ -6,6 +6,7 @@
 #include "framework/assets/catalogue/asset_utils.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/catalogue/engine_assets.h"
+#include "framework/assets/lang/lang_host.h"
 #include "framework/assets/lua/lua_pages.h"
 #include "framework/runtime/net/load_queue.h"
 #include "platform/reflect/registration.h"
@@ -237,10 +238,32 @@ void InstallLuaSheet() {
     };
 }
 
+/// The languages search the current catalogue's sheets and find the word list among its language files.
+class CatalogueLangHost final : public ILangHost {
+public:
+    void ForEachFile(LangSheet sheet,
+                     const std::function<bool(std::string_view name, std::string_view path)>& visit) override {
+        const auto db = AssetDB::instance();
+        const AssetSheet* found = db ? db->Sheet(static_cast<AssetType>(sheet)) : nullptr;
+        if (!found) return;
+        for (const auto& asset : found->Snapshot()) {
+            if (!visit(asset->name(), asset->file)) return;
+        }
+    }
+
+    std::optional<LangAsset> FindLangAsset(std::string_view id) override {
+        const auto db = AssetDB::instance();
+        const auto lang = db ? db->SelectOne<Asset_Lang>(AssetType::Lang, std::string(id)) : nullptr;
+        if (!lang) return std::nullopt;
+        return LangAsset{lang->storge(), lang->hashCode()};
+    }
+};
+
 }  // namespace
 
 void RegisterCatalogueTypes(Module& module) {
     InstallLuaSheet();
+    LangHost::Install(std::make_shared<CatalogueLangHost>());
     RegisterEnums(module);
     RegisterVersions(module);
     RegisterRecords(module);
