@@ -111,7 +111,16 @@ void RegisterRecords(Module& module) {
         .Method("Location", &DataAsset::Location);
     RegisterClass<Asset_Lua, DataAsset>(module, "keln.Asset_Lua");
     RegisterClass<Asset_Lang, DataAsset>(module, "keln.Asset_Lang").Field("lang", &Asset_Lang::lang);
-    RegisterClass<Asset_Tree, DataAsset>(module, "keln.Asset_Tree").Field("isPackedFile", &Asset_Tree::isPackedFile);
+    RegisterClass<Asset_Tree, DataAsset>(module, "keln.Asset_Tree")
+        .Field("isPackedFile", &Asset_Tree::isPackedFile)
+        .Method("TryGetTree",
+                [](Asset_Tree& tree, std::string name) {
+                    std::shared_ptr<TreeCore> found;
+                    return tree.TryGetTree(name, found) ? found : nullptr;
+                })
+        .Method("GetTrees", [](Asset_Tree& tree) { return tree.GetTrees(); })
+        .Method("Contains", [](Asset_Tree& tree, std::string name) { return tree.Contains(name); })
+        .Method("GetData", [](Asset_Tree& tree, std::string name) { return tree.GetData(name); });
     RegisterClass<Asset_Buffer, DataAsset>(module, "keln.Asset_Buffer")
         .Field("bufferType", &Asset_Buffer::bufferType)
         .Property("buffer", [](const Asset_Buffer& b) { return b.buffer.value_or(Bytes{}); });

@@ -2,8 +2,11 @@
 
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
+#include "framework/assets/register_types.h"
 #include "framework/assets/trees/tree_factory.h"
 #include "framework/foundation/serialize/byte_array_tools.h"
+#include "platform/script/lua_error.h"
+#include "platform/script/lua_state.h"
 #include "tests/framework/assets/catalogue/catalogue_fixture.h"
 #include "tests/framework/assets/trees/test_packages.h"
 #include "tests/support/log_capture.h"
@@ -67,6 +70,20 @@ TEST_F(TreeAsset, ACurrentPackageReadsItsTreesFromThePackPair) {
     EXPECT_EQ(index->GetData("Boss"), tree);
     EXPECT_EQ(index->GetData("Nobody"), nullptr);
     EXPECT_EQ(index->GetTrees().size(), 2u);
+
+    RegisterAssetTypes();
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    try {
+        state->Run(R"(
+            local record = host.keln.assetdb.AssetDB.instance:SelectOne(host.keln.AssetType.Tree,
+                "Assets/Res/Data/Output/Tree/ai/boss.bytes")
+            assert(record:TryGetTree("ai/Minion.bytes") ~= nil and record:TryGetTree("Nobody") == nil)
+            assert(record:Contains("Boss") and record:GetData("Boss") ~= nil and #record:GetTrees() == 2)
+        )",
+                   "=test");
+    } catch (const LuaError& error) {
+        ADD_FAILURE() << error.what();
+    }
 
     index->Destory();
     EXPECT_FALSE(index->package());
