@@ -69,7 +69,7 @@ protected:
 
 /// A tree package index or its pack. The index holds the package of its trees; a current-format package reads its
 /// pages from the pack record beside it.
-class Asset_Tree final : public DataAsset {
+class Asset_Tree final : public DataAsset, public IMulitDataAsset<TreeCore> {
 public:
     Routine Load() override;
     static constexpr std::string_view ROOT = "Assets/Res/Data/Output/Tree/";
@@ -86,7 +86,7 @@ public:
     std::vector<std::shared_ptr<TreeCore>> GetTrees();
     bool Contains(std::string_view fileName);
     /// The package's tree of that name, or null.
-    std::shared_ptr<TreeCore> GetData(std::string_view file);
+    std::shared_ptr<TreeCore> GetData(std::string_view file) override;
     /// Null until a file was parsed.
     const std::shared_ptr<TreePackage>& package() const { return _package; }
 
