@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/assets/catalogue/file_record.h"
 #include "platform/core/bytes.h"
@@ -40,6 +42,15 @@ protected:
     virtual void OnRead() {}
     virtual void OnDestroy() = 0;
     virtual void WriteExtra(ByteWriter&, ValuePool<std::string>&) {}
+};
+
+/// A data record that holds many named objects of one kind.
+template <class T>
+class IMulitDataAsset {
+public:
+    virtual ~IMulitDataAsset() = default;
+    /// The object stored under that name, or null.
+    virtual std::shared_ptr<T> GetData(std::string_view file) = 0;
 };
 
 }  // namespace keln

@@ -5,8 +5,12 @@
 #include <filesystem>
 
 #include "framework/assets/catalogue/asset_db.h"
+#include "framework/assets/lang/x_lang.h"
 #include "framework/foundation/bindings/cpp_file_tools.h"
+#include "framework/foundation/math/guid.h"
+#include "framework/foundation/resources/resource_cipher.h"
 #include "framework/foundation/runtime/file_tools.h"
+#include "framework/foundation/runtime/global_logger.h"
 #include "platform/core/error.h"
 #include "platform/core/safe_path.h"
 #include "platform/core/text.h"
@@ -22,7 +26,7 @@ std::string Without(std::string_view raw, std::string_view root) {
 
 }  // namespace
 
-std::string_view Asset_Lua::metaFile() { return sizeof(void*) == 8 ? "meta64.bytes" : "meta32.bytes"; }
+std::string_view Asset_Lua::metaFile() { return LuaReader::metaFile(); }
 
 void Asset_Lua::ParseBytes(Bytes bytes) {
     _pages.clear();
@@ -47,6 +51,41 @@ void Asset_Lua::ParseBytes(Bytes bytes) {
     }
 }
 
+int Asset_Lua::LoadLua(lua_State* L, std::string_view key) {
+    const auto found = _pages.find(GUID::GetHashCode(key));
+    if (found == _pages.end()) return -1;
+    LuaPack pack;
+    pack.name = name();
+    pack.mask = _mask;
+    if (_storge == AssetStorge::Stream) {
+        pack.packed = true;
+        pack.root = GetRootDirectory(_storge);
+        pack.file = _packfile;
+    } else {
+        pack.file = SafeJoin(FileTools::persistentCachePath(), _bunker);
+    }
+    return LoadLuaPage(L, key, pack, found->second);
+}
+
+void Asset_Lang::ParseBytes(Bytes bytes) {
+    Bytes plain;
+    try {
+        plain = ResourceCipher::DecodeLanguage(std::move(bytes));
+    } catch (const Error& failure) {
+        GlobalLogger::Error(fmt::format("{} does not open: {}", file, failure.what()));
+        error = true;
+        return;
+    }
+    try {
+        XLang::Parse(lang, plain);
+    } catch (const Error& failure) {
+        GlobalLogger::Error(fmt::format("{} does not parse: {}", file, failure.what()));
+        error = true;
+        return;
+    }
+    error = false;
+}
+
 std::string Asset_Lang::FileToID(std::string_view raw) { return ToLower("lang/" + Without(raw, ROOT)); }
 
 std::string Asset_Tree::FileToID(std::string_view raw) { return ToLower("tree/" + Without(raw, ROOT)); }
@@ -58,6 +97,56 @@ std::shared_ptr<Asset_Tree> Asset_Tree::GetPackAsset() const {
     const std::string id = (folder.empty() ? std::string() : std::string(folder) + "/") +
                            std::string(FileTools::GetFileName(file)) + "_packed.bytes";
     return owner->SelectOne<Asset_Tree>(AssetType::Tree, id);
+}
+
+std::shared_ptr<ITreePackageAsset> Asset_Tree::PackageView::GetPackAsset() {
+    const auto pack = _record.GetPackAsset();
+    return pack ? std::shared_ptr<ITreePackageAsset>(pack, &pack->_view) : nullptr;
+}
+
+void Asset_Tree::ParseBytes(Bytes bytes) {
+    if (bytes.empty()) {
+        error = true;
+        return;
+    }
+    const auto shared = std::make_shared<const Bytes>(std::move(bytes));
+    std::shared_ptr<TreePackage> package;
+    ByteReader reader(shared);
+    if (shared->size() >= 8 && reader.ReadUint() == TreeCore::MAGIC_CODE) {
+        if (reader.ReadInt() != TreeCore::ENCODE_VERSION) {
+            error = true;
+            return;
+        }
+        package = std::make_shared<TreePackageV1>(&_view);
+    } else {
+        package = std::make_shared<TreePackageExpired>(&_view);
+    }
+    try {
+        package->Parse(shared);
+    } catch (const Error& failure) {
+        GlobalLogger::Error(fmt::format("{} does not parse: {}", file, failure.what()));
+        error = true;
+        return;
+    }
+    _package = std::move(package);
+}
+
+bool Asset_Tree::TryGetTree(std::string_view treeName, std::shared_ptr<TreeCore>& tree) {
+    tree = nullptr;
+    if (!_package) return false;
+    return _package->TryGet(FileTools::GetFileName(treeName), tree);
+}
+
+std::vector<std::shared_ptr<TreeCore>> Asset_Tree::GetTrees() {
+    return _package ? _package->GetTrees() : std::vector<std::shared_ptr<TreeCore>>{};
+}
+
+bool Asset_Tree::Contains(std::string_view fileName) { return _package && _package->Contains(fileName); }
+
+std::shared_ptr<TreeCore> Asset_Tree::GetData(std::string_view file) {
+    std::shared_ptr<TreeCore> tree;
+    if (_package) _package->TryGet(file, tree);
+    return tree;
 }
 
 std::string Asset_Video::URL(const std::string& file) {

@@ -4,9 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/assets/catalogue/data_asset.h"
 #include "framework/assets/catalogue/file_page.h"
+#include "framework/assets/lua/lua_pages.h"
+#include "framework/assets/trees/tree_package.h"
 
 // The file-backed kinds of the catalogue. What each does with its content is built beside the code that uses it;
 // here each keeps its record and its raw or parsed bytes.
@@ -14,10 +17,15 @@
 namespace keln {
 
 /// A Lua page index, which locates every module's page in a pack file (itself a Lua record of the same catalogue),
-/// or that pack.
-class Asset_Lua final : public DataAsset {
+/// or that pack. The Lua host takes the index as its page source.
+class Asset_Lua final : public DataAsset, public ILuaPages {
 public:
     Routine Load() override;
+    /// -1 when no page has the key's hash; otherwise the page, read from the packed pack for a packed index and
+    /// from the cached pack (`bunker` under the cache root) for any other.
+    int LoadLua(lua_State* L, std::string_view key) override;
+    bool available() const override { return DataAsset::available(); }
+    void ReadSync() override { Read(); }
     /// The index that the Lua host takes: the record whose file ends with this name.
     static std::string_view metaFile();
 
@@ -50,19 +58,18 @@ public:
     /// "lang/" and the path without the root, lower-cased: a language file's catalogue id.
     static std::string FileToID(std::string_view raw);
     std::string lang;
-    Bytes content;
     AssetType type() const override { return AssetType::Lang; }
 
 protected:
-    void ParseBytes(Bytes bytes) override {
-        content = std::move(bytes);
-        error = false;
-    }
-    void OnDestroy() override { content.clear(); }
+    /// Opens a protected file and fills the text table with it for `lang`. A file that fails its check or does not
+    /// parse sets `error`; the first leaves the table as it was.
+    void ParseBytes(Bytes bytes) override;
+    void OnDestroy() override {}
 };
 
-/// A tree package index or its pack.
-class Asset_Tree final : public DataAsset {
+/// A tree package index or its pack. The index holds the package of its trees; a current-format package reads its
+/// pages from the pack record beside it.
+class Asset_Tree final : public DataAsset, public IMulitDataAsset<TreeCore> {
 public:
     Routine Load() override;
     static constexpr std::string_view ROOT = "Assets/Res/Data/Output/Tree/";
@@ -71,13 +78,42 @@ public:
     std::shared_ptr<Asset_Tree> GetPackAsset() const;
     /// Whether the lower-cased path holds "packed"; set once the record is read.
     bool isPackedFile = false;
-    Bytes content;
     AssetType type() const override { return AssetType::Tree; }
+
+    /// Looks the tree up under the file name of `treeName`, without folder and extension; false without a package.
+    bool TryGetTree(std::string_view treeName, std::shared_ptr<TreeCore>& tree);
+    /// The package's trees; none without a package.
+    std::vector<std::shared_ptr<TreeCore>> GetTrees();
+    bool Contains(std::string_view fileName);
+    /// The package's tree of that name, or null.
+    std::shared_ptr<TreeCore> GetData(std::string_view file) override;
+    /// Null until a file was parsed.
+    const std::shared_ptr<TreePackage>& package() const { return _package; }
 
 protected:
     void OnRead() override;
-    void ParseBytes(Bytes bytes) override { content = std::move(bytes); }
-    void OnDestroy() override { content.clear(); }
+    /// Empty bytes, an unsupported version or a package that does not parse set `error` and keep the package.
+    void ParseBytes(Bytes bytes) override;
+    void OnDestroy() override { _package.reset(); }
+
+private:
+    /// What a package sees of this record.
+    class PackageView final : public ITreePackageAsset {
+    public:
+        explicit PackageView(Asset_Tree& record) : _record(record) {}
+        std::string name() const override { return _record.name(); }
+        std::string file() const override { return _record.file; }
+        HashCode hashCode() const override { return _record.hashCode(); }
+        int32_t storge() const override { return static_cast<int32_t>(_record.storge()); }
+        std::shared_ptr<ITreePackageAsset> GetPackAsset() override;
+
+    private:
+        Asset_Tree& _record;
+    };
+
+    // The view outlives the package that points at it.
+    PackageView _view{*this};
+    std::shared_ptr<TreePackage> _package;
 };
 
 enum class BufferType : int32_t { ProtoVer = 0 };

@@ -85,6 +85,15 @@ Routine Asset_Tree::Load() {
         co_return;
     }
     ParseBytes(ByteArrayTools::UnZip(request->asset));
+    const auto pack = GetPackAsset();
+    if (!pack) throw Error(file + " has no pair packed");
+    const auto packRequest = RequestFile(*pack);
+    co_await Await(packRequest);
+    if (!Arrived(packRequest)) {
+        error = true;
+        co_return;
+    }
+    if (_package) _package->SetPackBuffer(std::make_shared<const Bytes>(packRequest->asset));
     isDone = true;
 }
 

@@ -6,6 +6,8 @@
 #include "framework/assets/catalogue/asset_utils.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/catalogue/engine_assets.h"
+#include "framework/assets/lang/lang_host.h"
+#include "framework/assets/lua/lua_pages.h"
 #include "framework/runtime/net/load_queue.h"
 #include "platform/reflect/registration.h"
 
@@ -109,7 +111,16 @@ void RegisterRecords(Module& module) {
         .Method("Location", &DataAsset::Location);
     RegisterClass<Asset_Lua, DataAsset>(module, "keln.Asset_Lua");
     RegisterClass<Asset_Lang, DataAsset>(module, "keln.Asset_Lang").Field("lang", &Asset_Lang::lang);
-    RegisterClass<Asset_Tree, DataAsset>(module, "keln.Asset_Tree").Field("isPackedFile", &Asset_Tree::isPackedFile);
+    RegisterClass<Asset_Tree, DataAsset>(module, "keln.Asset_Tree")
+        .Field("isPackedFile", &Asset_Tree::isPackedFile)
+        .Method("TryGetTree",
+                [](Asset_Tree& tree, std::string name) {
+                    std::shared_ptr<TreeCore> found;
+                    return tree.TryGetTree(name, found) ? found : nullptr;
+                })
+        .Method("GetTrees", [](Asset_Tree& tree) { return tree.GetTrees(); })
+        .Method("Contains", [](Asset_Tree& tree, std::string name) { return tree.Contains(name); })
+        .Method("GetData", [](Asset_Tree& tree, std::string name) { return tree.GetData(name); });
     RegisterClass<Asset_Buffer, DataAsset>(module, "keln.Asset_Buffer")
         .Field("bufferType", &Asset_Buffer::bufferType)
         .Property("buffer", [](const Asset_Buffer& b) { return b.buffer.value_or(Bytes{}); });
@@ -226,9 +237,42 @@ void RegisterCatalogue(Module& module) {
         });
 }
 
+/// The Lua host's page index is the current catalogue's Lua record whose file ends with the name it asks for.
+void InstallLuaSheet() {
+    LuaReader::sheet() = [](std::string_view fileEnd) -> std::shared_ptr<ILuaPages> {
+        const auto db = AssetDB::instance();
+        const AssetSheet* sheet = db ? db->Sheet(AssetType::Lua) : nullptr;
+        if (!sheet) return nullptr;
+        return sheet->SelectOneWhere<Asset_Lua>([&](const Asset_Lua& lua) { return lua.file.ends_with(fileEnd); });
+    };
+}
+
+/// The languages search the current catalogue's sheets and find the word list among its language files.
+class CatalogueLangHost final : public ILangHost {
+public:
+    void ForEachFile(LangSheet sheet,
+                     const std::function<bool(std::string_view name, std::string_view path)>& visit) override {
+        const auto db = AssetDB::instance();
+        const AssetSheet* found = db ? db->Sheet(static_cast<AssetType>(sheet)) : nullptr;
+        if (!found) return;
+        for (const auto& asset : found->Snapshot()) {
+            if (!visit(asset->name(), asset->file)) return;
+        }
+    }
+
+    std::optional<LangAsset> FindLangAsset(std::string_view id) override {
+        const auto db = AssetDB::instance();
+        const auto lang = db ? db->SelectOne<Asset_Lang>(AssetType::Lang, std::string(id)) : nullptr;
+        if (!lang) return std::nullopt;
+        return LangAsset{lang->storge(), lang->hashCode()};
+    }
+};
+
 }  // namespace
 
 void RegisterCatalogueTypes(Module& module) {
+    InstallLuaSheet();
+    LangHost::Install(std::make_shared<CatalogueLangHost>());
     RegisterEnums(module);
     RegisterVersions(module);
     RegisterRecords(module);

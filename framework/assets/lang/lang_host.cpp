@@ -42,10 +42,5 @@ ILangHost& current() { return *Installed(); }
 
 void Install(std::shared_ptr<ILangHost> host) { Installed() = host ? std::move(host) : std::make_shared<ILangHost>(); }
 
-SimpleEvent<>& onAssetManagerUpdate() {
-    static SimpleEvent<> event;
-    return event;
-}
-
 }  // namespace LangHost
 }  // namespace keln

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "framework/foundation/math/hash_code.h"
-#include "framework/foundation/runtime/simple_event.h"
 #include "framework/foundation/vocabulary.h"
 #include "framework/runtime/net/file_asset.h"
 
@@ -57,9 +56,6 @@ namespace LangHost {
 ILangHost& current();
 /// Null puts back the one that answers nothing.
 void Install(std::shared_ptr<ILangHost> host);
-
-/// The catalogue's update event: the catalogue invokes it when it is replaced.
-SimpleEvent<>& onAssetManagerUpdate();
 
 }  // namespace LangHost
 }  // namespace keln

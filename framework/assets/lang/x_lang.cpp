@@ -5,6 +5,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "framework/assets/catalogue/asset_db.h"
 #include "framework/foundation/serialize/byte_reader.h"
 #include "platform/core/error.h"
 #include "platform/scene/transform.h"
@@ -183,7 +184,7 @@ void Init() {
     State& s = S();
     if (s.initialised) return;
     s.initialised = true;
-    LangHost::onAssetManagerUpdate().AddListener(&OnCatalogueUpdate);
+    AssetDB::onAssetManagerUpdate().AddListener(&OnCatalogueUpdate);
 }
 
 void SetLua(std::string_view lua) {

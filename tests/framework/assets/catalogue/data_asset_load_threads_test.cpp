@@ -2,11 +2,13 @@
 
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
+#include "framework/assets/trees/tree_factory.h"
 #include "framework/foundation/serialize/byte_array_tools.h"
 #include "framework/runtime/net/load_queue.h"
 #include "framework/runtime/net/remote_asset_site.h"
 #include "framework/runtime/tasks/thread_system.h"
 #include "platform/device/device.h"
+#include "tests/framework/assets/trees/test_packages.h"
 #include "tests/framework/runtime/net/resource_site.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
@@ -91,6 +93,39 @@ TEST_F(DataAssetLoad, LuaIndexThenFetchesItsPack) {
     EXPECT_TRUE(meta->available());
     EXPECT_EQ(meta->pages().at(7).fullsize, 40);
     EXPECT_EQ(site.CountOf("/ok/android/res/" + meta->bunker()), 1);
+}
+
+TEST_F(DataAssetLoad, TreeIndexThenFetchesItsPackPairAndReadsTreesFromIt) {
+    using namespace keln::test;
+    TreeFactory::Register<TestNode>(kRoot);
+    TreeFactory::Register<TestNode>(kLeaf, [](IByteReader& reader, StringTable, TreeCore& node) {
+        dynamic_cast<TestNode&>(node).value = reader.ReadInt();
+    });
+    auto db = std::make_shared<AssetDB>();
+    auto index = std::make_shared<Asset_Tree>();
+    index->file = "tree/ai/boss.bytes";
+    auto pack = std::make_shared<Asset_Tree>();
+    pack->file = "tree/ai/boss_packed.bytes";
+    db->Add(AssetType::Tree, index);
+    db->Add(AssetType::Tree, pack);
+    const Package written = WritePackage(0x20155, {{"Boss", TreeOf(5)}});
+    Publish(*index, Zipped(std::string(written.index.begin(), written.index.end())));
+    Publish(*pack, std::string(written.pack.begin(), written.pack.end()));
+
+    ASSERT_TRUE(Run(index->Load()));
+    EXPECT_TRUE(index->available());
+    EXPECT_EQ(site.CountOf("/ok/android/res/" + pack->file + "." + pack->hashCode().ToString()), 1);
+    // Pages are read from the cached pack file, not from the downloaded bytes.
+    persistent.Write("cache/" + pack->file + "." + pack->hashCode().ToString(),
+                     std::string(written.pack.begin(), written.pack.end()));
+    std::shared_ptr<TreeCore> tree;
+    ASSERT_TRUE(index->TryGetTree("Boss", tree));
+    EXPECT_EQ(LeafValue(tree), 5);
+
+    Asset_Tree lonely;
+    lonely.file = "tree/lonely.bytes";
+    Publish(lonely, Zipped(std::string(written.index.begin(), written.index.end())));
+    EXPECT_THAT([&] { Run(lonely.Load()); }, testing::ThrowsMessage<Error>("tree/lonely.bytes has no pair packed"));
 }
 
 TEST_F(DataAssetLoad, CodeModuleAndDiagramRecordsDoNotLoad) {

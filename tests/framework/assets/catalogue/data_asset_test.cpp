@@ -77,7 +77,12 @@ TEST_F(DataAssetRead, MissingFileSetsBothFlagsAndOnlyTheLanguageClearsItsError) 
     lang.setStorge(AssetStorge::Stream);
     lang.Read();
     EXPECT_TRUE(lang.error);
-    folders.packed.Write(lang.file, Zipped("hello"));
+    ByteWriter table;
+    table.WriteString("hi");
+    table.WriteString("hello");
+    const Bytes plain = table.ToBuffer();
+    folders.packed.Write(lang.file, Zipped(std::string(plain.begin(), plain.end())));
+    lang.lang = "en";
     lang.Read();
     EXPECT_TRUE(lang.available());
 }

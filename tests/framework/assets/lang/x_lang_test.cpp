@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "framework/assets/catalogue/asset_db.h"
 #include "framework/foundation/serialize/byte_writer.h"
 #include "platform/core/error.h"
 #include "platform/reflect/module.h"
@@ -45,7 +46,7 @@ TEST_F(XLangTest, ParsesPairsAndSkipsTheLanguageThatIsCurrent) {
 
     XLang::Init();
     XLang::Init();
-    LangHost::onAssetManagerUpdate().Invoke();
+    AssetDB::onAssetManagerUpdate().Invoke();
     EXPECT_EQ(XLang::currentLang(), "");
     XLang::Parse("vi", LangFile({{"ok", "other"}}));
     EXPECT_EQ(Text("ok"), "other");

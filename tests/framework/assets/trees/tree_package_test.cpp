@@ -9,6 +9,7 @@
 #include "framework/foundation/runtime/global_logger.h"
 #include "platform/device/device.h"
 #include "tests/framework/assets/trees/test_nodes.h"
+#include "tests/framework/assets/trees/test_packages.h"
 #include "tests/support/error_of.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/peer.h"
@@ -24,8 +25,6 @@ using support::TreeNodeSpec;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
-
-constexpr int32_t kRoot = 1, kLeaf = 2;
 
 /// A catalogue record as the package sees it.
 class FakeAsset : public ITreePackageAsset {
@@ -45,77 +44,6 @@ private:
     HashCode hash_;
     int32_t storge_;
 };
-
-/// Lays out an index and its pack with Python's struct and zlib: each page is scrambled with the mask first (unless
-/// it is 0) and compressed second. Prints the index, the pack and the pack's MD5, in hex.
-constexpr const char* kPackageWriter = R"(
-import hashlib, struct, sys, zlib
-mask = int(sys.argv[1])
-def key(name):
-    h = 0
-    units = name.encode('utf-16-le')
-    for i in range(0, len(units), 2):
-        h = (h * 31 + int.from_bytes(units[i:i + 2], 'little')) & 0xffffffff
-    return h - (1 << 32) if h >= 1 << 31 else h
-def scramble(data, m):
-    data, value, at, step = bytearray(data), m & 0xff, (m >> 8) & 0xff, (m >> 16) & 0xff
-    while at < len(data):
-        data[at] ^= value
-        at += step
-        step += 1
-    return bytes(data)
-pack, entries = b'', b''
-for pair in sys.argv[2:]:
-    name, tree = pair.split('=')
-    tree = bytes.fromhex(tree)
-    page = zlib.compress(scramble(tree, mask) if mask else tree)
-    entries += struct.pack('<iiii', key(name), len(pack), len(page), len(tree))
-    pack += page
-index = struct.pack('<IIii', 0xAB3FF3BA, 1, mask, 6) + b'unused' + struct.pack('<i', len(entries)) + entries
-print(index.hex())
-print(pack.hex())
-print(hashlib.md5(pack).hexdigest())
-)";
-
-Bytes FromHex(std::string_view hex) {
-    Bytes bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    return bytes;
-}
-
-std::string Hex(const Bytes& bytes) {
-    std::string hex;
-    for (const uint8_t byte : bytes) hex += fmt::format("{:02x}", byte);
-    return hex;
-}
-
-struct Package {
-    Bytes index, pack;
-    HashCode packHash;
-};
-
-Package WritePackage(int32_t mask, const std::vector<std::pair<std::string, Bytes>>& trees) {
-    std::vector<std::string> arguments{std::to_string(mask)};
-    for (const auto& [name, tree] : trees) arguments.push_back(name + "=" + Hex(tree));
-    std::istringstream lines(support::RunPython(kPackageWriter, {}, arguments));
-    std::string index, pack, hash;
-    std::getline(lines, index);
-    std::getline(lines, pack);
-    std::getline(lines, hash);
-    return {FromHex(index), FromHex(pack), HashCode::Parse(hash)};
-}
-
-/// A tree whose one leaf carries `value`.
-Bytes TreeOf(int32_t value) {
-    TreeNodeSpec leaf{kLeaf, {}, {}};
-    leaf.fields.Put(value);
-    return TreeFile({"tree"}, kRoot, {leaf});
-}
-
-int32_t LeafValue(const std::shared_ptr<TreeCore>& tree) {
-    return std::dynamic_pointer_cast<TestNode>(tree->GetChildAt(0))->value;
-}
 
 class TreePackageTest : public testing::Test {
 protected:
