@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/assets/catalogue/asset_type.h"
 #include "framework/assets/lang/lang_host.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
@@ -30,18 +31,6 @@ intptr_t Handle() {
         return 0;
     }
     return current->ptr();
-}
-
-std::string_view StorageName(AssetStorge storge) {
-    switch (storge) {
-        case AssetStorge::Stream:
-            return "Stream";
-        case AssetStorge::Persist:
-            return "Persist";
-        case AssetStorge::Remote:
-            return "Remote";
-    }
-    return "Unknown";
 }
 
 /// "lang/" and the path below the language root, lower-cased.
@@ -93,7 +82,7 @@ void CppSensitive::Load(const std::string& file, bool uncompress) {
             handle = sensitive_read_asset(FileTools::streamAssetAssetsPath().c_str(), id.c_str(), uncompress ? 1 : 0);
             break;
         default:
-            throw InvalidOperationError(fmt::format("asset.storage {0} not supported", StorageName(asset->storge)));
+            throw InvalidOperationError(fmt::format("asset.storage {0} not supported", AssetStorgeName(asset->storge)));
     }
     if (handle == 0) throw InvalidOperationError(fmt::format("word pool {0} not exist", file));
     Current() = std::make_shared<CppSensitive>(handle, file, uncompress);
