@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "framework/assets/catalogue/asset_type.h"
+#include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/lang/lang_host.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
@@ -33,13 +34,6 @@ intptr_t Handle() {
     return current->ptr();
 }
 
-/// "lang/" and the path below the language root, lower-cased.
-std::string LangFileToId(std::string_view file) {
-    constexpr std::string_view prefix = "Assets/Res/Lang/";
-    if (file.substr(0, prefix.size()) == prefix) file.remove_prefix(prefix.size());
-    return "lang/" + ToLower(file);
-}
-
 int32_t Size(const std::string& text) { return static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX)); }
 
 }  // namespace
@@ -63,7 +57,7 @@ void CppSensitive::Load(const std::string& file, bool uncompress) {
         return;
     }
     DropCurrent();
-    const std::string id = LangFileToId(file);
+    const std::string id = Asset_Lang::FileToID(file);
     const std::optional<LangAsset> asset = LangHost::current().FindLangAsset(id);
     if (!asset) {
         GlobalLogger::Error(fmt::format("CppSensitive Lang Asset lost: {0}", file));
