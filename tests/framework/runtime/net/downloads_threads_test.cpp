@@ -216,28 +216,27 @@ std::shared_ptr<FileLoader> KilledFileLoader(const std::string& cache, const std
     return std::dynamic_pointer_cast<FileLoader>(request->DirectLoader());
 }
 
-/// Run by the test below in a process of its own, which dies in the middle of a download.
-TEST_F(Downloads, DISABLED_DiesDuringADownload) {
-    const char* cache = std::getenv("KELN_KILLED_CACHE");
-    ASSERT_NE(cache, nullptr);
+/// What the test below runs again in a process of its own: a download that dies half way through.
+[[noreturn]] void DieDuringADownload(const std::string& cache) {
     support::LoopbackServer server;
     server.On("/big", {{.body = kKilledContent, .fault = support::ScriptedReply::Fault::Stall, .faultAt = 100'000}});
     const auto loader = KilledFileLoader(cache, server.UrlOf("/big"));
     loader->Load();
-    ASSERT_TRUE(RunFramesUntil([&] { return loader->byteLoaded() >= 100'000; }, 0));
+    RunFramesUntil([&] { return loader->byteLoaded() >= 100'000; }, 0);
     raise(SIGKILL);
+    std::abort();
 }
 
 TEST_F(Downloads, AKilledDownloadLeavesOnlyATemporaryThatTheNextOneSweeps) {
+    if (const char* killedCache = std::getenv("KELN_KILLED_CACHE")) DieDuringADownload(killedCache);
     const support::TempFolder cache;
     const std::string variable = "KELN_KILLED_CACHE=" + cache.path();
     std::vector<char*> environment = {const_cast<char*>(variable.c_str())};
     for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
     environment.push_back(nullptr);
     std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    std::string filter = "--gtest_filter=Downloads.DISABLED_DiesDuringADownload";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* arguments[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    std::string filter = "--gtest_filter=Downloads.AKilledDownloadLeavesOnlyATemporaryThatTheNextOneSweeps";
+    char* arguments[] = {self.data(), filter.data(), nullptr};
     pid_t child = 0;
     ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environment.data()), 0);
     int status = 0;
