@@ -116,7 +116,7 @@ void RunClient(const Options& options, const Application& application, std::opti
     keln::RegisterShellTypes();
     // The desktop has no application around the client, so this one plays it.
     Android::SetHost(std::make_shared<StandInHost>());
-    // The first scene holds the start-up component, which runs the start hooks' road from there to the game's entry.
+    // The start-up component plugs in here: the shell registers it, and the package's first scene holds it.
     Engine::Start([&] {
         if (options.package.empty())
             Scene::Load(application.firstScene);

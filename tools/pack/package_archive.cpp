@@ -77,6 +77,8 @@ Bytes PackageArchive::ToBytes() const {
         directory.insert(directory.end(), name.begin(), name.end());
     }
     const uint64_t directoryOffset = body.size();
+    if (directoryOffset + directory.size() >= kZipLimit)
+        throw PackError("the package would pass 4 GiB, which it cannot hold");
     body.insert(body.end(), directory.begin(), directory.end());
     Put32(body, 0x06054b50);
     Put16(body, 0);
