@@ -42,8 +42,9 @@ struct Options {
     std::string screenshot;
 };
 
-/// What the package says of itself: the scene to load first.
+/// The package, where its packed files are, and the scene it loads first.
 struct Application {
+    std::string file;
     std::string packedPath;
     std::string firstScene;
 };
@@ -51,7 +52,7 @@ struct Application {
 /// The package's first scene, or the empty scene without a package. None, after saying why in one line, when the
 /// package cannot be opened.
 std::optional<Application> OpenPackage(const Options& options) {
-    if (options.package.empty()) return Application{{}, "Empty"};
+    if (options.package.empty()) return Application{{}, {}, "Empty"};
     const std::string package = std::filesystem::absolute(options.package).lexically_normal().string();
     const auto fail = [&](std::string_view why) {
         fmt::print(stderr, "keln-client: cannot open the package {}: {}\n", options.package, why);
@@ -59,7 +60,7 @@ std::optional<Application> OpenPackage(const Options& options) {
     };
     std::error_code error;
     if (!std::filesystem::is_regular_file(package, error)) return fail("no such file");
-    Application application{fmt::format("{}!/{}", package, kPackedFolder), {}};
+    Application application{package, fmt::format("{}!/{}", package, kPackedFolder), {}};
     const std::string described = fmt::format("{}/{}", application.packedPath, kApplicationFile);
     try {
         if (!PackedFileExists(described))
@@ -77,7 +78,7 @@ bool SetUpDevice(const Options& options, const Application& application) {
     try {
         if (!options.package.empty()) {
             Device::SetPaths({.packed = application.packedPath,
-                              .data = std::filesystem::absolute(options.package).lexically_normal().string(),
+                              .data = application.file,
                               .persistent = std::filesystem::absolute(options.data).lexically_normal().string()});
             keln::FileTools::Start();
         }
