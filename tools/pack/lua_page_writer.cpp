@@ -37,25 +37,32 @@ int32_t CheckedSize(size_t size, std::string_view what) {
 
 }  // namespace
 
-LuaPages WriteLuaPages(const std::map<std::string, std::string>& modules, const std::string& packFile, int32_t mask,
-                       bool protect) {
+LuaPages WriteLuaPages(const LuaModules& modules, const std::string& packFile, int32_t mask, bool protect) {
     std::map<int32_t, Page> pages;
-    LuaPages written;
-    for (const auto& [key, source] : modules) {
+    const auto enter = [&](std::string_view key, const Page& page) {
         const int32_t hash = GUID::GetHashCode(key);
         if (const auto taken = pages.find(hash); taken != pages.end()) {
             throw PackError(
                 fmt::format("the Lua modules {} and {} have the same key hash; rename one", taken->second.key, key));
         }
+        pages[hash] = {key, page.offset, page.size, page.fullsize};
+    };
+    LuaPages written;
+    std::map<std::string_view, Page> stored;
+    for (const auto& [key, source] : modules.sources) {
         Bytes payload = PayloadOf(source, protect);
         const int32_t fullsize = CheckedSize(payload.size(), key);
         tarnvek::GameCpp::Xor(payload, mask);
-        const Bytes stored = ByteArrayTools::Zip(payload);
+        const Bytes zipped = ByteArrayTools::Zip(payload);
         const int32_t offset = CheckedSize(written.pack.size(), packFile);
-        written.pack.insert(written.pack.end(), stored.begin(), stored.end());
+        written.pack.insert(written.pack.end(), zipped.begin(), zipped.end());
         CheckedSize(written.pack.size(), packFile);
-        pages[hash] = {key, offset, static_cast<int32_t>(stored.size()), fullsize};
+        const Page page{key, offset, static_cast<int32_t>(zipped.size()), fullsize};
+        enter(key, page);
+        stored[key] = page;
     }
+    for (const auto& [alias, key] : modules.aliases) enter(alias, stored.at(key));
+
     ByteWriter body;
     body.WriteString(packFile);
     for (const auto& [hash, page] : pages) {
@@ -96,10 +103,11 @@ LuaPagesContent ReadLuaPages(ByteSpan index, ByteSpan pack) {
     return content;
 }
 
-LuaPagesContent ContentOf(const std::map<std::string, std::string>& modules, const std::string& packFile,
-                          int32_t mask) {
+LuaPagesContent ContentOf(const LuaModules& modules, const std::string& packFile, int32_t mask) {
     LuaPagesContent content{packFile, mask, {}};
-    for (const auto& [key, source] : modules) content.sources[GUID::GetHashCode(key)] = source;
+    for (const auto& [key, source] : modules.sources) content.sources[GUID::GetHashCode(key)] = source;
+    for (const auto& [alias, key] : modules.aliases)
+        content.sources[GUID::GetHashCode(alias)] = modules.sources.at(key);
     return content;
 }
 

@@ -20,10 +20,16 @@ struct LuaPages {
     Bytes pack;
 };
 
-/// `modules` maps module keys to their source. Throws `PackError` when two keys share a hash, or the pack would pass
-/// 2 GiB.
-LuaPages WriteLuaPages(const std::map<std::string, std::string>& modules, const std::string& packFile, int32_t mask,
-                       bool protect);
+/// Module sources by key, and further keys that lead to the page of a module.
+struct LuaModules {
+    std::map<std::string, std::string> sources;
+    /// From an alias to the key of a module in `sources`.
+    std::map<std::string, std::string> aliases;
+};
+
+/// One page per module, found under its key and its aliases. Throws `PackError` when two keys share a hash, or the
+/// pack would pass 2 GiB.
+LuaPages WriteLuaPages(const LuaModules& modules, const std::string& packFile, int32_t mask, bool protect);
 
 /// The reverse, for comparing with a publication: module sources by key hash, and the pack's path. Throws on anything
 /// that is not such a pair.
@@ -35,6 +41,6 @@ struct LuaPagesContent {
 };
 LuaPagesContent ReadLuaPages(ByteSpan index, ByteSpan pack);
 /// What `ReadLuaPages` gives for what `WriteLuaPages` was given.
-LuaPagesContent ContentOf(const std::map<std::string, std::string>& modules, const std::string& packFile, int32_t mask);
+LuaPagesContent ContentOf(const LuaModules& modules, const std::string& packFile, int32_t mask);
 
 }  // namespace keln::pack

@@ -119,15 +119,23 @@ void AddBundles(const ContentManifest& manifest, PackPlan& plan, const Progress&
 void AddLua(const ContentManifest& manifest, PackPlan& plan, const Progress& progress) {
     if (!manifest.lua) return;
     const LuaSource& lua = *manifest.lua;
-    std::map<std::string, std::string> modules;
+    LuaModules modules;
+    // The host asks for a module by the bare name of its file, and scripts by its dotted path; both find it, as long
+    // as no other module has the same bare name.
+    std::map<std::string, std::vector<std::string>> bareNames;
     for (const auto& [path, source] : FilesBelow(lua.folder)) {
         if (!path.ends_with(".lua")) continue;
         std::string key = path.substr(0, path.size() - 4);
+        std::string bare = key.substr(key.rfind('/') + 1);
         std::replace(key.begin(), key.end(), '/', '.');
+        if (bare != key) bareNames[std::move(bare)].push_back(key);
         const Bytes text = ReadSource(source);
-        modules.emplace(std::move(key), std::string(platform::AsText(text)));
+        modules.sources.emplace(std::move(key), std::string(platform::AsText(text)));
     }
-    if (modules.empty()) throw PackError(fmt::format("lua: {} holds no .lua file", lua.folder.string()));
+    if (modules.sources.empty()) throw PackError(fmt::format("lua: {} holds no .lua file", lua.folder.string()));
+    for (const auto& [bare, keys] : bareNames) {
+        if (keys.size() == 1 && !modules.sources.contains(bare)) modules.aliases.emplace(bare, keys.front());
+    }
     const LuaPages pages = WriteLuaPages(modules, lua.pack, lua.mask, manifest.protect);
     const auto content = std::make_shared<LuaPagesContent>(ContentOf(modules, lua.pack, lua.mask));
     // The index records offsets into the pack, so the two are the same as before only together.
@@ -143,7 +151,8 @@ void AddLua(const ContentManifest& manifest, PackPlan& plan, const Progress& pro
     };
     plan.files.push_back({AssetType::Lua, lua.index, pages.index, pairSame, {}});
     plan.files.push_back({AssetType::Lua, lua.pack, pages.pack, pairSame, {}});
-    progress(fmt::format("lua: {} modules, pages {} bytes, index {}", modules.size(), pages.pack.size(), lua.index));
+    progress(
+        fmt::format("lua: {} modules, pages {} bytes, index {}", modules.sources.size(), pages.pack.size(), lua.index));
 }
 
 void AddModules(const ContentManifest& manifest, const fs::path& modulesFolder, PackPlan& plan,

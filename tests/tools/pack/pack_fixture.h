@@ -18,7 +18,9 @@ class PackFixture : public testing::Test {
 protected:
     /// Lua modules by file, below the content's "lua" folder.
     std::map<std::string, std::string> lua = {{"Main.lua", "return { answer = 6 * 7 }"},
-                                              {"ui/panel.lua", "return 'panel'"}};
+                                              {"ui/panel.lua", "return 'panel'"},
+                                              {"ui/hud/menu.lua", "return 'hud'"},
+                                              {"menu/menu.lua", "return 'menu'"}};
     std::string version = "1.0.1";
     bool protect = false;
 

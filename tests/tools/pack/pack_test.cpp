@@ -42,7 +42,9 @@ void ExpectTheClientReadsIt(const std::string& root) {
     LuaManager::Init();
     for (Routine load = LuaManager::LoadFile(); load.Step();) {
     }
-    CheckLua("assert(require('Main').answer == 42 and require('ui.panel') == 'panel')");
+    CheckLua("assert(require('Main').answer == 42 and require('ui.panel') == 'panel' and require('panel') == 'panel')");
+    // A bare name that two modules share leads to neither.
+    CheckLua("assert(require('ui.hud.menu') == 'hud' and not pcall(require, 'menu'))");
 
     const auto db = AssetDB::instance();
     const auto bar = db->SelectOne<Asset_Prefab>(AssetType::Prefab, "bar.prefab");
