@@ -1,5 +1,6 @@
 #include "shell/register_types.h"
 
+#include "framework/entity/register_types.h"
 #include "framework/ui/register_types.h"
 #include "platform/reflect/module.h"
 #include "platform/reflect/registration.h"
@@ -23,6 +24,7 @@ void RegisterCacheTypes(Module& module) {
 void RegisterShellTypes() {
     if (Module::Find("shell")) return;
     RegisterUiTypes();
+    RegisterEntityTypes();
     Module& module = Module::Create("shell");
     RegisterCacheTypes(module);
     // The services that need nothing from the game start before its first scene loads.
