@@ -10,6 +10,7 @@ void RegisterUiTypes() {
     RegisterAssetTypes();
     Module& module = Module::Create("ui");
     RegisterUiCoreTypes(module);
+    RegisterUiInputTypes(module);
 }
 
 }  // namespace keln

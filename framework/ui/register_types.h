@@ -13,5 +13,6 @@ void RegisterUiTypes();
 
 /// One for each folder, in its register_types.cpp.
 void RegisterUiCoreTypes(Module& module);
+void RegisterUiInputTypes(Module& module);
 
 }  // namespace keln
