@@ -11,6 +11,8 @@ void RegisterUiTypes() {
     Module& module = Module::Create("ui");
     RegisterUiCoreTypes(module);
     RegisterUiInputTypes(module);
+    RegisterUiImageTypes(module);
+    RegisterUiDataTypes(module);
 }
 
 }  // namespace keln

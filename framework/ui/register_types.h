@@ -14,5 +14,7 @@ void RegisterUiTypes();
 /// One for each folder, in its register_types.cpp.
 void RegisterUiCoreTypes(Module& module);
 void RegisterUiInputTypes(Module& module);
+void RegisterUiImageTypes(Module& module);
+void RegisterUiDataTypes(Module& module);
 
 }  // namespace keln
