@@ -77,17 +77,17 @@ std::string DefaultEndpoint() { return std::string("https://") + settings::kErro
 
 /// The process-wide state. Never freed: `Capture` may be called while the process ends, after every destructor.
 struct State {
-    /// For the ring, the groups, `dirty`, the flush flags and the persisted counts. Re-entrant, as is `diskGate`.
-    std::recursive_mutex gate;
-    std::deque<std::string> ring;
-    std::vector<ClientErrorLog::Report> reports;
+    /// For the ring, the groups, `dirty`, the flush flags and the persisted counts. Re-entrant, as is `DiskGate`.
+    std::recursive_mutex Gate;
+    std::deque<std::string> Ring;
+    std::vector<ClientErrorLog::Report> Reports;
     bool dirty = false;
     std::string session;
     std::string endpoint = DefaultEndpoint();
     ClientErrorLog* instance = nullptr;
-    /// For every access to the queue folder and its files. Only ever taken inside `gate`, never the other way round.
-    std::recursive_mutex diskGate;
-    /// Signalled, under `gate`, when a flush ends.
+    /// For every access to the queue folder and its files. Whoever holds both took `Gate` first.
+    std::recursive_mutex DiskGate;
+    /// Signalled, under `Gate`, when a flush ends.
     std::condition_variable_any flushEnded;
     /// Set once the process has begun to end: the digest library may be gone by then.
     std::atomic<bool> ending = false;
@@ -127,9 +127,9 @@ bool IsPlainHttpsAddress(const std::string& url, std::string& absolute) {
 /// What a flush worker shares with the instance that handed it its work.
 struct ClientErrorLog::Disk {
     std::string folder;
-    /// Under `diskGate`: once set, a flush writes nothing more.
+    /// Under `DiskGate`: once set, a flush writes nothing more.
     bool quitting = false;
-    /// Under `gate`.
+    /// Under `Gate`.
     bool flushing = false;
     std::map<std::string, int32_t> persistedCounts;
 };
@@ -140,10 +140,10 @@ void ClientErrorLog::Boot() {
     try {
         State& state = Shared();
         {
-            const std::lock_guard lock(state.gate);
+            const std::lock_guard lock(state.Gate);
             if (!state.instance) state.session = NewSession();
-            state.ring.clear();
-            state.reports.clear();
+            state.Ring.clear();
+            state.Reports.clear();
             state.dirty = false;
         }
         // The digest library and the HTTP client tidy themselves away at exit in handlers that they register on first
@@ -170,17 +170,17 @@ void ClientErrorLog::Capture(std::string_view message, std::string_view stack, L
         std::string fingerprint;
         if (IsReported(type) && !state.ending) fingerprint = Fingerprint(typeName, cleanStack, cleanMessage);
 
-        const std::lock_guard lock(state.gate);
-        state.ring.push_back(fmt::format("{}: {}", typeName, cleanMessage));
-        while (state.ring.size() > kRingLines) state.ring.pop_front();
+        const std::lock_guard lock(state.Gate);
+        state.Ring.push_back(fmt::format("{}: {}", typeName, cleanMessage));
+        while (state.Ring.size() > kRingLines) state.Ring.pop_front();
         if (fingerprint.empty()) return;
-        for (Report& report : state.reports) {
+        for (Report& report : state.Reports) {
             if (report.fingerprint != fingerprint) continue;
             if (report.count < kMaxCount) ++report.count;
             state.dirty = true;
             return;
         }
-        if (state.reports.size() >= MaxGroups) return;
+        if (state.Reports.size() >= MaxGroups) return;
         Report report;
         report.event_id = state.session + "-" + fingerprint;
         report.session_id = state.session;
@@ -188,9 +188,9 @@ void ClientErrorLog::Capture(std::string_view message, std::string_view stack, L
         report.type = typeName;
         report.message = cleanMessage;
         report.stack = cleanStack;
-        report.logs.assign(state.ring.begin(), state.ring.end());
+        report.logs.assign(state.Ring.begin(), state.Ring.end());
         report.count = 1;
-        state.reports.push_back(std::move(report));
+        state.Reports.push_back(std::move(report));
         state.dirty = true;
     } catch (const std::exception&) {
         // Nothing that is logged may fail because of this.
@@ -223,11 +223,11 @@ void ClientErrorLog::Configure(const std::string& url, const std::string& resVer
         State& state = Shared();
         std::string absolute;
         if (IsPlainHttpsAddress(url, absolute)) {
-            const std::lock_guard lock(state.gate);
+            const std::lock_guard lock(state.Gate);
             state.endpoint = std::move(absolute);
         }
         if (ClientErrorLog* log = state.instance; log && !resVersion.empty())
-            log->resource_ = Clean(resVersion, kResourceLength);
+            log->resource = Clean(resVersion, kResourceLength);
         Milestone(kConfigFetched);
     } catch (const std::exception&) {
     }
@@ -235,7 +235,7 @@ void ClientErrorLog::Configure(const std::string& url, const std::string& resVer
 
 void ClientErrorLog::ResourceVersion(const std::string& value) {
     try {
-        if (ClientErrorLog* log = Shared().instance) log->resource_ = Clean(value, kResourceLength);
+        if (ClientErrorLog* log = Shared().instance) log->resource = Clean(value, kResourceLength);
     } catch (const std::exception&) {
     }
 }
@@ -243,26 +243,26 @@ void ClientErrorLog::ResourceVersion(const std::string& value) {
 void ClientErrorLog::Identity(const std::string& accountId, const std::string& roleId) {
     try {
         if (ClientErrorLog* log = Shared().instance) {
-            log->account_ = Clean(accountId, kIdentityLength);
-            log->role_ = Clean(roleId, kIdentityLength);
+            log->account = Clean(accountId, kIdentityLength);
+            log->role = Clean(roleId, kIdentityLength);
         }
     } catch (const std::exception&) {
     }
 }
 
 std::string ClientErrorLog::endpoint() {
-    const std::lock_guard lock(Shared().gate);
+    const std::lock_guard lock(Shared().Gate);
     return Shared().endpoint;
 }
 
 std::string ClientErrorLog::session() {
-    const std::lock_guard lock(Shared().gate);
+    const std::lock_guard lock(Shared().Gate);
     return Shared().session;
 }
 
 std::vector<ClientErrorLog::Report> ClientErrorLog::Reports() {
-    const std::lock_guard lock(Shared().gate);
-    return Shared().reports;
+    const std::lock_guard lock(Shared().Gate);
+    return Shared().Reports;
 }
 
 platform::Ref<ClientErrorLog> ClientErrorLog::instance() { return Shared().instance; }
@@ -281,31 +281,31 @@ void ClientErrorLog::OnWake() {
 
 void ClientErrorLog::Wake() {
     {
-        const std::lock_guard lock(Shared().gate);
+        const std::lock_guard lock(Shared().Gate);
         Shared().instance = this;
     }
     disk_ = std::make_shared<Disk>();
     platform_ = platform::ToString(platform::Device::platformKind());
-    version_ = platform::Device::applicationVersion();
-    device_ = Clean(platform::Device::model(), kDeviceLength);
-    os_ = Clean(platform::Device::operatingSystem(), kOsLength);
-    memory_ = platform::Device::systemMemoryMegabytes();
-    folder_ = platform::Device::persistentPath() + "/" + kFolderName;
-    marker_ = folder_ + "/" + kMarkerName;
-    fs::create_directories(folder_);
-    disk_->folder = folder_;
+    version = platform::Device::applicationVersion();
+    device = Clean(platform::Device::model(), kDeviceLength);
+    os = Clean(platform::Device::operatingSystem(), kOsLength);
+    memory = platform::Device::systemMemoryMegabytes();
+    folder = platform::Device::persistentPath() + "/" + kFolderName;
+    marker = folder + "/" + kMarkerName;
+    fs::create_directories(folder);
+    disk_->folder = folder;
 
     // A marker that cannot be read is no marker: it must not keep this run and every later one from their uploads.
     std::optional<Startup> previous;
     try {
-        if (platform::FileExists(marker_)) previous = platform::ParseRecord<Startup>(ReportQueue::ReadText(marker_));
+        if (platform::FileExists(marker)) previous = platform::ParseRecord<Startup>(ReportQueue::ReadText(marker));
     } catch (const std::exception&) {
         previous.reset();
     }
     if (previous && previous->milestone != kLoginShown) FileStallReport(*previous);
 
-    startup_ = std::make_unique<Startup>(
-        Startup{.session_id = session(), .milestone = kSplash, .client_version = version_, .platform = platform_});
+    startup = std::make_unique<Startup>(
+        Startup{.session_id = session(), .milestone = kSplash, .client_version = version, .platform = platform_});
     WriteMarker();
     StartRoutine(SendQueue());
 }
@@ -326,21 +326,21 @@ void ClientErrorLog::FileStallReport(const Startup& stalled) {
 }
 
 void ClientErrorLog::SetMilestone(const std::string& milestone) {
-    if (!startup_ || startup_->milestone == kLoginShown) return;
-    if (milestone == kLoginRequested) loginRequested_ = true;
-    startup_->milestone = Clean(milestone, kMilestoneLength);
+    if (!startup || startup->milestone == kLoginShown) return;
+    if (milestone == kLoginRequested) loginRequested = true;
+    startup->milestone = Clean(milestone, kMilestoneLength);
     WriteMarker();
 }
 
-void ClientErrorLog::WriteMarker() { ReportQueue::WriteText(marker_, platform::ToJson(*startup_).ToString()); }
+void ClientErrorLog::WriteMarker() { ReportQueue::WriteText(marker, platform::ToJson(*startup).ToString()); }
 
 void ClientErrorLog::OnUpdate() {
     try {
-        scene_ = platform::Scene::Active()->name();
+        scene = platform::Scene::Active()->name();
         ProbeLoginScreen();
         const double now = platform::Clock::realTime();
-        if (now >= nextFlush_) {
-            nextFlush_ = now + kFlushInterval;
+        if (now >= nextFlush) {
+            nextFlush = now + kFlushInterval;
             Flush();
         }
     } catch (const std::exception&) {
@@ -348,10 +348,10 @@ void ClientErrorLog::OnUpdate() {
 }
 
 void ClientErrorLog::ProbeLoginScreen() {
-    if (!loginRequested_ || !startup_ || startup_->milestone == kLoginShown) return;
+    if (!loginRequested || !startup || startup->milestone == kLoginShown) return;
     const double now = platform::Clock::realTime();
-    if (now < nextLoginProbe_) return;
-    nextLoginProbe_ = now + kLoginProbeInterval;
+    if (now < nextLoginProbe) return;
+    nextLoginProbe = now + kLoginProbeInterval;
     for (const std::string_view name : kLoginPanels) {
         const platform::Ref<platform::SceneObject> panel = platform::SceneObject::Find(name);
         if (!panel) continue;
@@ -362,15 +362,15 @@ void ClientErrorLog::ProbeLoginScreen() {
 
 void ClientErrorLog::Refresh(Report& report) const {
     report.platform = platform_;
-    report.client_version = version_;
-    report.res_version = resource_;
-    report.device_model = device_;
-    report.os = os_;
-    report.account_id = account_;
-    report.role_id = role_;
-    report.scene = scene_;
-    report.last_milestone = startup_ ? startup_->milestone : kSplash;
-    report.memory_mb = memory_;
+    report.client_version = version;
+    report.res_version = resource;
+    report.device_model = device;
+    report.os = os;
+    report.account_id = account;
+    report.role_id = role;
+    report.scene = scene;
+    report.last_milestone = startup ? startup->milestone : kSplash;
+    report.memory_mb = memory;
     report.uptime = platform::Clock::realTime();
 }
 
@@ -384,9 +384,9 @@ void ClientErrorLog::Flush() {
     auto snapshot = std::make_shared<std::vector<Entry>>();
     State& state = Shared();
     {
-        const std::lock_guard lock(state.gate);
+        const std::lock_guard lock(state.Gate);
         if (!state.dirty || disk_->flushing) return;
-        for (Report& report : state.reports) {
+        for (Report& report : state.Reports) {
             const auto persisted = disk_->persistedCounts.find(report.event_id);
             if (persisted != disk_->persistedCounts.end() && persisted->second == report.count) continue;
             Refresh(report);
@@ -402,25 +402,25 @@ void ClientErrorLog::Flush() {
         for (const Entry& entry : *snapshot) {
             try {
                 {
-                    const std::lock_guard lock(shared.diskGate);
+                    const std::lock_guard lock(shared.DiskGate);
                     if (disk->quitting) continue;
                     const std::string name = ReportQueue::SafeId(entry.eventId) + std::string(ReportQueue::kSuffix);
                     ReportQueue::WriteText(disk->folder + "/" + name, entry.text);
-                    ReportQueue::Trim(disk->folder, name);
+                    ReportQueue::TrimQueue(disk->folder, name);
                 }
-                const std::lock_guard lock(shared.gate);
+                const std::lock_guard lock(shared.Gate);
                 disk->persistedCounts[entry.eventId] = entry.count;
             } catch (const std::exception&) {
                 failed = true;
             }
         }
-        const std::lock_guard lock(shared.gate);
+        const std::lock_guard lock(shared.Gate);
         if (failed) shared.dirty = true;
         disk->flushing = false;
         shared.flushEnded.notify_all();
     };
     if (!platform::ThreadPool::Run(write)) {
-        const std::lock_guard lock(state.gate);
+        const std::lock_guard lock(state.Gate);
         state.dirty = true;
         disk_->flushing = false;
     }
@@ -428,11 +428,11 @@ void ClientErrorLog::Flush() {
 
 bool ClientErrorLog::Persist(const Report& report) {
     try {
-        const std::lock_guard lock(Shared().diskGate);
+        const std::lock_guard lock(Shared().DiskGate);
         const std::string name = ReportQueue::SafeId(report.event_id) + std::string(ReportQueue::kSuffix);
-        const std::string path = folder_ + "/" + name;
+        const std::string path = folder + "/" + name;
         ReportQueue::WriteText(path, platform::ToJson(report).ToString());
-        ReportQueue::Trim(folder_, name);
+        ReportQueue::TrimQueue(folder, name);
         return platform::FileExists(path);
     } catch (const std::exception&) {
         return false;
@@ -443,15 +443,15 @@ platform::Routine ClientErrorLog::SendQueue() {
     double delay = kUploadDelay;
     for (;;) {
         co_yield platform::Wait::RealSeconds(delay);
-        if (uploads_ >= kMaxUploads) co_return;
+        if (uploads >= kMaxUploads) co_return;
 
         std::string path;
         std::string text;
         try {
-            const std::lock_guard lock(Shared().diskGate);
-            const std::vector<std::string> names = ReportQueue::FileNames(folder_);
+            const std::lock_guard lock(Shared().DiskGate);
+            const std::vector<std::string> names = ReportQueue::FileNames(folder);
             if (names.empty()) continue;
-            path = folder_ + "/" + names.front();
+            path = folder + "/" + names.front();
             text = ReportQueue::ReadText(path);
         } catch (const std::exception&) {
             continue;
@@ -465,7 +465,7 @@ platform::Routine ClientErrorLog::SendQueue() {
                                     .body = platform::Gzip(platform::AsBytes(text)),
                                     .redirectLimit = 0};
             request = std::make_shared<platform::HttpRequest>(std::move(call), kUploadTimeout);
-            ++uploads_;
+            ++uploads;
             request->Send();
         } catch (const std::exception&) {
             delay = kUnsentDelay;
@@ -479,7 +479,7 @@ platform::Routine ClientErrorLog::SendQueue() {
         }
         delay = kUploadDelay;
         try {
-            const std::lock_guard lock(Shared().diskGate);
+            const std::lock_guard lock(Shared().DiskGate);
             // A report rewritten meanwhile holds a newer count, and waits for a later upload.
             if (ReportQueue::ReadText(path) == text) fs::remove(path);
         } catch (const std::exception&) {
@@ -498,11 +498,11 @@ void ClientErrorLog::OnQuit() {
     try {
         State& state = Shared();
         if (disk_) {
-            const std::lock_guard lock(state.diskGate);
+            const std::lock_guard lock(state.DiskGate);
             disk_->quitting = true;
         }
-        const std::lock_guard lock(state.gate);
-        for (Report& report : state.reports) {
+        const std::lock_guard lock(state.Gate);
+        for (Report& report : state.Reports) {
             Refresh(report);
             Persist(report);
         }
@@ -514,7 +514,7 @@ void ClientErrorLog::OnDestroy() {
     try {
         WaitForFlush();
         State& state = Shared();
-        const std::lock_guard lock(state.gate);
+        const std::lock_guard lock(state.Gate);
         if (state.instance != this) return;
         platform::Log::RemoveListener(&ClientErrorLog::Capture);
         state.instance = nullptr;
@@ -525,7 +525,7 @@ void ClientErrorLog::OnDestroy() {
 void ClientErrorLog::WaitForFlush() {
     if (!disk_) return;
     State& state = Shared();
-    std::unique_lock lock(state.gate);
+    std::unique_lock lock(state.Gate);
     state.flushEnded.wait_for(lock, kFlushWait, [&] { return !disk_->flushing; });
 }
 

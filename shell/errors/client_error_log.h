@@ -109,22 +109,23 @@ private:
 
     /// What the flush worker shares with the instance; the worker holds it too.
     std::shared_ptr<Disk> disk_;
-    bool loginRequested_ = false;
-    std::string folder_;
-    std::string marker_;
-    double nextFlush_ = 0;
-    double nextLoginProbe_ = 0;
-    int uploads_ = 0;
-    std::unique_ptr<Startup> startup_;
+    bool loginRequested = false;
+    std::string folder;
+    std::string marker;
+    double nextFlush = 0;
+    double nextLoginProbe = 0;
+    int uploads = 0;
+    std::unique_ptr<Startup> startup;
+    /// The platform's name. Not `platform`, which would hide the namespace here.
     std::string platform_;
-    std::string version_;
-    std::string device_;
-    std::string os_;
-    std::string scene_;
-    std::string account_;
-    std::string role_;
-    std::string resource_;
-    int32_t memory_ = 0;
+    std::string version;
+    std::string device;
+    std::string os;
+    std::string scene;
+    std::string account;
+    std::string role;
+    std::string resource;
+    int32_t memory = 0;
 };
 
 }  // namespace keln

@@ -69,7 +69,7 @@ std::vector<std::string> FileNames(const std::string& folder) {
     return names;
 }
 
-void Trim(const std::string& folder, std::string_view keep) {
+void TrimQueue(const std::string& folder, std::string_view keep) {
     std::vector<QueueFile> files = List(folder);
     // Equal times fall back on the names, so that the same files go on every run.
     std::sort(files.begin(), files.end(), [](const QueueFile& a, const QueueFile& b) {

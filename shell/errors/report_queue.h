@@ -27,6 +27,6 @@ std::string ReadText(const std::string& path);
 std::vector<std::string> FileNames(const std::string& folder);
 /// Deletes the oldest queue files, by last write time, while more than `kMaxFiles` are left or they hold more than
 /// `kMaxBytes`. The file named `keep` stays whatever its age.
-void Trim(const std::string& folder, std::string_view keep);
+void TrimQueue(const std::string& folder, std::string_view keep);
 
 }  // namespace keln::ReportQueue
