@@ -23,6 +23,7 @@
 #include "platform/device/device.h"
 #include "platform/device/memory_counters.h"
 #include "platform/json/record_mapping.h"
+#include "platform/net/http.h"
 #include "platform/net/http_request.h"
 #include "platform/net/url.h"
 #include "platform/scene/scene.h"
@@ -146,11 +147,13 @@ void ClientErrorLog::Boot() {
             state.Reports.clear();
             state.dirty = false;
         }
-        // The digest library and the HTTP client tidy themselves away at exit in handlers that they register on first
-        // use. Registering ours after theirs makes it run first, so that a late `Capture` knows to leave them alone.
+        // The digest library tidies itself away at exit, in a handler that it registers on first use. Registering ours
+        // after it makes ours run first, so that a `Capture` during the end of the process leaves the library alone.
         platform::Sha256({});
         static const bool registered = std::atexit(NoteProcessEnd) == 0;
         (void)registered;
+        // Uploads run on the HTTP library's threads, which its own exit handler must outlast.
+        platform::Http::Start();
         platform::Log::RemoveListener(&ClientErrorLog::Capture);
         platform::Log::AddListener(&ClientErrorLog::Capture);
         const platform::Ref<platform::SceneObject> object = platform::SceneObject::Create(kObjectName);
