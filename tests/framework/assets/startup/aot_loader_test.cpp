@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "framework/assets/register_types.h"
 #include "framework/assets/startup/break_step.h"
 #include "framework/assets/startup/game_arguments.h"
 #include "framework/assets/startup/hotfix_dll.h"
@@ -11,6 +12,7 @@
 #include "platform/scene/behaviour.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/script_check.h"
 
 namespace keln {
 namespace {
@@ -141,6 +143,33 @@ TEST(HotfixDll, TryGetMatchesTheModulesOwnName) {
     HotfixDll::hotAssemblies() = {&other, &hotfix};
     EXPECT_EQ(HotfixDll::TryGet("hotfix"), &hotfix);
     EXPECT_EQ(HotfixDll::TryGet("Hotfix"), nullptr);
+}
+
+TEST(StartupScripts, ScriptsSetUpTheArgumentsAndTheLoader) {
+    support::StartDrivenPlatform();
+    RegisterAssetTypes();
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    support::RunChunk(*state, R"(
+        local k = host.keln
+        local args = k.GameArguments()
+        assert(args.activity == "main.GameActivity" and args.uriIndex == 0)
+        args.configURIs = { "https://a/config" }
+        assert(args:GetConfigURL() == "https://a/config")
+        args.uriIndex = 1
+        assert(args:GetConfigURL() == "__none_config_uri__")
+        args.entryLog = k.EntryLogPolicy.StepByStep
+        local setting = k.AotLoaderSetting()
+        setting.bar = "sub_0/bar"
+        local loader = k.AotLoaderFactory.GetLoader()
+        loader.loaderBar = setting
+        loader.assemblies = { "hotfix" }
+        loader.metadatas = { "keln.dll" }
+        assert(loader.loaderBar.bar == "sub_0/bar" and loader.assemblies[1] == "hotfix")
+        assert(not loader.remoteHigh and loader.localVer.version == 0)
+        assert(not k.HotfixDll.TryGet("hotfix") and #k.HotfixDll.hotAssemblies == 0)
+        k.BreakStep.policy = args.entryLog
+        assert(k.BreakStep.policy == k.EntryLogPolicy.StepByStep)
+    )");
 }
 
 }  // namespace
