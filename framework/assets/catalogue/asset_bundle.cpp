@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "framework/assets/catalogue/bundle_collection.h"
+#include "framework/assets/catalogue/bundle_loader.h"
+
 namespace keln {
 
 void Asset_Bundle::ReadBytes(AssetReadContext& context) {
@@ -23,9 +26,11 @@ void Asset_Bundle::WriteBytes(AssetWriteContext& context) {
 }
 
 void Asset_Bundle::Destory() {
-    bundleOpen = false;
-    _status = Status::Nothing;
     _refcount = 0;
+    keepForever = false;
+    if (nativeBundle) nativeBundle->Unload();
+    nativeBundle = nullptr;
+    if (_status == Status::Loaded) _status = Status::Nothing;
 }
 
 std::string Asset_Bundle::fileURL() const { return GetRootDirectory(_storge) + "/" + file; }
