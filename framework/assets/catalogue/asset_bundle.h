@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,8 @@ public:
 
     /// The packed root for `Stream`, the cache root otherwise, "/" and the path.
     std::string fileURL() const;
-    /// The file that is opened: `fileURL`, and for `Persist` a dot and the hash.
+    /// The file that is opened: `fileURL`, and for `Persist` a dot and the hash. Empty when the cached copy's path
+    /// would lead out of the cache.
     std::string localFile() const;
 
     void Use();
@@ -68,8 +70,9 @@ public:
 
     /// The dependencies found in the catalogue, in list order, then this record.
     void FindRelatedBundleData(BundleCollection& to);
-    /// The dependencies found in the catalogue, worked out once; unknown names and this record are logged and left out.
-    const std::vector<std::shared_ptr<Asset_Bundle>>& relatedBundles();
+    /// The dependencies found in the catalogue, in list order, worked out once; unknown names and this record are
+    /// logged and left out. A dependency's own dependencies are not followed.
+    std::vector<std::shared_ptr<Asset_Bundle>> relatedBundles();
 
     /// Whether the cached copy is missing, of another length than `fileSize` or of another MD5 than `hashCode`.
     bool FileCorrupted() const;
@@ -80,10 +83,10 @@ public:
 private:
     void CheckUnload();
     void Raise(LoadResult result);
-    void Fail();
 
     LoadEvent _event;
-    std::shared_ptr<const std::vector<std::shared_ptr<Asset_Bundle>>> _related;
+    /// Weak, as bundles may need each other; the catalogue's sheet holds them.
+    std::optional<std::vector<std::weak_ptr<Asset_Bundle>>> _related;
 };
 
 }  // namespace keln

@@ -23,6 +23,8 @@ public:
     /// Stores the bundle, then completes.
     void OnComplete(Ref<Bundle> bundle);
     using RequestOf::OnComplete;
+    /// Fails once: the loader fails the request itself, and the queue then fails it again.
+    void OnError() override;
 };
 
 /// The runner of a bundle request: up to three passes of download (when the record is on the resource site and hot
@@ -57,6 +59,8 @@ private:
     std::shared_ptr<Asset_Bundle> _source;
     Ref<Bundle> _bundle;
     LoadError _loadError = LoadError::OK;
+    /// Whether this pass's download ran and failed, which ends the pass before the open.
+    bool _downloadFailed = false;
     bool _error = false;
     int64_t _byteLoaded = 0;
     int64_t _byteTotal = 0;
