@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "framework/assets/catalogue/bundle_collection.h"
+#include "framework/assets/register_types.h"
 #include "framework/foundation/resources/resource_cipher.h"
 #include "platform/content/text_asset.h"
+#include "platform/script/lua_error.h"
+#include "platform/script/lua_state.h"
 #include "tests/framework/assets/catalogue/bundle_fixture.h"
 #include "tests/support/error_of.h"
 
@@ -221,6 +224,41 @@ TEST_F(BundleRecords, TheCachedCopyIsCorruptWhenMissingOfAnotherLengthOrAnotherD
     bundle->file = "../check.ab";
     EXPECT_EQ(bundle->localFile(), "");
     EXPECT_TRUE(bundle->FileCorrupted());
+}
+
+TEST_F(BundleRecords, ScriptsPinReadAndListenToBundles) {
+    RegisterAssetTypes();
+    Placed("lua/ui.ab");
+    Placed("lua/base.ab");
+    db->Sheet(AssetType::Bundle)->SelectOne<Asset_Bundle>("lua/ui.ab")->dependencies = {"lua/base.ab"};
+    db->MakeCurrent();
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    try {
+        state->Run(R"(
+            local k = host.keln
+            local ui = k.assetdb.AssetDB.instance:SelectOne(k.AssetType.Bundle, "lua/ui.ab")
+            local heard = {}
+            local function listener(bundle, result) heard[#heard + 1] = bundle.file .. " " .. tostring(result) end
+            ui:AddListener(listener)
+            local pins = k.BundleCollection()
+            ui:FindRelatedBundleData(pins)
+            assert(pins.Count == 2)
+            pins:Lock()
+            local loader = pins:Read()
+            assert(loader.isDone and not loader.error and loader.progress == 1)
+            assert(ui.available and ui._status == k.Asset_Bundle.Status.Loaded and ui._refcount == 1)
+            assert(#heard == 1, #heard)
+            ui:RemoveListener(listener)
+            ui:Load()
+            assert(#heard == 1, #heard)
+            pins:Unlock()
+            assert(not ui.available and ui._refcount == 0 and pins.Count == 0)
+        )",
+                   "=test");
+    } catch (const LuaError& error) {
+        FAIL() << error.what();
+    }
+    AssetDB::SetInstance(nullptr);
 }
 
 }  // namespace
