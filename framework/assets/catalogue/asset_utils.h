@@ -35,9 +35,9 @@ private:
         AssetType type;
         std::optional<std::unordered_map<std::string, std::shared_ptr<Asset>>> slot;
     };
-    std::array<RuntimeCache, 4> runtimes_ = {RuntimeCache{AssetType::Prefab, {}}, RuntimeCache{AssetType::Audio, {}},
-                                             RuntimeCache{AssetType::Sprite, {}},
-                                             RuntimeCache{AssetType::EngineAsset, {}}};
+    std::array<RuntimeCache, 4> runtimes = {RuntimeCache{AssetType::Prefab, {}}, RuntimeCache{AssetType::Audio, {}},
+                                            RuntimeCache{AssetType::Sprite, {}},
+                                            RuntimeCache{AssetType::EngineAsset, {}}};
 };
 
 /// The facade over the current catalogue: engine objects loaded by path and life mode, and look-ups by kind. Main

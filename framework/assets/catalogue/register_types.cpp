@@ -182,7 +182,8 @@ void RegisterEngineRecords(Module& module) {
         .Method("Read", &EngineLoadTask::Read)
         .Method("Dispose", &EngineLoadTask::Dispose);
     RegisterClass<EngineAssetBase, AddressAsset, IReleasableAsset>(module, "keln.EngineAsset")
-        .Field("lifeMode", &EngineAssetBase::lifeMode)
+        // Read-only: the life mode only rises, through SetLifeMode.
+        .Property("lifeMode", [](const EngineAssetBase& a) { return a.lifeMode; })
         .Field("_refcount", &EngineAssetBase::_refcount)
         .Property("shouldKeepAlive", &EngineAssetBase::shouldKeepAlive)
         .Property("task", [](const EngineAssetBase& a) { return a.task(); })
