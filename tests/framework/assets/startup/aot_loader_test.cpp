@@ -58,10 +58,10 @@ protected:
         if (!Module::Find("startup_tests")) RegisterClass<Bar, Behaviour>(Module::Create("startup_tests"), "test.Bar");
     }
 
-    template <class... Specs>
-    Routine Run(Specs... specs) {
+    template <class... Steps>
+    Routine Run(Steps... steps) {
         std::vector<std::unique_ptr<AppAotTask>> tasks;
-        (tasks.push_back(std::make_unique<StepTask>(specs.first, specs.second, trace, specs.first == failing)), ...);
+        (tasks.push_back(std::make_unique<StepTask>(steps.first, steps.second, trace, steps.first == failing)), ...);
         return loader->RunTasks(std::move(tasks));
     }
     std::vector<std::string> Errors() const {

@@ -23,8 +23,8 @@ constexpr char kLaunch[] = "KELN_STARTUP_LAUNCH";
 constexpr char kTestName[] = "StartupLaunches.UpdateOnceThenRunFromTheCacheAndRepairATamperedModule";
 
 /// One launch: start-up to its end, and what came of it written to the result file.
-[[noreturn]] void Launch(const std::string& spec) {
-    std::istringstream fields(spec);
+[[noreturn]] void Launch(const std::string& folders) {
+    std::istringstream fields(folders);
     std::string packed, persistent, config, result;
     std::getline(fields, packed, '\n');
     std::getline(fields, persistent, '\n');
@@ -46,7 +46,7 @@ constexpr char kTestName[] = "StartupLaunches.UpdateOnceThenRunFromTheCacheAndRe
 }
 
 TEST(StartupLaunches, UpdateOnceThenRunFromTheCacheAndRepairATamperedModule) {
-    if (const char* spec = std::getenv(kLaunch)) Launch(spec);
+    if (const char* folders = std::getenv(kLaunch)) Launch(folders);
     const support::TempFolder packed, persistent, control;
     StartupRoad::Pack(packed);
     const StartupRoad road(packed.path(), persistent.path());
