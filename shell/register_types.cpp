@@ -25,6 +25,8 @@ void RegisterShellTypes() {
     RegisterUiTypes();
     Module& module = Module::Create("shell");
     RegisterCacheTypes(module);
+    RegisterShellAndroidTypes(module);
+    RegisterShellStartTypes(module);
     // The services that need nothing from the game start before its first scene loads.
     Engine::Hook(Engine::StartHook::BeforeFirstScene).AddListener(&BundleIntegrity::Begin);
 }

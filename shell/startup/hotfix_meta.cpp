@@ -1,0 +1,27 @@
+#include "shell/startup/hotfix_meta.h"
+
+#include <fmt/core.h>
+
+#include "framework/foundation/runtime/global_logger.h"
+#include "platform/modules/module_metadata.h"
+
+namespace shell {
+namespace HotfixMeta {
+
+std::span<const std::string> metadatas() {
+    // The client's layers from the bottom up, then the framework's name for itself.
+    static const std::string names[] = {"platform.dll", "foundation.dll", "runtime.dll", "assets.dll",
+                                        "ui.dll",       "shell.dll",      "keln.dll"};
+    return names;
+}
+
+int32_t load_metadata(platform::Bytes buffer, std::string meta) {
+    const platform::MetadataResult result = platform::RegisterMetadata(buffer);
+    if (result != platform::MetadataResult::Ok) {
+        keln::GlobalLogger::Error(fmt::format("load meta {0} fail, err:{1}", meta, platform::ToString(result)));
+    }
+    return static_cast<int32_t>(result);
+}
+
+}  // namespace HotfixMeta
+}  // namespace shell
