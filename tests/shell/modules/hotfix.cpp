@@ -1,0 +1,44 @@
+// A game's entry module: "Start" records the arguments it was given and runs a routine whose waits the start-up road
+// must not honour.
+
+#include <string>
+
+#include "platform/core/error.h"
+#include "platform/core/routine.h"
+#include "platform/modules/module_entry.h"
+#include "platform/reflect/value.h"
+
+using namespace platform;
+
+namespace {
+
+int32_t steps = 0;
+std::string given;
+
+Routine Play(int32_t frames) {
+    for (int32_t frame = 0; frame < frames; ++frame) {
+        ++steps;
+        co_yield Wait::Seconds(1000);
+    }
+    ++steps;
+}
+
+Routine Start(Value args) {
+    given = args.Describe();
+    return Play(3);
+}
+
+}  // namespace
+
+KELN_MODULE(module) {
+    RegisterStatic(module, "main.GameActivity")
+        .StaticMethod("Start", &Start)
+        .StaticMethod("steps", [] { return steps; })
+        .StaticMethod("given", [] { return given; });
+    RegisterStatic(module, "main.Startless").StaticMethod("Begin", &Start);
+    RegisterStatic(module, "main.NoRoutine").StaticMethod("Start", [](Value) { return 5; });
+    RegisterStatic(module, "main.NullRoutine").StaticMethod("Start", [](Value) { return Value(); });
+    RegisterStatic(module, "main.Throwing").StaticMethod("Start", [](Value) -> Routine {
+        throw InvalidOperationError("no world to start");
+    });
+}
