@@ -6,6 +6,10 @@
 
 #include "framework/assets/catalogue/file_record.h"
 
+namespace platform {
+class Bundle;
+}
+
 namespace keln {
 
 /// An asset bundle file: where it lies, its hash and version, the bundles it needs, and whether it is open. Main
@@ -22,6 +26,8 @@ public:
     bool keepForever = false;
     /// Whether the engine bundle is open. Opening bundles is the loader's.
     bool bundleOpen = false;
+    /// The open engine bundle, or none.
+    Ref<Bundle> nativeBundle;
 
     AssetType type() const override { return AssetType::Bundle; }
     std::string id() const override { return file; }
