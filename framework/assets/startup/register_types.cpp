@@ -4,6 +4,7 @@
 
 #include "framework/assets/startup/assembly_record.h"
 #include "framework/assets/startup/break_step.h"
+#include "framework/assets/startup/game_arguments.h"
 #include "framework/assets/startup/hotfix_dll.h"
 #include "platform/core/error.h"
 #include "platform/reflect/registration.h"
@@ -43,6 +44,38 @@ void RegisterStartupTypes(Module& module) {
     RegisterStatic(module, "keln.BreakStep")
         .StaticProperty(
             "nextStep", [] { return BreakStep::nextStep(); }, [](bool value) { BreakStep::nextStep() = value; });
+    // The start-up arguments are set in the first scene and handed whole to the hot-update entry.
+    RegisterEnum<EntryLogPolicy>(module, "keln.EntryLogPolicy",
+                                 {{"OutputLog", EntryLogPolicy::OutputLog},
+                                  {"OutputFile", EntryLogPolicy::OutputFile},
+                                  {"QueueStep", EntryLogPolicy::QueueStep},
+                                  {"QueueFull", EntryLogPolicy::QueueFull},
+                                  {"SampleMemroy", EntryLogPolicy::SampleMemroy},
+                                  {"StepByStep", EntryLogPolicy::StepByStep}},
+                                 EnumStyle::Flags);
+    RegisterEnum<AssetLoadMethod>(module, "keln.AssetLoadMethod",
+                                  {{"Load", AssetLoadMethod::Load}, {"Read", AssetLoadMethod::Read}});
+    RegisterClass<GameArguments>(module, "keln.GameArguments")
+        .Constructor<>()
+        .Field("androidPackage", &GameArguments::androidPackage)
+        .Field("entryLog", &GameArguments::entryLog)
+        .Field("assetLog", &GameArguments::assetLog)
+        .Field("readMode", &GameArguments::readMode)
+        .Field("serverMode", &GameArguments::serverMode)
+        .Field("bindMethod", &GameArguments::bindMethod)
+        .Field("animLoadMethod", &GameArguments::animLoadMethod)
+        .Field("bindAsync", &GameArguments::bindAsync)
+        .Field("pcDebuging", &GameArguments::pcDebuging)
+        .Field("forceNoNewwork", &GameArguments::forceNoNewwork)
+        .Field("layerSetting", &GameArguments::layerSetting)
+        .Field("configURIs", &GameArguments::configURIs)
+        .Field("uriIndex", &GameArguments::uriIndex)
+        .Field("assemblies", &GameArguments::assemblies)
+        .Field("activity", &GameArguments::activity)
+        .Field("configData", &GameArguments::configData)
+        .Field("root", &GameArguments::root)
+        .Field("entrance", &GameArguments::entrance)
+        .Method("GetConfigURL", &GameArguments::GetConfigURL);
 }
 
 }  // namespace keln
