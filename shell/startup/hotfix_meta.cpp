@@ -23,5 +23,7 @@ int32_t load_metadata(platform::Bytes buffer, std::string meta) {
     return static_cast<int32_t>(result);
 }
 
+keln::UpLoadHotfixMetaCallback GetMetaUploader() { return keln::UpLoadHotfixMetaCallback(&load_metadata); }
+
 }  // namespace HotfixMeta
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/assets/startup/aot_loader.h"
 #include "platform/core/bytes.h"
 
 namespace shell {
@@ -20,6 +21,8 @@ std::span<const std::string> metadatas();
 /// Registers `buffer` as the manifest of one of the client's modules, and gives the result code (0 when it holds).
 /// A refusal is logged with `meta`, the file it came from, and never thrown.
 int32_t load_metadata(platform::Bytes buffer, std::string meta);
+/// A new callback bound to `load_metadata`, for the loader.
+keln::UpLoadHotfixMetaCallback GetMetaUploader();
 
 }  // namespace HotfixMeta
 }  // namespace shell

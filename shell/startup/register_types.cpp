@@ -1,7 +1,9 @@
 #include "shell/register_types.h"
 
 #include "platform/reflect/registration.h"
+#include "shell/startup/a_stepper.h"
 #include "shell/startup/aot_using.h"
+#include "shell/startup/game_starter.h"
 #include "shell/startup/hotfix_meta.h"
 #include "shell/startup/native_bridge.h"
 #include "shell/startup/start_components.h"
@@ -23,6 +25,19 @@ void RegisterShellStartTypes(Module& module) {
         for (const Type* type : AOTUsing::usingTypes()) names.push_back(type->fullName());
         return names;
     });
+    RegisterClass<GameStarter, Behaviour>(module, "main.GameStarter")
+        .Field("args", &GameStarter::args)
+        .Field("hotfixBar", &GameStarter::hotfixBar)
+        .Field("hotfixPrefab", &GameStarter::hotfixPrefab)
+        .Field("stepper", &GameStarter::stepper)
+        .StaticMethod("reserve_map", &GameStarter::reserve_map);
+    RegisterClass<AClicker, UiBehaviour>(module, "main.AClicker").Field("onClick", &AClicker::onClick, kTransient);
+    RegisterClass<AStepper, UiBehaviour>(module, "main.AStepper")
+        .Field("text", &AStepper::text)
+        .Field("clicker", &AStepper::clicker)
+        .Method("Begin", &AStepper::Begin)
+        .Method("Stop", &AStepper::Stop)
+        .StaticMethod("on_click", &AStepper::on_click);
     RegisterClass<NativeBridge, NativeBridge_Dll>(module, "main.NativeBridge")
         .Method("OnAndroidCall", &NativeBridge::OnAndroidCall);
     RegisterClass<AText, Text, IValueField<std::string>>(module, "main.AText");

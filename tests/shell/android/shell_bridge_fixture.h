@@ -23,10 +23,12 @@ namespace keln {
 /// The shell over the desktop's stand-in host, whose console lines and the bridge's replies the test reads.
 class ShellBridge : public testing::Test {
 protected:
+    /// The packed files lie in the folder's "packed", the persistent ones in its "data".
     explicit ShellBridge(bool withHost = true) {
         support::StartDrivenPlatform();
         RegisterShellTypes();
-        Device::SetPaths({.packed = "", .data = "", .persistent = folder.PathOf("data")});
+        Device::SetPaths(
+            {.packed = folder.PathOf("packed"), .data = folder.PathOf("packed"), .persistent = folder.PathOf("data")});
         Device::SetApplication("com.wexo.zu", "2.3.1");
         if (withHost) {
             Android::SetHost(std::make_shared<StandInHost>(

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "framework/assets/startup/game_arguments.h"
 #include "platform/core/error.h"
 #include "platform/core/routine.h"
 #include "platform/modules/module_entry.h"
@@ -23,8 +24,9 @@ Routine Play(int32_t frames) {
     ++steps;
 }
 
-Routine Start(Value args) {
-    given = args.Describe();
+/// What the game saw of its arguments: the entrance and the start-up object's name.
+Routine Start(const keln::GameArguments& args) {
+    given = args.entrance + "@" + (args.root ? args.root->name() : std::string("none"));
     return Play(3);
 }
 
@@ -35,7 +37,9 @@ KELN_MODULE(module) {
         .StaticMethod("Start", &Start)
         .StaticMethod("steps", [] { return steps; })
         .StaticMethod("given", [] { return given; });
-    RegisterStatic(module, "main.Startless").StaticMethod("Begin", &Start);
+    RegisterStatic(module, "main.Startless").StaticMethod("Begin", &Start).StaticMethod("Start", [] {
+        return Play(1);
+    });
     RegisterStatic(module, "main.NoRoutine").StaticMethod("Start", [](Value) { return 5; });
     RegisterStatic(module, "main.NullRoutine").StaticMethod("Start", [](Value) { return Value(); });
     RegisterStatic(module, "main.Throwing").StaticMethod("Start", [](Value) -> Routine {

@@ -1,11 +1,13 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include "framework/assets/startup/game_arguments.h"
 #include "framework/assets/startup/hotfix_dll.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "platform/core/file.h"
 #include "platform/modules/code_modules.h"
 #include "platform/modules/module_metadata.h"
+#include "platform/reflect/conversion.h"
 #include "platform/reflect/registration.h"
 #include "platform/scene/scene_object.h"
 #include "shell/startup/aot_using.h"
@@ -117,9 +119,12 @@ protected:
 
 TEST_F(Entry, StartIsCalledWithTheArgumentsAndItsRoutineReturned) {
     const Module& game = LoadGame();
-    Routine routine = HotfixEntry::Launch("main.GameActivity", Value("the arguments"));
+    keln::GameArguments args;
+    args.entrance = "gate 3";
+    args.root = SceneObject::Create("Boot");
+    Routine routine = HotfixEntry::Launch("main.GameActivity", BorrowedValue(args));
     const Type& activity = *game.FindType("main.GameActivity");
-    EXPECT_EQ(activity.Call("given", {}), Value(Value("the arguments").Describe()));
+    EXPECT_EQ(activity.Call("given", {}), Value("gate 3@Boot"));
     EXPECT_EQ(activity.Call("steps", {}), Value(0));
     int32_t yields = 0;
     while (routine.Step()) ++yields;
