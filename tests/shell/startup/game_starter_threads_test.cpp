@@ -11,12 +11,15 @@
 #include "platform/reflect/conversion.h"
 #include "platform/reflect/module.h"
 #include "platform/scene/scene.h"
+#include "shell/startup/a_stepper.h"
 #include "shell/startup/game_starter.h"
 #include "shell/startup/hotfix_meta.h"
 #include "shell/startup/native_bridge.h"
 #include "tests/framework/assets/startup/startup_road.h"
 #include "tests/shell/android/shell_bridge_fixture.h"
+#include "tests/support/interactive_canvas.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/player_input.h"
 
 namespace shell {
 namespace {
@@ -101,6 +104,8 @@ TEST_F(FirstScene, TheRoadRunsFromWakeToTheGamesEntry) {
     EXPECT_EQ(Device::sleepTimeout(), SleepTimeout::Never);
     EXPECT_TRUE(keln::AssetSheet::reserveCB());
     EXPECT_EQ(keln::AndroidPlayerNative::host(), Ref<Behaviour>(starter));
+    // The loader has had its first step too: it took the bridge, which is now the shell's.
+    EXPECT_NE(std::dynamic_pointer_cast<keln::AndroidPlayerNative>(keln::NativeManager::native()), nullptr);
 
     ASSERT_TRUE(RunFramesUntil([&] { return GameSteps() >= 1; }, 0.02));
     EXPECT_EQ(FromValue<std::string>(Activity().Call("given", {})), "gate 3@Boot");
@@ -115,6 +120,76 @@ TEST_F(FirstScene, TheRoadRunsFromWakeToTheGamesEntry) {
     EXPECT_EQ(keln::HotfixDll::hotMetaUploaded().size(), HotfixMeta::metadatas().size());
     EXPECT_THAT(Lines(LogType::Error), IsEmpty());
     EXPECT_THAT(Lines(LogType::Exception), IsEmpty());
+}
+
+TEST_F(FirstScene, StepByStepWithoutAStepperPassesEveryPause) {
+    starter->args.entryLog = keln::EntryLogPolicy::StepByStep;
+    boot->SetActive(true);
+    ASSERT_TRUE(RunFramesUntil([&] { return GameSteps() >= 1; }, 0.02));
+    EXPECT_THAT(Lines(LogType::Log), Not(Contains(HasSubstr("Pause: "))));
+}
+
+/// The step gate on an overlay canvas: its text above, its button below.
+class SteppedScene : public FirstScene {
+protected:
+    SteppedScene() {
+        const Ref<RectTransform> canvas = support::InteractiveCanvas();
+        const Ref<RectTransform> gate = RectTransform::Create("Stepper", canvas);
+        stepper = gate->sceneObject()->AddComponent<AStepper>();
+        stepper->text = RectTransform::Create("Label", gate)->sceneObject()->AddComponent<AText>();
+        stepper->clicker = support::PlaceControl<AClicker>("Next", canvas, {10, 10, 100, 40});
+        starter->stepper = stepper;
+        starter->args.entryLog = keln::EntryLogPolicy::StepByStep;
+    }
+
+    /// Frames until a pause waits, or the game has begun.
+    bool AwaitPause() {
+        return RunFramesUntil([&] { return !keln::BreakStep::nextStep() || GameSteps() > 0; }, 0.02);
+    }
+
+    Ref<AStepper> stepper;
+    static constexpr Vector2 kButton{60, 30};
+};
+
+TEST_F(SteppedScene, EachClickReleasesOnePauseInOrder) {
+    boot->SetActive(true);
+    std::vector<std::string> shown;
+    for (int click = 0; click < 40 && GameSteps() == 0; ++click) {
+        ASSERT_TRUE(AwaitPause());
+        if (GameSteps() > 0) break;
+        shown.push_back(stepper->text->text());
+        // Without a click the pause holds, whatever time passes.
+        support::RunFrames(3, 1.0);
+        ASSERT_FALSE(keln::BreakStep::nextStep());
+        ASSERT_EQ(stepper->text->text(), shown.back());
+        support::ClickAt(kButton);
+    }
+    ASSERT_GT(GameSteps(), 0);
+
+    std::vector<std::string> expected = {"start cpp dll", "static const property init", "load hot fix"};
+    ASSERT_GE(shown.size(), expected.size());
+    EXPECT_EQ(std::vector(shown.begin(), shown.begin() + 3), expected);
+    EXPECT_THAT(shown, Contains("load_assembly hotfix"));
+    std::vector<std::string> metas;
+    for (const std::string& name : shown) {
+        if (name.starts_with("load meta:")) metas.push_back(name.substr(10));
+    }
+    EXPECT_THAT(metas, ElementsAreArray(HotfixMeta::metadatas()));
+    EXPECT_EQ(shown[3], "Before AppAot_Sdk");
+    // Each pause was logged as it began.
+    std::vector<std::string> logged;
+    for (const std::string& line : Lines(LogType::Log)) {
+        if (const size_t at = line.find("Pause: "); at != std::string::npos) {
+            logged.push_back(line.substr(at + 7, line.find("\r\n") - at - 7));
+        }
+    }
+    EXPECT_EQ(logged, shown);
+
+    // The gate is held while the game's routine runs, and let go when it ends: a later pause passes at once.
+    support::RunFrames(5);
+    ASSERT_EQ(GameSteps(), 4);
+    Routine later = keln::BreakStep::Pause("after the road");
+    EXPECT_FALSE(later.Step());
 }
 
 TEST_F(FirstScene, AMissingEntryTypeEndsStartUpWithItsName) {
