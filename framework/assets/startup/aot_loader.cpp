@@ -112,7 +112,7 @@ void AppAotLoader::WriteRecords() {
 }
 
 void AppAotLoader::CleanUp() {
-    if (go) SceneObjectUtils::DestroyImmediate(go);
+    if (go) DestroyImmediate(Ref<Object>(go));
     if (asset) asset->ReleaseAsset(AssetLife::SceneLife);
 }
 

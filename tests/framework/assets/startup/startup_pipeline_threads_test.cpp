@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "framework/assets/startup/aot_tasks.h"
 #include "framework/assets/startup/assembly_record.h"
 #include "framework/assets/startup/assembly_tasks.h"
 #include "framework/foundation/runtime/global_logger.h"
@@ -210,6 +211,103 @@ TEST_F(StartupPipeline, MetadataListedRemotelyIsDownloadedAndRegisteredFromTheCa
                             "asm/metadata/other.bytes=packed image"));
     EXPECT_THAT(HotfixDll::hotMetaUploaded(), ElementsAre("asm/metadata/keln.bytes"));
     EXPECT_EQ(road.DownloadsOf(meta), 1);
+}
+
+}  // namespace
+}  // namespace keln
+
+namespace keln {
+namespace {
+
+class StartupFailures : public StartupPipeline {
+protected:
+    /// The record and the cache as an earlier update left them.
+    void Cache(const std::vector<ModuleFile>& files, const std::string& content = {}) {
+        AssemblyRecord record;
+        for (const ModuleFile& file : files) {
+            record.assemblies.Put(
+                {file.path, file.version, HashCode::Parse(Md5(file.content)), std::ssize(file.content)});
+            if (file.content != content) persistent.Write("cache/" + file.path + "." + Md5(file.content), file.content);
+        }
+        record.Write(HotfixDll::asmRecordFile());
+        persistent.Write("cache/assembly_version.ver", VersionFile(2));
+    }
+};
+
+TEST_F(StartupFailures, CachedModuleThatTheRuntimeRefusesIsDroppedWithEveryBrokenCopy) {
+    const ModuleFile refused = {StartupRoad::kModule, 2, "no module at all"};
+    const ModuleFile gone = {"asm/metadata/gone.bytes", 2, "gone"};
+    const ModuleFile good = {"asm/metadata/good.bytes", 2, "good"};
+    Cache({refused, gone, good}, gone.content);
+    road.Publish(2, {refused, gone, good});
+    auto loader = StartupRoad::Loader();
+    Routine start = loader->Start();
+    EXPECT_EQ(support::ErrorOf([&] { StartupRoad::RunToEnd(start); }), "Assembly [hotfix] from buffer fail");
+
+    AssemblyRecord record;
+    record.Read(HotfixDll::asmRecordFile());
+    ASSERT_EQ(record.assemblies.size(), 1u);
+    EXPECT_EQ(record.assemblies.entries()[0].id, good.path);
+    EXPECT_FALSE(CacheHas("assembly_version.ver"));
+    EXPECT_FALSE(CacheHas(refused.path + "." + Md5(refused.content)));
+    EXPECT_TRUE(CacheHas(good.path + "." + Md5(good.content)));
+    EXPECT_EQ(road.DownloadsOf(refused), 0);
+}
+
+TEST_F(StartupFailures, RecordedMetadataWhoseCopyIsMissingIsRefused) {
+    const ModuleFile meta = {"asm/metadata/keln.bytes", 2, "image"};
+    Cache({meta}, meta.content);
+    road.Publish(2, {meta});
+    auto loader = StartupRoad::Loader({});
+    loader->setMetadatas({"keln.dll"});
+    Routine start = loader->Start();
+    EXPECT_EQ(support::ErrorOf([&] { StartupRoad::RunToEnd(start); }),
+              "read persit asm/metadata/keln.bytes." + Md5(meta.content) + " fail");
+    AssemblyRecord record;
+    record.Read(HotfixDll::asmRecordFile());
+    EXPECT_TRUE(record.assemblies.empty());
+}
+
+TEST_F(StartupFailures, ModuleNeitherRecordedNorPackedEndsStartUp) {
+    road.Publish(1, {});
+    auto loader = StartupRoad::Loader({"hotfix", "other"});
+    Routine start = loader->Start();
+    EXPECT_EQ(support::ErrorOf([&] { StartupRoad::RunToEnd(start); }), "read stream asm/hotfix/other.bytes fail");
+    // What was loaded before stays loaded.
+    EXPECT_EQ(StartupRoad::RunningRelease(), 1);
+}
+
+TEST_F(StartupFailures, RemoteVersionComparesItsSignedVersionWordAlone) {
+    struct Case {
+        int64_t remote;
+        bool higher;
+    };
+    RemoteAssetSite::ParseConfigInfo(Json::Object({{"ResourceURL", road.site.RootOf("ok")}}));
+    const std::vector<Case> cases = {
+        {2, true}, {1, false}, {0, false}, {std::numeric_limits<int64_t>::min() + 2, false}};
+    for (const Case& c : cases) {
+        road.site.Put("version.ver", VersionFile(c.remote));
+        AppAotLoader loader;
+        loader.localVer = {1, 99};
+        AppAot_LoadVersion task;
+        task.entity = &loader;
+        Routine run = task.Start();
+        ASSERT_TRUE(StartupRoad::RunToEnd(run)) << c.remote;
+        EXPECT_EQ(loader.remoteVer.version, c.remote);
+        EXPECT_EQ(loader.remoteHigh, c.higher) << c.remote;
+    }
+}
+
+TEST_F(StartupFailures, TwoVersionLoadsAtOnceShareOneRequest) {
+    road.site.Put("version.ver", VersionFile(7));
+    RemoteAssetSite::ParseConfigInfo(Json::Object({{"ResourceURL", road.site.RootOf("ok")}}));
+    VersionLoader first, second;
+    Routine a = first.Load();
+    Routine b = second.Load();
+    ASSERT_TRUE(net_test::RunFramesUntil([&] { return !(a.Step() | b.Step()); }));
+    EXPECT_EQ(first.version.version, 7);
+    EXPECT_EQ(second.version.version, 7);
+    EXPECT_EQ(road.site.CountOf("/ok/android/res/version.ver"), 1);
 }
 
 }  // namespace

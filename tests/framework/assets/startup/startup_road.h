@@ -92,7 +92,14 @@ class StartupRoad {
 public:
     static constexpr char kModule[] = "asm/hotfix/hotfix.bytes";
 
-    StartupRoad(std::string packedFolder, std::string persistentFolder) {
+    StartupRoad(const std::string& packedFolder, const std::string& persistentFolder) {
+        StartClient(packedFolder, persistentFolder);
+        NativeManager::debugConfigHttp() = site.RootOf("ok") + "/android/res/config.json";
+        Configure(true);
+    }
+
+    /// The platform, the storage roots, the workers and a bridge with no host, as a desktop client starts them.
+    static void StartClient(const std::string& packedFolder, const std::string& persistentFolder) {
         support::StartDrivenPlatform();
         Device::SetPaths({.packed = packedFolder, .data = packedFolder, .persistent = persistentFolder});
         FileTools::Start();
@@ -100,8 +107,6 @@ public:
         NativeFactory::customeFactory() = [] {
             return std::static_pointer_cast<INativeInterface>(std::make_shared<NoHost>());
         };
-        NativeManager::debugConfigHttp() = site.RootOf("ok") + "/android/res/config.json";
-        Configure(true);
     }
 
     void Configure(bool hotAsset) const {
