@@ -31,7 +31,7 @@ void RegisterShellStartTypes(Module& module) {
         .Field("hotfixPrefab", &GameStarter::hotfixPrefab)
         .Field("stepper", &GameStarter::stepper)
         .StaticMethod("reserve_map", &GameStarter::reserve_map);
-    RegisterClass<AClicker, UiBehaviour>(module, "main.AClicker").Field("onClick", &AClicker::onClick, kTransient);
+    RegisterClass<AClicker, PClickable_Dll>(module, "main.AClicker");
     RegisterClass<AStepper, UiBehaviour>(module, "main.AStepper")
         .Field("text", &AStepper::text)
         .Field("clicker", &AStepper::clicker)
@@ -41,6 +41,8 @@ void RegisterShellStartTypes(Module& module) {
     RegisterClass<NativeBridge, NativeBridge_Dll>(module, "main.NativeBridge")
         .Method("OnAndroidCall", &NativeBridge::OnAndroidCall);
     RegisterClass<AText, Text, IValueField<std::string>>(module, "main.AText");
+    RegisterClass<DragSystem, DragSystem_Dll>(module, "main.DragSystem");
+    RegisterClass<PreloadImage, PImage_Dll>(module, "main.PreloadImage");
     RegisterClass<LayerSetting, LayerSetting_Dll>(module, "main.LayerSetting");
     RegisterClass<PreloadUIPrefabRoot, UIPrefabRoot_Dll>(module, "main.PreloadUIPrefabRoot");
     RegisterClass<ExceptionHandler, ExceptionHandler_Dll>(module, "main.ExceptionHandler");

@@ -5,6 +5,8 @@
 #include "framework/assets/diagnostics/exception_handler.h"
 #include "framework/foundation/value_field.h"
 #include "framework/ui/core/ui_markers.h"
+#include "framework/ui/images/plain_image.h"
+#include "framework/ui/input/drag_and_drop.h"
 #include "platform/text/text.h"
 
 // The concrete components that the first scene and the preload screen place, over the framework's abstract bases.
@@ -12,6 +14,8 @@
 
 namespace shell {
 
+class DragSystem final : public keln::DragSystem_Dll {};
+class PreloadImage final : public keln::PImage_Dll {};
 class LayerSetting final : public keln::LayerSetting_Dll {};
 class PreloadUIPrefabRoot final : public keln::UIPrefabRoot_Dll {};
 class ExceptionHandler final : public keln::ExceptionHandler_Dll {};

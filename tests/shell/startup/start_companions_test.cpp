@@ -66,6 +66,7 @@ TEST_F(StartModule, AotUsingLogsEachKeptTypeWhenItStarts) {
     EXPECT_THAT(Logged(LogType::Log), IsEmpty());
     support::RunFrames(1);
     std::vector<std::string> expected;
+    ASSERT_EQ(AOTUsing::usingTypes().size(), 9u);
     for (const Type* type : AOTUsing::usingTypes()) {
         ASSERT_NE(type->module(), nullptr) << type->fullName() << " is not registered";
         expected.push_back(fmt::format("{}start {}\r\n", keln::GlobalLogger::HEAD, type->name()));
@@ -98,12 +99,14 @@ TEST_F(StartModule, TheStepGatesTextShowsWhatItIsGiven) {
 }
 
 TEST_F(StartModule, TheComponentsArePlacedByTheirNames) {
-    const Ref<SceneObject> holder = SceneObject::Create("holder");
     for (const char* name :
          {"main.LayerSetting", "main.PreloadUIPrefabRoot", "main.ExceptionHandler", "main.PreloadText",
-          "main.GameDataWatcher", "main.AText", "main.NativeBridge", "main.AOTUsing"}) {
+          "main.PreloadImage", "main.GameDataWatcher", "main.AText", "main.AClicker", "main.NativeBridge",
+          "main.AOTUsing", "main.DragSystem", "main.AStepper", "main.GameStarter"}) {
         const Type* type = Type::Find(name);
         ASSERT_NE(type, nullptr) << name;
+        const Ref<SceneObject> holder = SceneObject::Create(name);
+        holder->SetActive(false);
         EXPECT_TRUE(holder->AddComponent(*type)) << name;
     }
 }
