@@ -11,6 +11,7 @@
 #include "platform/reflect/conversion.h"
 #include "platform/reflect/module.h"
 #include "platform/scene/scene.h"
+#include "shell/errors/client_error_log.h"
 #include "shell/startup/a_stepper.h"
 #include "shell/startup/game_starter.h"
 #include "shell/startup/hotfix_meta.h"
@@ -55,6 +56,7 @@ protected:
         }
         site.Put("config.json", Json::Object({{"LoginServerURL", "https://login"},
                                               {"AccountURL", "https://account/"},
+                                              {"ErrorLogURL", "https://localhost:9/api/client-errors"},
                                               {"ResourceURL", site.RootOf("ok")},
                                               {"HotAsset", "false"}})
                                     .ToString());
@@ -117,6 +119,7 @@ TEST_F(FirstScene, TheRoadRunsFromWakeToTheGamesEntry) {
     // The start reply came from the page lookup, and every metadata file was accepted.
     EXPECT_EQ(Preferences::GetString("ZuConfigURL"), configUrl);
     EXPECT_EQ(Preferences::GetString("ZuAccountURL"), "https://account");
+    EXPECT_EQ(keln::ClientErrorLog::endpoint(), "https://localhost:9/api/client-errors");
     EXPECT_EQ(keln::HotfixDll::hotMetaUploaded().size(), HotfixMeta::metadatas().size());
     EXPECT_THAT(Lines(LogType::Error), IsEmpty());
     EXPECT_THAT(Lines(LogType::Exception), IsEmpty());
