@@ -1,12 +1,18 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <future>
 
 #include "platform/device/clock.h"
 #include "platform/device/preferences.h"
+#include "platform/net/http.h"
 #include "platform/scene/scene_object.h"
 #include "tests/shell/android/shell_bridge_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/peer.h"
 
 namespace keln {
 namespace {
@@ -149,6 +155,51 @@ TEST_F(ConfigLookup, ScriptFormsGetTheirStartReplyThroughTheManager) {
     support::RunFrames(3);
     EXPECT_EQ(replies, 1);
     EXPECT_EQ(configUrl, server.UrlOf("/config.json"));
+}
+
+/// The sample's own services, in a process of their own for as long as this lives.
+class SampleServices {
+public:
+    SampleServices() {
+        std::filesystem::create_directories(folder_.PathOf("site"));
+        running_ = std::async(std::launch::async, [this] {
+            support::RunPeer({"env", "PYTHONPATH=" KELN_SOURCE_FOLDER, "python3", "-m", "sample.services", "--site",
+                              folder_.PathOf("site"), "--state", folder_.PathOf("state"), "--no-storage"});
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!std::filesystem::exists(folder_.PathOf("state/services.json"))) {
+            const bool ended = running_.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+            if (ended || std::chrono::steady_clock::now() > deadline) {
+                throw std::runtime_error("the services did not start");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        state = Json::Parse(folder_.Read("state/services.json"));
+    }
+    ~SampleServices() {
+        kill(static_cast<pid_t>(state["pid"].AsInt64()), SIGTERM);
+        running_.wait();
+    }
+
+    Json state;
+
+private:
+    support::TempFolder folder_;
+    std::future<void> running_;
+};
+
+TEST_F(ConfigLookup, TheSamplesConfigurationPageIsTakenOverTls) {
+    const SampleServices services;
+    Http::SetExtraCaFile(services.state["certificate"].AsText());
+    const std::string page = services.state["configURL"].AsText();
+
+    const Json reply = Start("https://127.0.0.1:1/config.json|" + page);
+
+    EXPECT_EQ(reply["configURL"].AsText(), page);
+    EXPECT_THAT(HostWarnings(), ElementsAre(StartsWith("Config page unavailable: https://127.0.0.1:1/config.json (")));
+    EXPECT_EQ(Preferences::GetString("ZuConfigURL"), page);
+    ASSERT_EQ(configured.size(), 1u);
+    EXPECT_THAT(configured[0], HasSubstr("/api/client-errors|"));
 }
 
 }  // namespace
