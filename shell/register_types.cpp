@@ -1,5 +1,6 @@
 #include "shell/register_types.h"
 
+#include "framework/entity/register_types.h"
 #include "framework/ui/register_types.h"
 #include "platform/reflect/module.h"
 #include "platform/reflect/registration.h"
@@ -73,6 +74,7 @@ void RegisterErrorTypes(Module& module) {
 void RegisterShellTypes() {
     if (Module::Find("shell")) return;
     RegisterUiTypes();
+    RegisterEntityTypes();
     Module& module = Module::Create("shell");
     RegisterCacheTypes(module);
     RegisterErrorTypes(module);

@@ -6,6 +6,8 @@
 #include "framework/assets/catalogue/asset_load_log.h"
 #include "framework/assets/catalogue/asset_utils.h"
 #include "framework/assets/catalogue/bind_runner.h"
+#include "framework/assets/catalogue/bundle_collection.h"
+#include "framework/assets/catalogue/bundle_loader.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/catalogue/engine_assets.h"
 #include "framework/assets/lang/lang_host.h"
@@ -105,7 +107,19 @@ void RegisterRecords(Module& module) {
         .Field("dependencies", &Asset_Bundle::dependencies)
         .Field("keepForever", &Asset_Bundle::keepForever)
         .Field("_refcount", &Asset_Bundle::_refcount)
-        .Property("fileURL", &Asset_Bundle::fileURL);
+        .Field("_status", &Asset_Bundle::_status)
+        .Field("nativeBundle", &Asset_Bundle::nativeBundle)
+        .Property("fileURL", &Asset_Bundle::fileURL)
+        .Property("loading", &Asset_Bundle::loading)
+        .Method("Use", &Asset_Bundle::Use)
+        .Method("Release", &Asset_Bundle::Release)
+        .Method("AddListener", &Asset_Bundle::AddListener)
+        .Method("RemoveListener", &Asset_Bundle::RemoveListener)
+        .Method("Load", [](Asset_Bundle& b) { b.Load(); })
+        .Method("Load", [](Asset_Bundle& b, bool startImmediatorly) { b.Load(startImmediatorly); })
+        .Method("Read", &Asset_Bundle::Read)
+        .Method("FindRelatedBundleData", &Asset_Bundle::FindRelatedBundleData)
+        .Method("FileCorrupted", &Asset_Bundle::FileCorrupted);
     RegisterClass<DataAsset, Asset, IFileAsset>(module, "keln.DataAsset")
         .Field("isDone", &DataAsset::isDone)
         .Field("error", &DataAsset::error)
@@ -162,6 +176,54 @@ void RegisterEngineRecords(Module& module) {
     RegisterEngineKind<Asset_RawVideo>(module, "keln.Asset_RawVideo");
     RegisterEngineKind<Asset_SpriteAltas>(module, "keln.Asset_SpriteAltas");
     RegisterClass<Asset_Scene, AddressAsset>(module, "keln.Asset_Scene").Method("GetBundle", &Asset_Scene::GetBundle);
+}
+
+void RegisterBundleLoading(Module& module) {
+    RegisterEnum<Asset_Bundle::Status>(module, "keln.Asset_Bundle.Status",
+                                       {{"Nothing", Asset_Bundle::Status::Nothing},
+                                        {"Loading", Asset_Bundle::Status::Loading},
+                                        {"Error", Asset_Bundle::Status::Error},
+                                        {"Loaded", Asset_Bundle::Status::Loaded}});
+    RegisterClass<BundleCollection>(module, "keln.BundleCollection")
+        .Constructor([] { return std::make_shared<BundleCollection>(); })
+        .Method("Add", &BundleCollection::Add)
+        .Method("Remove", &BundleCollection::Remove)
+        .Method("Contains", &BundleCollection::Contains)
+        .Method("Clear", &BundleCollection::Clear)
+        .Method("ToArray", [](const BundleCollection& c) { return c.bundles(); })
+        .Property("Count", &BundleCollection::Count)
+        .Property("IsReadOnly", &BundleCollection::IsReadOnly)
+        .Property("used", &BundleCollection::used)
+        .Method("Lock", &BundleCollection::Lock)
+        .Method("Unlock", &BundleCollection::Unlock)
+        .Method("Load", &BundleCollection::Load)
+        .Method("Read", &BundleCollection::Read);
+    RegisterClass<BundleCollectionLoader, ICoTask>(module, "keln.BundleCollectionLoader")
+        .Property("total", &BundleCollectionLoader::total)
+        .Property("loaded", &BundleCollectionLoader::loaded);
+    RegisterEnum<BundleLoader::LoadError>(module, "keln.BundleLoader.LoadError",
+                                          {{"OK", BundleLoader::LoadError::OK},
+                                           {"kRemoteFail", BundleLoader::LoadError::kRemoteFail},
+                                           {"kFileCorrupted", BundleLoader::LoadError::kFileCorrupted}});
+    RegisterClass<Req_AssetBundle, Request>(module, "keln.Req_AssetBundle")
+        .Constructor([] { return std::make_shared<Req_AssetBundle>(); })
+        .Field("source", &Req_AssetBundle::source)
+        .Field("events", &Req_AssetBundle::events)
+        .Field("asset", &Req_AssetBundle::asset)
+        .Field("result", &Req_AssetBundle::result)
+        .Method("OnComplete", [](Req_AssetBundle& r, Ref<Bundle> bundle) { r.OnComplete(bundle); })
+        .StaticProperty(
+            "runnerFactory", [] { return Req_AssetBundle::runnerFactory(); },
+            [](Req_AssetBundle::RunnerCreateCallBack factory) { Req_AssetBundle::runnerFactory() = factory; });
+    RegisterClass<BundleLoader>(module, "keln.BundleLoader")
+        .Constructor([](std::shared_ptr<Req_AssetBundle> request) { return std::make_shared<BundleLoader>(request); })
+        .Property("error", &BundleLoader::error)
+        .Property("fatal", &BundleLoader::fatal)
+        .Property("byteLoaded", &BundleLoader::byteLoaded)
+        .Property("byteTotal", &BundleLoader::byteTotal)
+        .Property("load_error", &BundleLoader::load_error)
+        .Method("Start", &BundleLoader::Start)
+        .Method("Dispose", &BundleLoader::Dispose);
 }
 
 void RegisterCatalogue(Module& module) {
@@ -324,6 +386,7 @@ void RegisterCatalogueTypes(Module& module) {
     RegisterVersions(module);
     RegisterRecords(module);
     RegisterEngineRecords(module);
+    RegisterBundleLoading(module);
     RegisterCatalogue(module);
     RegisterLoadLogAndBinding(module);
 }

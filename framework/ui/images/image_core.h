@@ -34,6 +34,9 @@ protected:
     ImageCore() = default;
 };
 
+/// Sprites compare as engine objects: a destroyed one is none.
+inline bool SameSprite(const Ref<Sprite>& a, const Ref<Sprite>& b) { return a ? a == b : !b; }
+
 /// Throws `OutOfRangeError` unless `quads` quads fit into a graphic's stream. A mesh whose counts come from settings
 /// checks them first, so that a huge count is refused before it is looped over.
 void RequireRoomForQuads(int64_t quads);

@@ -56,7 +56,9 @@ void PRepeatImage_Dll::setInterval(float interval) {
 }
 
 void PRepeatImage_Dll::setSprite(Ref<Sprite> sprite) {
-    if (std::exchange(_sprite, sprite) != sprite) SetAllDirty();
+    if (SameSprite(_sprite, sprite)) return;
+    _sprite = sprite;
+    SetAllDirty();
 }
 
 Ref<Texture> PRepeatImage_Dll::mainTexture() const { return ImageCore::SpriteTexture(*this, _sprite); }

@@ -17,11 +17,15 @@ void PStar_Dll::setInterval(Vector2 interval) {
 }
 
 void PStar_Dll::setSprite(Ref<Sprite> sprite) {
-    if (std::exchange(_sprite, sprite) != sprite) SetAllDirty();
+    if (SameSprite(_sprite, sprite)) return;
+    _sprite = sprite;
+    SetAllDirty();
 }
 
 void PStar_Dll::setBaseSprite(Ref<Sprite> sprite) {
-    if (std::exchange(_baseSprite, sprite) != sprite) SetAllDirty();
+    if (SameSprite(_baseSprite, sprite)) return;
+    _baseSprite = sprite;
+    SetAllDirty();
 }
 
 void PStar_Dll::SetValue(int32_t key, int32_t value) {

@@ -73,7 +73,6 @@ public:
 
     /// Puts the widget back and ends the drag as failed; nothing without one.
     void StopDrag() override;
-    bool dragging() const { return _dragData != nullptr; }
 
     void SetValue(bool value) override { dragable = value; }
     bool GetValue() const override { return dragable; }

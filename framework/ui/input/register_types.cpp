@@ -44,8 +44,7 @@ struct UiInputRegistration {
             .Field("dragScale", &Draggable_Dll::dragScale)
             .Field("dragable", &Draggable_Dll::dragable)
             .Field("invalidColor", &Draggable_Dll::invalidColor)
-            .Field("valideColor", &Draggable_Dll::valideColor)
-            .Property("dragging", &Draggable_Dll::dragging);
+            .Field("valideColor", &Draggable_Dll::valideColor);
 
         RegisterClass<Dropable_Dll, UiBehaviour, IUIDropable, IUIElement>(module, "keln.ui.Dropable_Dll")
             .Field("data", &Dropable_Dll::data, kTransient)

@@ -11,6 +11,7 @@
 #include "framework/assets/startup/hotfix_dll.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "tests/framework/assets/catalogue/catalogue_fixture.h"
+#include "tests/support/bundle_of.h"
 #include "tests/support/log_capture.h"
 
 namespace keln {
@@ -173,7 +174,7 @@ TEST(AssetDB, ReleaseWalksVisitTheReleasableKindsInOrderAndBundlesAreDestroyedLa
     add(AssetType::Audio, std::make_shared<Journal>(AssetType::Audio, &journal));
     auto bundle = std::make_shared<Asset_Bundle>();
     bundle->file = "b";
-    bundle->bundleOpen = true;
+    bundle->nativeBundle = support::BundleOf({{"a", "x"}}, "b");
     db->Add(AssetType::Bundle, bundle);
     db->MakeCurrent();
 

@@ -4,9 +4,8 @@
 
 #include "framework/ui/register_types.h"
 #include "platform/graphics/texture.h"
-#include "platform/script/lua_error.h"
-#include "platform/script/lua_state.h"
 #include "tests/support/driven_frames.h"
+#include "tests/support/script_check.h"
 
 namespace keln {
 namespace {
@@ -18,13 +17,7 @@ protected:
         RegisterUiTypes();
     }
 
-    void Run(std::string_view chunk) {
-        try {
-            state->Run(chunk, "=test");
-        } catch (const LuaError& error) {
-            ADD_FAILURE() << error.what() << "\n" << error.traceback();
-        }
-    }
+    void Run(std::string_view chunk) { support::RunChunk(*state, chunk); }
 
     std::shared_ptr<LuaState> state = LuaState::Create();
 };

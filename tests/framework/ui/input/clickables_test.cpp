@@ -2,13 +2,12 @@
 
 #include <gmock/gmock.h>
 
-#include <cstring>
-
 #include "framework/ui/core/ui_manager.h"
 #include "framework/ui/register_types.h"
 #include "platform/canvas/canvas_group.h"
 #include "platform/scene/scene.h"
 #include "tests/support/interactive_canvas.h"
+#include "tests/support/silent_clip.h"
 
 namespace keln {
 namespace {
@@ -16,26 +15,6 @@ namespace {
 using namespace support;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-/// A tenth of a second of silence, as a wave file.
-Ref<AudioClip> Silence() {
-    constexpr uint32_t data = 1600;
-    std::vector<uint8_t> file(44 + data, 0);
-    const auto put = [&](size_t at, uint32_t value, size_t width) { std::memcpy(&file[at], &value, width); };
-    std::memcpy(&file[0], "RIFF", 4);
-    put(4, 36 + data, 4);
-    std::memcpy(&file[8], "WAVEfmt ", 8);
-    put(16, 16, 4);
-    put(20, 1, 2);
-    put(22, 1, 2);
-    put(24, 8000, 4);
-    put(28, 16000, 4);
-    put(32, 2, 2);
-    put(34, 16, 2);
-    std::memcpy(&file[36], "data", 4);
-    put(40, data, 4);
-    return AudioClip::Decode(file);
-}
 
 class Clickables : public testing::Test {
 protected:
@@ -50,7 +29,7 @@ protected:
     Ref<PClickable_Dll> Clicker() {
         const Ref<PClickable_Dll> clicker = PlaceControl<PClickable_Dll::Runtime>("ok", root, {0, 0, 100, 100});
         clicker->sound = SceneObject::Create("click sound")->AddComponent<AudioSource>();
-        clicker->sound->clip = Silence();
+        clicker->sound->clip = SilentClip();
         clicker->AddListener(PClickable_Dll::Listener([this](std::string name) { events.push_back(name); }));
         return clicker;
     }

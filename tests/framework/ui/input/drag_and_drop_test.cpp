@@ -32,7 +32,6 @@ TEST_F(DragAndDrop, ADragAcrossTwoTargetsThroughTheRaycasterHearsEachChangeInOrd
     EXPECT_EQ(card->transform().As<RectTransform>()->anchoredPosition(), home);
     EXPECT_EQ(card->transform()->localScale(), Vector3::kOne);
     EXPECT_EQ(card->graphic->color(), Color::kWhite);
-    EXPECT_FALSE(card->dragging());
 }
 
 TEST_F(DragAndDrop, LeavingAndComingBackIsHeardAndADropOverNothingFails) {

@@ -1,6 +1,5 @@
-#include "platform/script/lua_error.h"
-#include "platform/script/lua_state.h"
 #include "tests/framework/ui/input/drag_fixture.h"
+#include "tests/support/script_check.h"
 
 namespace keln {
 namespace {
@@ -9,13 +8,7 @@ using namespace support;
 
 class InputScripts : public DragFixture {
 protected:
-    void Run(std::string_view chunk) {
-        try {
-            state->Run(chunk, "=test");
-        } catch (const LuaError& error) {
-            ADD_FAILURE() << error.what() << "\n" << error.traceback();
-        }
-    }
+    void Run(std::string_view chunk) { support::RunChunk(*state, chunk); }
 
     std::shared_ptr<LuaState> state = LuaState::Create();
 };
