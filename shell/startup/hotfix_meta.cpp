@@ -9,9 +9,10 @@ namespace shell {
 namespace HotfixMeta {
 
 std::span<const std::string> metadatas() {
-    // The client's layers from the bottom up, then the framework's name for itself.
-    static const std::string names[] = {"platform.dll", "foundation.dll", "runtime.dll", "assets.dll",
-                                        "ui.dll",       "shell.dll",      "keln.dll"};
+    // The client's modules from the bottom up; the framework's own name, last, carries the manifest of "assets", the
+    // layer that game code is started by.
+    static const std::string names[] = {"platform.dll", "foundation.dll", "runtime.dll", "ui.dll",
+                                        "entity.dll",   "shell.dll",      "keln.dll"};
     return names;
 }
 

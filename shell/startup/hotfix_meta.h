@@ -15,7 +15,7 @@ namespace shell {
 namespace HotfixMeta {
 
 /// The module file names, in registration order. The loader reads each from "asm/metadata/" + name without ".dll" +
-/// ".bytes".
+/// ".bytes": the manifest of the module of that name, and for "keln.dll" that of "assets".
 std::span<const std::string> metadatas();
 
 /// Registers `buffer` as the manifest of one of the client's modules, and gives the result code (0 when it holds).
