@@ -195,6 +195,22 @@ TEST_F(SteppedScene, EachClickReleasesOnePauseInOrder) {
     EXPECT_FALSE(later.Step());
 }
 
+TEST_F(FirstScene, AnIndexOutsideTheAddressesNamesNoPage) {
+    starter->args.uriIndex = -1;
+    boot->SetActive(true);
+    EXPECT_EQ(keln::NativeManager::debugConfigHttp(), "__none_config_uri__");
+    // Nothing answers there, so the loader's configuration task fails and start-up stays where it is.
+    const auto failed = [&] {
+        for (const std::string& line : Lines(LogType::Error)) {
+            if (line.find("load config fail") != std::string::npos) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(RunFramesUntil(failed, 0.25));
+    support::RunFrames(20, 1.0);
+    EXPECT_EQ(GameSteps(), 0);
+}
+
 TEST_F(FirstScene, AMissingEntryTypeEndsStartUpWithItsName) {
     starter->args.activity = "main.Lost";
     boot->SetActive(true);
