@@ -19,7 +19,8 @@ void RegisterShellStartTypes(Module& module) {
                             const auto names = HotfixMeta::metadatas();
                             return std::vector<std::string>(names.begin(), names.end());
                         })
-        .StaticMethod("load_metadata", &HotfixMeta::load_metadata);
+        .StaticMethod("load_metadata", &HotfixMeta::load_metadata)
+        .StaticMethod("GetMetaUploader", &HotfixMeta::GetMetaUploader);
     RegisterClass<AOTUsing, Behaviour>(module, "main.AOTUsing").StaticProperty("usingTypes", [] {
         std::vector<std::string> names;
         for (const Type* type : AOTUsing::usingTypes()) names.push_back(type->fullName());

@@ -157,6 +157,33 @@ TEST_F(ConfigLookup, ScriptFormsGetTheirStartReplyThroughTheManager) {
     EXPECT_EQ(configUrl, server.UrlOf("/config.json"));
 }
 
+/// The stand-in host, but that its log refuses every line.
+class RefusingLog final : public AndroidHost {
+public:
+    void FindClass(std::string_view name) override { host_.FindClass(name); }
+    AndroidValue CallStatic(std::string_view name, std::string_view method,
+                            std::span<const AndroidValue> arguments) override {
+        if (method == "log") throw AndroidError("the log is full");
+        return host_.CallStatic(name, method, arguments);
+    }
+    int32_t versionCode() override { return host_.versionCode(); }
+    bool AttachThread() override { return host_.AttachThread(); }
+    void DetachThread() override { host_.DetachThread(); }
+
+private:
+    StandInHost host_;
+};
+
+TEST_F(ConfigLookup, ARefusedWarningStillLetsTheReplyCome) {
+    Android::SetHost(std::make_shared<RefusingLog>());
+    const support::LogCapture log;
+    server.Serve("/array.json", "[]");
+    const Json reply = Start(server.UrlOf("/array.json"));
+    EXPECT_EQ(reply["configURL"].AsText(), server.UrlOf("/array.json"));
+    EXPECT_THAT(log.messages(LogType::Warning),
+                ElementsAre("Config page invalid: " + server.UrlOf("/array.json") + " [the log is full]"));
+}
+
 /// The sample's own services, in a process of their own for as long as this lives.
 class SampleServices {
 public:
