@@ -5,12 +5,14 @@
 #include "framework/assets/startup/hotfix_dll.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "platform/core/file.h"
+#include "platform/json/record_mapping.h"
 #include "platform/modules/code_modules.h"
 #include "platform/modules/module_metadata.h"
 #include "platform/reflect/conversion.h"
 #include "platform/reflect/registration.h"
 #include "platform/scene/scene_object.h"
 #include "shell/startup/aot_using.h"
+#include "shell/startup/game_starter.h"
 #include "shell/startup/hotfix_entry.h"
 #include "shell/startup/hotfix_meta.h"
 #include "shell/startup/native_bridge.h"
@@ -109,6 +111,26 @@ TEST_F(StartModule, TheComponentsArePlacedByTheirNames) {
         holder->SetActive(false);
         EXPECT_TRUE(holder->AddComponent(*type)) << name;
     }
+}
+
+TEST_F(StartModule, TheStarterTakesItsSettingsAsAScenesJsonGivesThem) {
+    const Ref<SceneObject> holder = SceneObject::Create("Boot");
+    holder->SetActive(false);
+    const Ref<GameStarter> starter = holder->AddComponent<GameStarter>();
+    EXPECT_EQ(starter->hotfixBar, "sub_0/bar");
+    EXPECT_EQ(starter->args.activity, "main.GameActivity");
+    FillRecordStrictly(Value(Ref<Object>(starter)), Json::Parse(R"({
+        "hotfixPrefab": "Assets/Res/UI/loading.prefab",
+        "args": {"androidPackage": "com.wexo.zu", "entryLog": "OutputLog, StepByStep", "assetLog": 1,
+                 "configURIs": ["https://a/c.json", "https://b/c.json|https://c/c.json"], "uriIndex": 1,
+                 "assemblies": ["hotfix"], "activity": "main.Game", "entrance": "gate"}})"),
+                       {});
+    EXPECT_EQ(starter->hotfixPrefab, "Assets/Res/UI/loading.prefab");
+    EXPECT_EQ(starter->args.entryLog,
+              static_cast<keln::EntryLogPolicy>(static_cast<int32_t>(keln::EntryLogPolicy::OutputLog) |
+                                                static_cast<int32_t>(keln::EntryLogPolicy::StepByStep)));
+    EXPECT_EQ(starter->args.GetConfigURL(), "https://b/c.json|https://c/c.json");
+    EXPECT_EQ(starter->args.activity, "main.Game");
 }
 
 class Entry : public StartModule {
