@@ -10,9 +10,11 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "build_settings.h"
 #include "platform/core/file.h"
+#include "platform/core/scope_exit.h"
 #include "platform/core/text.h"
 #include "platform/core/thread_pool.h"
 #include "platform/crypto/byte_text.h"
@@ -23,6 +25,7 @@
 #include "platform/device/device.h"
 #include "platform/device/memory_counters.h"
 #include "platform/json/record_mapping.h"
+#include "platform/net/http.h"
 #include "platform/net/http_request.h"
 #include "platform/net/url.h"
 #include "platform/scene/scene.h"
@@ -72,6 +75,8 @@ constexpr int kMaxUploads = 20;
 /// How long the end of a component waits for a flush that is under way. Measured on the system's clock, since the
 /// platform's may be standing still.
 constexpr std::chrono::seconds kFlushWait{10};
+/// How long the end of the process waits for fingerprints that are being computed.
+constexpr std::chrono::seconds kHashingWait{1};
 
 std::string DefaultEndpoint() { return std::string("https://") + settings::kErrorCollectorHost + kCollectorPath; }
 
@@ -91,6 +96,8 @@ struct State {
     std::condition_variable_any flushEnded;
     /// Set once the process has begun to end: the digest library may be gone by then.
     std::atomic<bool> ending = false;
+    /// How many captures are computing a fingerprint just now.
+    std::atomic<int> hashing = 0;
 };
 
 State& Shared() {
@@ -98,7 +105,24 @@ State& Shared() {
     return state;
 }
 
-void NoteProcessEnd() { Shared().ending = true; }
+/// Runs at exit, before the digest library tidies itself away. Captures that are hashing on other threads may finish;
+/// later ones leave the library alone.
+void NoteProcessEnd() {
+    State& state = Shared();
+    state.ending = true;
+    const auto deadline = std::chrono::steady_clock::now() + kHashingWait;
+    while (state.hashing > 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+}
+
+/// A fingerprint, or the empty text once the process has begun to end.
+std::string FingerprintUnlessEnding(std::string_view type, std::string_view stack, std::string_view message) {
+    // The count goes up before the flag is read, and the end sets the flag before it reads the count, so one of the
+    // two always sees the other.
+    State& state = Shared();
+    ++state.hashing;
+    const platform::ScopeExit done([&] { --state.hashing; });
+    return state.ending ? std::string() : ClientErrorLog::Fingerprint(type, stack, message);
+}
 
 std::string NewSession() {
     std::array<uint8_t, 16> bytes;
@@ -146,11 +170,13 @@ void ClientErrorLog::Boot() {
             state.Reports.clear();
             state.dirty = false;
         }
-        // The digest library and the HTTP client tidy themselves away at exit in handlers that they register on first
-        // use. Registering ours after theirs makes it run first, so that a late `Capture` knows to leave them alone.
+        // The digest library tidies itself away at exit, in a handler that it registers on first use. Registering ours
+        // after it makes ours run first, so that a `Capture` during the end of the process leaves the library alone.
         platform::Sha256({});
         static const bool registered = std::atexit(NoteProcessEnd) == 0;
         (void)registered;
+        // Uploads run on the HTTP library's threads, which its own exit handler must outlast.
+        platform::Http::Start();
         platform::Log::RemoveListener(&ClientErrorLog::Capture);
         platform::Log::AddListener(&ClientErrorLog::Capture);
         const platform::Ref<platform::SceneObject> object = platform::SceneObject::Create(kObjectName);
@@ -168,7 +194,7 @@ void ClientErrorLog::Capture(std::string_view message, std::string_view stack, L
         const std::string cleanStack = Clean(stack, kStackLength);
         const std::string_view typeName = platform::ToString(type);
         std::string fingerprint;
-        if (IsReported(type) && !state.ending) fingerprint = Fingerprint(typeName, cleanStack, cleanMessage);
+        if (IsReported(type)) fingerprint = FingerprintUnlessEnding(typeName, cleanStack, cleanMessage);
 
         const std::lock_guard lock(state.Gate);
         state.Ring.push_back(fmt::format("{}: {}", typeName, cleanMessage));

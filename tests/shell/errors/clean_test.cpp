@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/errors/client_error_log.h"
+#include "shell/errors/report_queue.h"
 #include "tests/support/peer.h"
 
 namespace keln {
@@ -93,6 +94,15 @@ for key in keys:
                   ClientErrorLog::Fingerprint("startup_stall", "", "Previous launch did not reach login UI") + "\n" +
                   ClientErrorLog::Fingerprint("Exception", "", "boom") + "\n",
               hashes);
+}
+
+TEST(ClientErrorLogClean, SafeIdsLeaveNoPathInAFileName) {
+    const std::vector<std::pair<std::string, std::string>> cases = {{"0a-Z_9", "0a-Z_9"},
+                                                                    {"../x/y", "___x_y"},
+                                                                    {std::string("a b\\c\0d", 7), "a_b_c_d"},
+                                                                    {"é\U0001F600", "___"},
+                                                                    {"", "unknown"}};
+    for (const auto& [id, expected] : cases) EXPECT_EQ(ReportQueue::SafeId(id), expected) << id;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "framework/foundation/runtime/global_logger.h"
 #include "platform/device/device.h"
 #include "platform/device/memory_counters.h"
 #include "platform/json/json.h"
@@ -32,6 +33,7 @@ using platform::Json;
 using platform::LogType;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
@@ -117,6 +119,24 @@ TEST_F(ClientErrorLogTest, StacksGroupErrorsAndTheRingFeedsNewReports) {
     EXPECT_EQ(reports[2].type, "Exception");
     EXPECT_EQ(reports[2].message, "[redacted sensitive line]");
     EXPECT_EQ(reports[2].fingerprint, ClientErrorLog::Fingerprint("Exception", "", "[redacted sensitive line]"));
+}
+
+[[gnu::noinline]] void QueueHere() { GlobalLogger::Error("queued"); }
+[[gnu::noinline]] void QueueThere() { GlobalLogger::Error("queued"); }
+
+// The framework's log prints every line from one place, at the end of the tick: the stack that it hands on is the
+// logging code's.
+TEST_F(ClientErrorLogTest, QueuedLinesAreGroupedByWhereTheyWereLogged) {
+    ClientErrorLog::Boot();
+    QueueHere();
+    QueueHere();
+    QueueThere();
+    GlobalLogger::Release();
+    const std::vector<ClientErrorLog::Report> reports = ClientErrorLog::Reports();
+    ASSERT_THAT(reports, SizeIs(2));
+    EXPECT_EQ(reports[0].count, 2);
+    EXPECT_THAT(reports[0].stack, HasSubstr("QueueHere"));
+    EXPECT_THAT(reports[1].stack, HasSubstr("QueueThere"));
 }
 
 TEST_F(ClientErrorLogTest, GroupsAndCountsHaveTheirLimits) {
@@ -249,6 +269,22 @@ TEST_F(ClientErrorLogTest, FlushesWriteEachChangedGroupWithTheLatestEnvironment)
     ClientErrorLog::Capture("broken", "frame", LogType::Error);
     platform::Engine::Shutdown();
     EXPECT_EQ(Read(file)["count"].AsInt32(), 3);
+}
+
+TEST_F(ClientErrorLogTest, AFailedWriteIsTriedAgainAtTheNextFlush) {
+    ClientErrorLog::Boot();
+    ClientErrorLog::Capture("broken", "frame", LogType::Error);
+    const std::string file = EventFile(ClientErrorLog::Reports()[0].fingerprint);
+    // A folder in its place makes the write fail.
+    fs::create_directories(PathOf(file));
+    support::RunFrames(1, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    support::RunFrames(12, 0.25);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(fs::is_directory(PathOf(file)));
+    fs::remove(PathOf(file));
+    ASSERT_TRUE(FramesUntil([&] { return Exists(file); }));
+    EXPECT_EQ(Read(file)["count"].AsInt32(), 1);
 }
 
 TEST_F(ClientErrorLogTest, TheQueueKeepsTheNewestFilesWithinItsLimits) {
