@@ -5,8 +5,12 @@
 #include "framework/assets/bridge/native_manager.h"
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/asset_db_file.h"
+#include "framework/assets/catalogue/asset_utils.h"
+#include "framework/assets/catalogue/engine_assets.h"
+#include "framework/assets/catalogue/prefab_loader.h"
 #include "framework/assets/startup/break_step.h"
 #include "framework/assets/startup/hotfix_dll.h"
+#include "framework/foundation/runtime/scene_object_utils.h"
 #include "framework/runtime/net/load_queue.h"
 #include "framework/runtime/net/remote_asset_site.h"
 #include "platform/core/error.h"
@@ -179,9 +183,48 @@ Routine AppAot_LoadVersion::Start() {
 }  // namespace keln
 
 namespace keln {
+namespace {
+
+/// The first component of the object that is a float value field; none when it has none.
+Ref<Component> ValueFieldOn(Ref<SceneObject> object) {
+    if (!object) return nullptr;
+    for (Component* component : object->components()) {
+        if (dynamic_cast<IValueField<float>*>(component)) return Ref<Component>(component);
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 Routine AppAot_LoadBar::Start() {
-    if (!entity->remoteHigh || entity->loaderBar().prefab.empty()) co_return;
+    const AotLoaderSetting setting = entity->loaderBar();
+    if (!entity->remoteHigh || setting.prefab.empty()) co_return;
+    auto loader = std::make_shared<PrefabLoader>(false);
+    try {
+        // Warnings are off: a missing template only means no bar.
+        Routine load = loader->Load(setting.prefab, AssetLife::SceneLife);
+        co_await load;
+    } catch (const Error&) {
+        co_return;
+    }
+    if (loader->error()) co_return;
+
+    const Ref<SceneObject> go = SceneObjectUtils::Instantiate(loader->prefab);
+    entity->go = go;
+    if (setting.bar.empty()) {
+        entity->setBar(ValueFieldOn(go));
+    } else {
+        const Ref<Transform> child = go->transform()->Find(setting.bar);
+        entity->setBar(child ? ValueFieldOn(child->sceneObject()) : nullptr);
+    }
+    const Ref<SceneObject> root = entity->root();
+    go->transform()->SetParent(root ? root->transform() : nullptr, Keep::Local);
+    std::string path;
+    if (!AssetUtils::AddressToPath(AssetType::Prefab, setting.prefab, path)) path = loader->file;
+    if (const std::shared_ptr<AssetDB> db = AssetDB::instance()) {
+        entity->asset = db->SelectOne<Asset_Prefab>(AssetType::Prefab, path);
+    }
+    SceneObjectUtils::SetActive(go, true);
 }
 
 }  // namespace keln

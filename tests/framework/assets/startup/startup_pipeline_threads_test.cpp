@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/startup/aot_tasks.h"
 #include "framework/assets/startup/assembly_record.h"
 #include "framework/assets/startup/assembly_tasks.h"
@@ -308,6 +309,39 @@ TEST_F(StartupFailures, TwoVersionLoadsAtOnceShareOneRequest) {
     EXPECT_EQ(first.version.version, 7);
     EXPECT_EQ(second.version.version, 7);
     EXPECT_EQ(road.site.CountOf("/ok/android/res/version.ver"), 1);
+}
+
+}  // namespace
+}  // namespace keln
+
+namespace keln {
+namespace {
+
+TEST_F(StartupPipeline, DownloadsThatOutliveTheirTaskReportSafely) {
+    const ModuleFile meta = {"asm/metadata/late.bytes", 2, std::string(64 * 1024, 'm')};
+    road.PublishFile(meta);
+    // Cut transfers fail after a while, long after the task is gone.
+    RemoteAssetSite::ParseConfigInfo(Json::Object({{"ResourceURL", road.site.RootOf("cut")}}));
+    AppAotLoader loader;
+    loader.remoteDB = std::make_shared<AssetDB>();
+    auto entry = std::make_shared<Asset_Hotfix>();
+    entry->file = meta.path;
+    entry->_version = 2;
+    entry->_hashCode = HashCode::Parse(Md5(meta.content));
+    entry->_fileSize = std::ssize(meta.content);
+    loader.remoteDB->Add(AssetType::Hotfix, entry);
+    {
+        auto task = std::make_unique<AppAot_LoadAssembly>();
+        task->entity = &loader;
+        Routine run = task->Start();
+        EXPECT_TRUE(run.Step());
+        EXPECT_EQ(task->_total, 1);
+    }
+    ASSERT_TRUE(net_test::RunFramesUntil([&] {
+        return std::ranges::any_of(Errors(),
+                                   [](const std::string& line) { return line.find(" load fail, ") != line.npos; });
+    }));
+    EXPECT_FALSE(CacheHas(meta.path + "." + Md5(meta.content)));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,10 @@ struct ModuleFile {
 };
 
 /// "bundle.ver" with these entries in its code-module sheet, written by the client's own writer.
-inline std::string CatalogueFile(int64_t version, const std::vector<ModuleFile>& files, AssetStorge storge) {
+inline std::string CatalogueFile(int64_t version, const std::vector<ModuleFile>& files, AssetStorge storge,
+                                 const std::function<void(AssetDB&)>& more = {}) {
     auto db = std::make_shared<AssetDB>();
+    if (more) more(*db);
     db->SetVersion({version, 0});
     db->versionCode = version;
     for (const ModuleFile& file : files) {
