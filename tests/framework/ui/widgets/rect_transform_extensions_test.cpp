@@ -44,9 +44,12 @@ TEST_F(Placement, APopupGoesToTheSideOfThePointWithMoreRoomAndStaysOnTheCanvas) 
         Vector2 point, offset, corner;
     };
     const Case cases[] = {
-        {{100, 100}, {0, 0}, {100, 100}}, {{900, 500}, {0, 0}, {600, 300}}, {{950, 50}, {20, 20}, {630, 70}},
-        {{100, 550}, {0, 0}, {100, 350}}, {{500, 300}, {0, 0}, {200, 100}},  // exactly in the middle: below and to the
-                                                                             // left
+        {{100, 100}, {0, 0}, {100, 100}},
+        {{900, 500}, {0, 0}, {600, 300}},
+        {{950, 50}, {20, 20}, {630, 70}},
+        {{100, 550}, {0, 0}, {100, 350}},
+        {{500, 300}, {0, 0}, {200, 100}},  // exactly in the middle: below and to the
+                                           // left
         {{10, 10}, {-50, -50}, {0, 0}},
     };
     const Ref<RectTransform> panel = Box("panel", canvas->transform(), {200, 100, 400, 400});
