@@ -6,6 +6,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/core/error.h"
 #include "platform/graphics/screen.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/driven_frames.h"
 
 namespace keln {
@@ -139,6 +140,26 @@ TEST_F(Placement, PlaceKeepsTheChildInsideItsParent) {
     const Ref<RectTransform> item = RectTransform::Create("item", full);
     R::Place(full, item, {600, 0});
     EXPECT_EQ(item->anchoredPosition(), Vector2(450, 0));
+}
+
+TEST_F(Placement, TheGeometryAllocatesNothing) {
+    const Ref<RectTransform> panel = Box("panel", canvas->transform(), {200, 100, 400, 400});
+    const Ref<RectTransform> child = Box("child", panel, {10, 20, 30, 40});
+    popup->SetParent(panel, Keep::Local);
+    R::Snap(popup, child);
+    R::CalcScreenArea(child);  // the scratch corners are made once
+    const support::AllocationCounter counter;
+    float sum = 0;
+    for (int i = 0; i < 10; ++i) {
+        R::Snap(popup, child);
+        R::Snap(popup, {900, 50}, {10, 10});
+        R::Snap(popup, {100, 50}, {10, 10}, i % 2);
+        R::Place(panel, child, {float(i) * 50, 0});
+        sum += R::GetScreenBounds(child).x + R::CalcScreenArea(child).y + R::GetLocalRect(child).width +
+               R::GetBounds(child, popup).height + R::GetDistanceTo(child, RectEdge::Right, RectEdge::Top).x;
+    }
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_GT(sum, 0);
 }
 
 }  // namespace
