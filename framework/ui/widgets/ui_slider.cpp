@@ -9,27 +9,18 @@ namespace keln {
 void UISlider_Dll::setDirection(SliderDirection direction) {
     const auto raw = static_cast<int32_t>(direction);
     if (raw < 0 || raw > 3) throw OutOfRangeError(fmt::format("{} is no slider direction", raw));
-    if (_direction == direction) return;
-    _direction = direction;
-    if (_slider) _slider->setDirection(direction);
+    Store(_direction, direction, &Slider::setDirection);
 }
 
-void UISlider_Dll::setWholeNumbers(bool whole) {
-    if (_wholeNumbers == whole) return;
-    _wholeNumbers = whole;
-    if (_slider) _slider->setWholeNumbers(whole);
-}
+void UISlider_Dll::setWholeNumbers(bool whole) { Store(_wholeNumbers, whole, &Slider::setWholeNumbers); }
+void UISlider_Dll::setMinValue(float value) { Store(_minValue, value, &Slider::setMinValue); }
+void UISlider_Dll::setMaxValue(float value) { Store(_maxValue, value, &Slider::setMaxValue); }
 
-void UISlider_Dll::setMinValue(float value) {
-    if (_minValue == value) return;
-    _minValue = value;
-    if (_slider) _slider->setMinValue(value);
-}
-
-void UISlider_Dll::setMaxValue(float value) {
-    if (_maxValue == value) return;
-    _maxValue = value;
-    if (_slider) _slider->setMaxValue(value);
+template <class T>
+void UISlider_Dll::Store(T& field, T value, void (Slider::*push)(T)) {
+    if (field == value) return;
+    field = value;
+    if (_slider) (_slider.get()->*push)(value);
 }
 
 void UISlider_Dll::SetRange(float min, float max) {

@@ -53,6 +53,9 @@ protected:
 private:
     friend struct UiWidgetRegistration;
 
+    /// On a change (exact), stores the setting and pushes it into the slider when there is one.
+    template <class T>
+    void Store(T& field, T value, void (Slider::*push)(T));
     /// Moves the widget's subscription from the old slider to this one.
     void SetSlider(Ref<Slider> slider);
     void OnSliderChanged(float value);
