@@ -171,6 +171,9 @@ std::shared_ptr<TweenGroup> UITween_Dll::CreateTweener() {
     }
     group->SetDelay(delay).SetLoopCount(loop);
     group->SetLoopType(loopType);
+    if (groupMode != TweenGroupMode::Sequential && groupMode != TweenGroupMode::Concurrent) {
+        throw OutOfRangeError(fmt::format("{} is no tween group mode", static_cast<int32_t>(groupMode)));
+    }
     group->SetMode(groupMode).SetAutoCleanup(true);
     // The group is left to the manager, which still steps it after this; a later group is not this one's to forget.
     group->OnComplete(TweenCallback(this, [this](const std::shared_ptr<TweenCore>& sender) {

@@ -169,6 +169,11 @@ TEST_F(UiTween, AGroupThatCannotPlayStaysHeldUntilStopped) {
     EXPECT_FALSE(tween->isPlaying());
 
     tween->loopType = TweenWrapMode::None;
+    tween->groupMode = static_cast<TweenGroupMode>(2);
+    EXPECT_THROW(tween->Play(), OutOfRangeError);
+    EXPECT_TRUE(tween->isPlaying());
+    tween->Stop();
+    tween->groupMode = TweenGroupMode::Concurrent;
     tween->datas.front()->parameter = static_cast<UITweenParameter>(128);  // no kind
     tween->Play();
     EXPECT_TRUE(tween->isPlaying()) << "an empty group never completes";
