@@ -10,6 +10,9 @@ void RegisterUiTypes() {
     RegisterAssetTypes();
     Module& module = Module::Create("ui");
     RegisterUiCoreTypes(module);
+    RegisterUiInputTypes(module);
+    RegisterUiImageTypes(module);
+    RegisterUiDataTypes(module);
 }
 
 }  // namespace keln

@@ -1,0 +1,15 @@
+#include "framework/entity/register_types.h"
+
+#include "framework/assets/register_types.h"
+#include "platform/reflect/module.h"
+
+namespace keln {
+
+void RegisterEntityTypes() {
+    if (Module::Find("entity")) return;
+    RegisterAssetTypes();
+    Module& module = Module::Create("entity");
+    (void)module;
+}
+
+}  // namespace keln

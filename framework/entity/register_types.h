@@ -1,0 +1,16 @@
+#pragma once
+
+#include "framework/foundation/vocabulary.h"
+
+namespace platform {
+class Module;
+}
+
+namespace keln {
+
+/// Registers the module "entity", after the asset layer's. Further calls do nothing.
+void RegisterEntityTypes();
+
+/// One for each folder, in its register_types.cpp.
+
+}  // namespace keln
