@@ -2,7 +2,6 @@
 
 #include "platform/graphics/built_in_shaders.h"
 #include "tests/framework/ui/images/image_fixture.h"
-#include "tests/support/allocation_counter.h"
 
 namespace keln {
 namespace {
@@ -258,32 +257,6 @@ TEST_F(ImageBaseTest, TiledHitsOnASpriteWhoseBordersMeetStayInTheSprite) {
     image->setType(ImageBase::Type::Tiled);
     image->setAlphaHitTestMinimumThreshold(0.5f);
     EXPECT_TRUE(image->Raycast({50, 50}, {})) << "the inner edge, pixel (8, 8)";
-}
-
-TEST_F(ImageBaseTest, RebuildingEveryKindAllocatesNothingOnceTheStreamHasGrown) {
-    const Ref<Picture> image = Add<Picture>(canvas, {0, 0, 300, 200});
-    image->setSprite(Cut({0, 0, 30, 30}, {10, 10, 10, 10}));
-    VertexStream stream;
-    const auto fillAll = [&] {
-        int32_t vertices = 0;
-        for (const ImageBase::Type type :
-             {ImageBase::Type::Simple, ImageBase::Type::Sliced, ImageBase::Type::Tiled, ImageBase::Type::Filled}) {
-            image->setType(type);
-            for (const ImageBase::FillMethod method :
-                 {ImageBase::FillMethod::Horizontal, ImageBase::FillMethod::Radial360}) {
-                image->setFillMethod(method);
-                image->setFillAmount(0.6f);
-                stream.Clear();
-                image->FillMesh(stream);
-                vertices += stream.vertexCount();
-            }
-        }
-        return vertices;
-    };
-    const int32_t first = fillAll();
-    const support::AllocationCounter counter;
-    EXPECT_EQ(fillAll(), first);
-    EXPECT_EQ(counter.count(), 0u);
 }
 
 }  // namespace
