@@ -298,5 +298,27 @@ TEST_F(TiledAndFilled, RadialSectionsAreWholeOrAbsentAtTheirThresholds) {
     EXPECT_FALSE(ImageBase::imagedraw_fill::radial_cut(xy, uv, std::nanf(""), false, 0));
 }
 
+TEST_F(TiledAndFilled, OddSizesAndColoursDrawABoundedMeshOrNothing) {
+    const Ref<Picture> image = Image({0, 0, 10, 10}, Cut({0, 0, 10, 10}, {2, 2, 2, 2}), ImageBase::Type::Tiled);
+    image->setColor(Color(std::nanf(""), 2, -1, 1));
+    for (const Vector2 size : {Vector2(0, 0), Vector2(1e30f, 1e30f), Vector2(1e-30f, 5), Vector2(3e9f, 1)}) {
+        image->rectTransform()->setSizeDelta(size);
+        for (const ImageBase::Type type : {ImageBase::Type::Sliced, ImageBase::Type::Tiled, ImageBase::Type::Filled}) {
+            for (const ImageBase::FillMethod method :
+                 {ImageBase::FillMethod::Vertical, ImageBase::FillMethod::Radial180}) {
+                image->setType(type);
+                image->setFillMethod(method);
+                image->setFillAmount(0.4f);
+                image->setFillCenter(method == ImageBase::FillMethod::Vertical);
+                const VertexStream& mesh = Fill(*image);
+                EXPECT_LE(mesh.vertexCount(), VertexStream::kMaxVertices) << ToString(size);
+                if (mesh.vertexCount() > 0) {
+                    EXPECT_EQ(mesh.GetVertex(0).color, Color32(0, 255, 0, 255));
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace keln
