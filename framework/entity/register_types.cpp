@@ -9,7 +9,7 @@ void RegisterEntityTypes() {
     if (Module::Find("entity")) return;
     RegisterAssetTypes();
     Module& module = Module::Create("entity");
-    (void)module;
+    RegisterSceneTypes(module);
 }
 
 }  // namespace keln

@@ -12,5 +12,6 @@ namespace keln {
 void RegisterEntityTypes();
 
 /// One for each folder, in its register_types.cpp.
+void RegisterSceneTypes(Module& module);
 
 }  // namespace keln
