@@ -70,6 +70,7 @@ void Type::Unregister() {
     const std::lock_guard lock(GetTable().mutex);
     module_ = nullptr;
     scriptVersion_ = 0;
+    attributes_.clear();
     bases_.clear();
     members_.clear();
     methods_.clear();

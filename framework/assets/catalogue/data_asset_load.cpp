@@ -27,6 +27,20 @@ Routine Await(std::shared_ptr<Req_Bytes> request) {
 
 bool Arrived(const std::shared_ptr<Req_Bytes>& request) { return request && !request->error; }
 
+/// Inflates and parses what arrived. A damaged file fails as a failed download does, rather than ending the routine
+/// with an exception that leaves the record half loaded; false then.
+template <class Parse>
+bool Decoded(DataAsset& asset, Parse parse) {
+    try {
+        parse();
+        return true;
+    } catch (const Error& failure) {
+        GlobalLogger::Error(fmt::format("{} is damaged: {}", asset.file, failure.what()));
+        asset.error = true;
+        return false;
+    }
+}
+
 }  // namespace
 
 Routine Asset_Buffer::Load() {
@@ -37,7 +51,7 @@ Routine Asset_Buffer::Load() {
         co_return;
     }
     isDone = true;
-    buffer = ByteArrayTools::UnZip(request->asset);
+    Decoded(*this, [&] { buffer = ByteArrayTools::UnZip(request->asset); });
 }
 
 Routine Asset_Lang::Load() {
@@ -48,7 +62,7 @@ Routine Asset_Lang::Load() {
         co_return;
     }
     isDone = true;
-    ParseBytes(ByteArrayTools::UnZip(request->asset));
+    Decoded(*this, [&] { ParseBytes(ByteArrayTools::UnZip(request->asset)); });
 }
 
 Routine Asset_Lua::Load() {
@@ -58,7 +72,7 @@ Routine Asset_Lua::Load() {
         error = true;
         co_return;
     }
-    ParseBytes(ByteArrayTools::UnZip(index->asset));
+    if (!Decoded(*this, [&] { ParseBytes(ByteArrayTools::UnZip(index->asset)); })) co_return;
     // Pages are read from the pack in the cache or the package, never from these bytes: the download only puts the
     // pack in place.
     const auto owner = db();
@@ -84,7 +98,7 @@ Routine Asset_Tree::Load() {
         error = true;
         co_return;
     }
-    ParseBytes(ByteArrayTools::UnZip(request->asset));
+    if (!Decoded(*this, [&] { ParseBytes(ByteArrayTools::UnZip(request->asset)); })) co_return;
     const auto pack = GetPackAsset();
     if (!pack) throw Error(file + " has no pair packed");
     const auto packRequest = RequestFile(*pack);
@@ -105,7 +119,7 @@ Routine MachineFileAsset::Load() {
         co_return;
     }
     isDone = true;
-    ParseBytes(ByteArrayTools::UnZip(request->asset));
+    Decoded(*this, [&] { ParseBytes(ByteArrayTools::UnZip(request->asset)); });
 }
 
 Routine Asset_Hotfix::Load() { throw InvalidOperationError("The method or operation is not implemented."); }

@@ -203,8 +203,8 @@ TEST(AssetDB, SaveIfDirtyWritesOnlyAfterDownloads) {
 
 TEST(EngineAsset, LifeModeOnlyRisesAndReleaseFollowsIt) {
     Asset_Texture texture;
-    texture.RaiseLifeMode(AssetLife::KeepForever);
-    texture.RaiseLifeMode(AssetLife::SceneLife);
+    texture.SetLifeMode(AssetLife::KeepForever);
+    texture.SetLifeMode(AssetLife::SceneLife);
     EXPECT_EQ(texture.lifeMode, AssetLife::KeepForever);
     EXPECT_FALSE(texture.available());
     Asset_Shader shader;
