@@ -10,6 +10,7 @@ void RegisterEntityTypes() {
     RegisterAssetTypes();
     Module& module = Module::Create("entity");
     RegisterSceneTypes(module);
+    RegisterTreeNodeTypes(module);
 }
 
 }  // namespace keln

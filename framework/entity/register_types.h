@@ -13,5 +13,6 @@ void RegisterEntityTypes();
 
 /// One for each folder, in its register_types.cpp.
 void RegisterSceneTypes(Module& module);
+void RegisterTreeNodeTypes(Module& module);
 
 }  // namespace keln
