@@ -11,6 +11,8 @@ namespace {
 
 // At the default rate of 60 a long frame runs at most this many steps; the time beyond them is dropped.
 constexpr int32_t kMaxSteps = 3;
+// Squared world distance below which a bone counts as on its particle already.
+constexpr float kSettled = 1e-10f;
 
 float Scaled(float value, const Curve& distribution, float along) {
     return distribution.empty() ? value : value * distribution.Evaluate(along);
@@ -289,13 +291,19 @@ void FlexBone::ApplyToBones() {
         const Particle& p = _particles[i];
         const Particle& parent = _particles[static_cast<size_t>(p.parentIndex)];
         Transform& parentBone = *parent.transform;
-        if (parentBone.childCount() <= 1) {
+        const bool turned = parentBone.childCount() <= 1;
+        if (turned) {
             const Vector3 rest =
                 parentBone.TransformDirection(p.transform ? p.transform->localPosition() : p.endOffset);
             const Quaternion turn = Quaternion::FromToRotation(rest, p.position - parent.position);
             parentBone.setRotation(turn * parentBone.rotation());
         }
-        if (p.transform) p.transform->setPosition(p.position);
+        if (!p.transform) continue;
+        // A turned parent has already carried its only child onto the particle, which sits at the rest length. Moving
+        // the child again would only add rounding to its local position, and costs a walk up the hierarchy.
+        if (!turned || (p.transform->position() - p.position).sqrMagnitude() > kSettled) {
+            p.transform->setPosition(p.position);
+        }
     }
 }
 

@@ -74,26 +74,43 @@ Vector3 AxisDirection(Axis axis) {
 
 void FlexCollideCore::Collide(Vector3& /*position*/, float /*particleRadius*/) {}
 
-void FlexCollideBone_Dll::Collide(Vector3& position, float particleRadius) {
+const FlexCollideBone_Dll::WorldShape& FlexCollideBone_Dll::Shape() {
     const Transform& place = *transform();
-    const float scaled = radius * std::fabs(place.lossyScale().x);
-    const float h = height * 0.5f - radius;
-    if (h <= 0) {
-        const Vector3 centre = place.TransformPoint(center);
-        if (bound == Bound::Outside) {
-            OutsideSphere(position, centre, particleRadius + scaled);
-        } else {
-            InsideSphere(position, centre, scaled - particleRadius);
-        }
-        return;
+    const uint32_t revision = place.worldRevision();
+    if (shape_.revision == revision && shape_.radius == radius && shape_.height == height && shape_.center == center &&
+        shape_.axis == axis) {
+        return shape_;
     }
-    const Vector3 offset = AxisDirection(axis) * h;
-    const Vector3 c0 = place.TransformPoint(center - offset);
-    const Vector3 c1 = place.TransformPoint(center + offset);
-    if (bound == Bound::Outside) {
-        OutsideCapsule(position, c0, c1, particleRadius + scaled);
+    const float h = height * 0.5f - radius;
+    shape_.capsule = h > 0;
+    if (shape_.capsule) {
+        const Vector3 offset = AxisDirection(axis) * h;
+        shape_.c0 = place.TransformPoint(center - offset);
+        shape_.c1 = place.TransformPoint(center + offset);
     } else {
-        InsideCapsule(position, c0, c1, scaled - particleRadius);
+        shape_.c0 = shape_.c1 = place.TransformPoint(center);
+    }
+    shape_.scaledRadius = radius * std::fabs(place.lossyScale().x);
+    shape_.revision = revision;
+    shape_.radius = radius;
+    shape_.height = height;
+    shape_.center = center;
+    shape_.axis = axis;
+    return shape_;
+}
+
+void FlexCollideBone_Dll::Collide(Vector3& position, float particleRadius) {
+    const WorldShape& shape = Shape();
+    if (!shape.capsule) {
+        if (bound == Bound::Outside) {
+            OutsideSphere(position, shape.c0, particleRadius + shape.scaledRadius);
+        } else {
+            InsideSphere(position, shape.c0, shape.scaledRadius - particleRadius);
+        }
+    } else if (bound == Bound::Outside) {
+        OutsideCapsule(position, shape.c0, shape.c1, particleRadius + shape.scaledRadius);
+    } else {
+        InsideCapsule(position, shape.c0, shape.c1, shape.scaledRadius - particleRadius);
     }
 }
 

@@ -36,6 +36,24 @@ public:
 
 protected:
     FlexCollideBone_Dll() = default;
+
+private:
+    /// The shape in the world, worked out again when the settings or the placement have changed: every particle of
+    /// every chain asks for it in every step.
+    struct WorldShape {
+        uint32_t revision = 0;
+        float radius = 0;
+        float height = 0;
+        Vector3 center;
+        Axis axis = Axis::Y;
+        float scaledRadius = 0;
+        bool capsule = false;
+        Vector3 c0;
+        Vector3 c1;
+    };
+    const WorldShape& Shape();
+
+    WorldShape shape_;
 };
 
 /// An endless plane through `center` whose normal is the collider's right, up or forward direction; the world's up for
