@@ -69,16 +69,15 @@ void AssetBehaviorCore::OnEnable() {
     Invalidate(InvalidateType::All, true);
 }
 
-void AssetBehaviorCore::OnDisable() { LetGo("on_disable"); }
+void AssetBehaviorCore::OnDisable() { LetGo(fmt::format("{0}{1} on_disable", sceneObject()->name(), ToString())); }
 
 void AssetBehaviorCore::OnDestroy() {
     _destroyed = true;
-    LetGo("on_destory");
+    LetGo(fmt::format("{0}{1} on_destory", sceneObject()->name(), ToString()));
 }
 
-void AssetBehaviorCore::LetGo(const char* hook) {
-    MemoryResourcePrint::PrintUnloadingElement(fmt::format("{0}{1} {2}", sceneObject()->name(), ToString(), hook),
-                                               this);
+void AssetBehaviorCore::LetGo(const std::string& line) {
+    MemoryResourcePrint::PrintUnloadingElement(line, this);
     ClearChildren();
     StopAllRoutines();
     _delayer = {};

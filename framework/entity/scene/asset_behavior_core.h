@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "framework/foundation/vocabulary.h"
 #include "framework/runtime/tasks/invalidate.h"
@@ -58,7 +59,8 @@ protected:
 private:
     Routine DrawNextFrame();
     void DrawAndClear();
-    void LetGo(const char* hook);
+    /// Tells the memory report, and hands every instance back.
+    void LetGo(const std::string& line);
 
     Routine _delayer;
     Ref<Transform> _container;
