@@ -225,7 +225,13 @@ void FlexBone::Integrate() {
 }
 
 void FlexBone::Constrain() {
-    const std::vector<Ref<FlexCollideCore>>* colliders = skeleton ? &skeleton->colliders : nullptr;
+    // Taken once a pass: every particle meets the same colliders.
+    _liveColliders.clear();
+    if (skeleton) {
+        for (const Ref<FlexCollideCore>& collider : skeleton->colliders) {
+            if (FlexCollideCore* live = collider.get(); live && live->enabled()) _liveColliders.push_back(live);
+        }
+    }
     for (size_t i = 1; i < _particles.size(); ++i) {
         Particle& p = _particles[i];
         const Particle& parent = _particles[static_cast<size_t>(p.parentIndex)];
@@ -243,12 +249,8 @@ void FlexBone::Constrain() {
             }
         }
 
-        if (colliders) {
-            const float reach = p.radius * _objectScale;
-            for (const Ref<FlexCollideCore>& collider : *colliders) {
-                if (collider && collider->enabled()) collider->Collide(p.position, reach);
-            }
-        }
+        const float reach = p.radius * _objectScale;
+        for (FlexCollideCore* collider : _liveColliders) collider->Collide(p.position, reach);
 
         if (freezeAxis != FreezeAxis::None) {
             const Vector3 normal = Normalized(FreezeNormal(freezeAxis, parentBone));

@@ -9,6 +9,7 @@
 
 namespace keln {
 
+class FlexCollideCore;
 class FlexSkeleton_Dll;
 
 /// One spring-bone chain: its bones become particles that follow the animated pose with inertia, damping, a pull back
@@ -113,6 +114,9 @@ private:
     void Constrain();
     void Skip();
     void ApplyToBones();
+
+    /// The skeleton's enabled colliders during a constraint pass.
+    std::vector<FlexCollideCore*> _liveColliders;
 };
 
 }  // namespace keln

@@ -92,6 +92,18 @@ TEST_F(SceneComponents, AMergeCancelledFromOutsideDoesNotBlockTheNextRequest) {
     EXPECT_FALSE(LightmapBake_Dll::delay()->isDone());
 }
 
+TEST_F(SceneComponents, ACopiedPieceKeepsItsLightRecordsPointingAtItsOwnRenderers) {
+    std::vector<Ref<MeshRenderer>> renderers;
+    const Ref<Texture> lightmap = MakeTexture();
+    const Ref<Lightmap> piece = Piece({lightmap}, {0}, renderers);
+    const Ref<Lightmap> copy = Instantiate(piece);
+    ASSERT_EQ(copy->_lightInfos.size(), 1u);
+    EXPECT_EQ(copy->_lightInfos[0].renderer, copy->transform()->GetChild(0)->GetComponent<MeshRenderer>());
+    EXPECT_NE(copy->_lightInfos[0].renderer, renderers[0]);
+    EXPECT_EQ(copy->_lightInfos[0]._lightmap, lightmap);  // taken again when the copy woke
+    EXPECT_THAT(copy->_lightmaps, ElementsAre(lightmap));
+}
+
 struct CountingTicker : ITicker {
     void Tick(double now) override { times.push_back(now); }
     std::vector<double> times;
