@@ -263,6 +263,23 @@ TEST(TreeNodes, TheRootPoolsWorkDataAndRefusesForeignOnes) {
                 ::testing::ThrowsMessage<Error>("Queue.length 9 not match the tree's cound all 4"));
 }
 
+/// A node of another library that claims children it does not have.
+class Boasting final : public TreeArray {
+public:
+    int32_t numChildren() const override { return 3; }
+};
+
+TEST(TreeNodes, AFailedCountIsLoggedWithTheTreeNameAndRaisedAgain) {
+    keln::testing::Logged logged;
+    auto root = With(TreeCore::New<Root>(), {MakeLeaf("a"), TreeCore::New<Boasting>()});
+    root->treeSourceKey = "guard";
+    EXPECT_THROW(root->GetWorkData(), OutOfRangeError);
+    const std::vector<std::string> errors = logged.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("tree enusource coun fail : guard"));
+    EXPECT_EQ(root->countAll(), 3);  // the partial count stays
+}
+
 /// A leaf written against a richer input: it sees none when run with a plain one.
 struct RichIn : In {
     int32_t power = 7;
