@@ -24,7 +24,7 @@ void ComplexEntity::AuxiliaryQueue::OnExecute(std::vector<Item>& queue, double n
 ComplexEntity::ComplexEntity()
     : _time(GameTicker::GetTime()),
       _controller(std::make_shared<RpxController>()),
-      _auxiliaries(std::make_unique<AuxiliaryQueue>()) {
+      _auxiliaries(std::make_shared<AuxiliaryQueue>()) {
     _controller->Set(this, nullptr, nullptr);
 }
 
@@ -47,13 +47,13 @@ void ComplexEntity::UpdateController(double now) {
 }
 
 void ComplexEntity::UpdateAuxiliary(double now) {
-    if (_auxiliaries) _auxiliaries->Execute(now);
+    if (const auto queue = _auxiliaries) queue->Execute(now);
 }
 
 void ComplexEntity::DoDispose(bool disposing) {
     if (disposing) {
         if (const auto controller = std::move(_controller)) controller->Exit();
-        if (const std::unique_ptr<AuxiliaryQueue> queue = std::move(_auxiliaries)) {
+        if (const std::shared_ptr<AuxiliaryQueue> queue = std::move(_auxiliaries)) {
             // An auxiliary's Exit may change the queue: each step checks where it stands.
             for (int32_t at = queue->size() - 1; at >= 0; --at) {
                 if (at >= queue->size()) continue;

@@ -68,7 +68,8 @@ private:
     bool _serverControl = false;
     TimeVo _time;
     std::shared_ptr<RpxController> _controller;
-    std::unique_ptr<AuxiliaryQueue> _auxiliaries;
+    /// Shared only so that a pass holds it while an auxiliary disposes the entity.
+    std::shared_ptr<AuxiliaryQueue> _auxiliaries;
 };
 
 }  // namespace keln
