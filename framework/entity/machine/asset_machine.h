@@ -28,9 +28,10 @@ public:
     /// Makes it the class of the Machine kind's records.
     static void Install();
 
-protected:
-    /// The inflated bytes; a failed decode sets `error` and propagates.
+    /// The inflated bytes; a failed decode sets `error`, leaves no controllers and propagates.
     void ParseBytes(Bytes bytes) override;
+
+protected:
     void OnDestroy() override { _controlMap.reset(); }
 
 private:

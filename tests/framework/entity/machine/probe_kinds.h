@@ -41,6 +41,11 @@ public:
         const auto found = Probes::get().update.find(uuid);
         const BehaviorStatus result =
             found == Probes::get().update.end() ? BehaviorStatus::Success : found->second(input);
+        // As real leaves do, the result is also the stored status, unless the run has ended meanwhile.
+        if (!input.workData()) return result;
+        GetContext<RpxZero>(input).setStatus(result == BehaviorStatus::Running   ? CompStatus::RUNING
+                                             : result == BehaviorStatus::Success ? CompStatus::COMPLETE
+                                                                                 : CompStatus::FAILURE);
         return result;
     }
     void OnStop(CpxInput& input, CpxOutput&) override {
