@@ -9,7 +9,9 @@ void RegisterEntityTypes() {
     if (Module::Find("entity")) return;
     RegisterAssetTypes();
     Module& module = Module::Create("entity");
-    (void)module;
+    RegisterEntityCoreTypes(module);
+    RegisterMachineTypes(module);
+    RegisterComplexTypes(module);
 }
 
 }  // namespace keln

@@ -12,5 +12,8 @@ namespace keln {
 void RegisterEntityTypes();
 
 /// One for each folder, in its register_types.cpp.
+void RegisterEntityCoreTypes(Module& module);
+void RegisterMachineTypes(Module& module);
+void RegisterComplexTypes(Module& module);
 
 }  // namespace keln
