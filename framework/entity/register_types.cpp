@@ -9,6 +9,9 @@ void RegisterEntityTypes() {
     if (Module::Find("entity")) return;
     RegisterAssetTypes();
     Module& module = Module::Create("entity");
+    RegisterEntityCoreTypes(module);
+    RegisterMachineTypes(module);
+    RegisterComplexTypes(module);
     RegisterSceneTypes(module);
     RegisterTreeNodeTypes(module);
 }
