@@ -269,6 +269,30 @@ TEST_F(FlexBoneTest, TheMainCameraIsTheReferenceWhenNoneIsSet) {
     EXPECT_TRUE(chain._distantDisabled);
 }
 
+TEST_F(FlexBoneTest, AFrozenAxisHoldsTheChainInAPlaneThroughEachParent) {
+    const auto sway = [&](FlexBone::FreezeAxis axis) {
+        const std::vector<Ref<Transform>> bones = Hang(4);
+        FlexBone chain = Chain(bones[0]);
+        chain.force = {0.02f, 0, 0.02f};
+        chain.freezeAxis = axis;
+        chain.SetupParticles();
+        for (int i = 0; i < 20; ++i) {
+            chain.RestoreBones();
+            chain.Simulate(1.0f / 60);
+        }
+        return bones[3]->position();
+    };
+    const Vector3 free = sway(FlexBone::FreezeAxis::None);
+    EXPECT_GT(free.x, 0.05f);
+    EXPECT_GT(free.z, 0.05f);
+    const Vector3 noX = sway(FlexBone::FreezeAxis::X);
+    EXPECT_NEAR(noX.x, 0, kNear);
+    EXPECT_GT(noX.z, 0.05f);
+    const Vector3 noZ = sway(FlexBone::FreezeAxis::Z);
+    EXPECT_NEAR(noZ.z, 0, kNear);
+    EXPECT_GT(noZ.x, 0.05f);
+}
+
 TEST_F(FlexBoneTest, ABoneWithTwoChildrenKeepsItsRotation) {
     const std::vector<Ref<Transform>> bones = Hang(2);
     const Ref<Transform> left = SceneObject::Create("left", bones[1])->transform();
