@@ -11,14 +11,14 @@ namespace {
 
 enum class Kind { Leaf, Sequence, Selector, Parallel, ParallelSelector, UntilFailure, UntilSuccess, Repeat, NeverStop };
 
-struct Spec {
+struct Plan {
     Kind kind = Kind::Leaf;
     bool enabled = true;
     float time = 0;
     int returnMode = 0;
     int count = 0;
     std::vector<int> script;
-    std::vector<Spec> children;
+    std::vector<Plan> children;
 };
 
 bool IsComposite(Kind kind) {
@@ -30,7 +30,7 @@ bool IsComposite(Kind kind) {
 
 struct Model {
     struct N {
-        const Spec* spec;
+        const Plan* plan;
         std::vector<N*> kids;
         int status = 0;
         bool dirty = false;
@@ -46,11 +46,11 @@ struct Model {
     double now = 0;
     float scale = 1;
 
-    N* Add(const Spec& spec) {
+    N* Add(const Plan& plan) {
         nodes.push_back(std::make_unique<N>());
         N* node = nodes.back().get();
-        node->spec = &spec;
-        for (const Spec& child : spec.children) node->kids.push_back(Add(child));
+        node->plan = &plan;
+        for (const Plan& child : plan.children) node->kids.push_back(Add(child));
         return node;
     }
 
@@ -59,8 +59,8 @@ struct Model {
         if (status != 0) n.dirty = true;
     }
     static void Clean(N& n) {
-        if (IsComposite(n.spec->kind)) n.previous = n.pass = 0, n.index = 0;
-        if (n.spec->kind == Kind::Leaf) n.calls = 0;
+        if (IsComposite(n.plan->kind)) n.previous = n.pass = 0, n.index = 0;
+        if (n.plan->kind == Kind::Leaf) n.calls = 0;
     }
     static void Reset(N& n) {
         if (std::exchange(n.dirty, false)) Clean(n);
@@ -73,13 +73,13 @@ struct Model {
     }
 
     int Update(N& n) {
-        if (!n.spec->enabled) throw std::logic_error("disabled");
+        if (!n.plan->enabled) throw std::logic_error("disabled");
         if (n.status == 0) Start(n);
         return Step(n);
     }
 
     void Start(N& n) {
-        const Spec& s = *n.spec;
+        const Plan& s = *n.plan;
         if (IsComposite(s.kind)) {
             if (s.time < 0.0001f) {
                 n.index = 0;
@@ -101,7 +101,7 @@ struct Model {
     int Parallel(N& n) {
         bool running = false, succeeded = false;
         for (N* k : n.kids) {
-            if (!k->spec->enabled) continue;
+            if (!k->plan->enabled) continue;
             if (k->status == 3) {
                 succeeded = true;
                 continue;
@@ -116,7 +116,7 @@ struct Model {
     }
 
     int Step(N& n) {
-        const Spec& s = *n.spec;
+        const Plan& s = *n.plan;
         switch (s.kind) {
             case Kind::Leaf: {
                 const int r = s.script[static_cast<size_t>(n.calls++) % s.script.size()];
@@ -171,13 +171,13 @@ struct Model {
     }
 
     int Body(N& n) {
-        switch (n.spec->kind) {
+        switch (n.plan->kind) {
             case Kind::Sequence:
             case Kind::Selector: {
-                const int decisive = n.spec->kind == Kind::Sequence ? 2 : 1;
+                const int decisive = n.plan->kind == Kind::Sequence ? 2 : 1;
                 for (; n.index < static_cast<int>(n.kids.size()); ++n.index) {
                     N& k = *n.kids[static_cast<size_t>(n.index)];
-                    if (!k.spec->enabled) continue;
+                    if (!k.plan->enabled) continue;
                     const int r = Update(k);
                     if (r == 0) return 0;
                     Stop(k);
@@ -197,7 +197,7 @@ struct Model {
             case Kind::ParallelSelector: {
                 bool running = false;
                 for (N* k : n.kids) {
-                    if (!k->spec->enabled || k->status == 4) continue;
+                    if (!k->plan->enabled || k->status == 4) continue;
                     if (k->status == 3) return 1;
                     const int r = Update(*k);
                     if (r == 0) {
@@ -220,10 +220,10 @@ struct Model {
 
 // ---- Random trees, and the same trees built of library nodes.
 
-Spec RandomSpec(Random& random, int depth) {
-    Spec spec;
+Plan RandomPlan(Random& random, int depth) {
+    Plan plan;
     const int pick = depth >= 4 ? 0 : random.NextInt(0, 12);
-    spec.kind = pick < 4               ? Kind::Leaf
+    plan.kind = pick < 4               ? Kind::Leaf
                 : pick < 6             ? Kind::Sequence
                 : pick < 8             ? Kind::Selector
                 : pick == 8            ? Kind::Parallel
@@ -231,31 +231,31 @@ Spec RandomSpec(Random& random, int depth) {
                 : pick == 10           ? (random.NextInt(0, 2) ? Kind::UntilFailure : Kind::UntilSuccess)
                 : random.NextInt(0, 6) ? Kind::Repeat
                                        : Kind::NeverStop;
-    if (spec.kind == Kind::Leaf) {
-        for (int i = random.NextInt(1, 5); i > 0; --i) spec.script.push_back(random.NextInt(0, 3));
-        return spec;
+    if (plan.kind == Kind::Leaf) {
+        for (int i = random.NextInt(1, 5); i > 0; --i) plan.script.push_back(random.NextInt(0, 3));
+        return plan;
     }
-    if (IsComposite(spec.kind)) {
-        spec.time = random.NextInt(0, 3) == 0 ? 0.05f : 0;
-        spec.returnMode = random.NextInt(0, 5) == 0 ? random.NextInt(1, 3) : 0;
+    if (IsComposite(plan.kind)) {
+        plan.time = random.NextInt(0, 3) == 0 ? 0.05f : 0;
+        plan.returnMode = random.NextInt(0, 5) == 0 ? random.NextInt(1, 3) : 0;
         for (int i = random.NextInt(0, 5); i > 0; --i) {
-            spec.children.push_back(RandomSpec(random, depth + 1));
-            spec.children.back().enabled = random.NextInt(0, 7) != 0;
+            plan.children.push_back(RandomPlan(random, depth + 1));
+            plan.children.back().enabled = random.NextInt(0, 7) != 0;
         }
-        return spec;
+        return plan;
     }
-    spec.count = random.NextInt(-1, 4);
-    const int children = spec.kind == Kind::Repeat ? random.NextInt(1, 3) : 1;
-    for (int i = 0; i < children; ++i) spec.children.push_back(RandomSpec(random, depth + 1));
-    return spec;
+    plan.count = random.NextInt(-1, 4);
+    const int children = plan.kind == Kind::Repeat ? random.NextInt(1, 3) : 1;
+    for (int i = 0; i < children; ++i) plan.children.push_back(RandomPlan(random, depth + 1));
+    return plan;
 }
 
-std::shared_ptr<Node> Build(const Spec& spec, int& leaves) {
+std::shared_ptr<Node> Build(const Plan& plan, int& leaves) {
     std::shared_ptr<Node> node;
-    switch (spec.kind) {
+    switch (plan.kind) {
         case Kind::Leaf: {
             std::vector<BehaviorStatus> script;
-            for (int r : spec.script) script.push_back(static_cast<BehaviorStatus>(r));
+            for (int r : plan.script) script.push_back(static_cast<BehaviorStatus>(r));
             node = MakeLeaf("leaf" + std::to_string(leaves++), script);
             break;
         }
@@ -279,7 +279,7 @@ std::shared_ptr<Node> Build(const Spec& spec, int& leaves) {
             break;
         case Kind::Repeat: {
             auto repeat = TreeCore::New<Repeat>();
-            repeat->count = spec.count;
+            repeat->count = plan.count;
             node = repeat;
             break;
         }
@@ -288,12 +288,12 @@ std::shared_ptr<Node> Build(const Spec& spec, int& leaves) {
             break;
     }
     if (auto* composite = dynamic_cast<BehaviorComposition<In, Out>*>(node.get())) {
-        composite->time = spec.time;
-        composite->returnMode = static_cast<CompositionReturnMode>(spec.returnMode);
+        composite->time = plan.time;
+        composite->returnMode = static_cast<CompositionReturnMode>(plan.returnMode);
     }
-    node->enabled = spec.enabled;
+    node->enabled = plan.enabled;
     std::vector<std::shared_ptr<TreeCore>> children;
-    for (const Spec& child : spec.children) children.push_back(Build(child, leaves));
+    for (const Plan& child : plan.children) children.push_back(Build(child, leaves));
     node->SetChildren(children);
     return node;
 }
@@ -308,22 +308,22 @@ TEST(TreeModel, RandomTreesAgreeWithAnIndependentInterpreter) {
     int updates = 0;
     int finished = 0;
     for (int tree = 0; tree < 400; ++tree) {
-        Spec rootSpec;
-        rootSpec.kind = Kind::Parallel;  // the root runs its children as a parallel does
+        Plan rootPlan;
+        rootPlan.kind = Kind::Parallel;  // the root runs its children as a parallel does
         for (int i = random.NextInt(1, 4); i > 0; --i) {
-            rootSpec.children.push_back(RandomSpec(random, 1));
-            rootSpec.children.back().enabled = random.NextInt(0, 8) != 0;
+            rootPlan.children.push_back(RandomPlan(random, 1));
+            rootPlan.children.back().enabled = random.NextInt(0, 8) != 0;
         }
         int leaves = 0;
         std::vector<std::shared_ptr<TreeCore>> children;
-        for (const Spec& child : rootSpec.children) children.push_back(Build(child, leaves));
+        for (const Plan& child : rootPlan.children) children.push_back(Build(child, leaves));
         TreeRun run(children);
         run.input.scale = TimeScale(static_cast<float>(random.NextInt(1, 3)), 1);
         std::vector<std::shared_ptr<Node>> nodes;
         Collect(run.root, nodes);
 
         Model model;
-        model.Add(rootSpec);
+        model.Add(rootPlan);
         model.scale = run.input.scale.c0;
         Model::N& top = *model.nodes[0];
         ASSERT_EQ(model.nodes.size(), nodes.size());
