@@ -35,9 +35,9 @@ for name in ok cancel menu; do
     cancel) caption='Hủy' ;;
     menu) caption='Menu' ;;
   esac
-  frame 54 30 "$dark" "$gold" "$caption" "$light" 10 "$scratch/0.png"
-  frame 54 30 '#2a2112' "$light" "$caption" '#fff1c8' 10 "$scratch/1.png"
-  frame 54 30 '#16140f' "$dim" "$caption" "$dim" 10 "$scratch/2.png"
+  frame 54 30 "$dark" "$gold" "$caption" "$light" 9 "$scratch/0.png"
+  frame 54 30 '#2a2112' "$light" "$caption" '#fff1c8' 9 "$scratch/1.png"
+  frame 54 30 '#16140f' "$dim" "$caption" "$dim" 9 "$scratch/2.png"
   stack "$out/classic-$name.png" "$scratch/0.png" "$scratch/1.png" "$scratch/2.png"
 done
 
