@@ -1,5 +1,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "platform/controls/scroll_view.h"
 #include "platform/controls/toggle.h"
@@ -7,6 +9,9 @@
 #include "platform/json/json.h"
 #include "tests/shell/account/account_overlay_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/script_check.h"
+
+extern char** environ;
 
 namespace keln::shell {
 namespace {
@@ -313,6 +318,60 @@ TEST_F(AccountOverlayTest, ThePanelFitsTheSafeAreaAboveTheKeyboard) {
         EXPECT_NEAR(panel->localScale().x, each.scale, 1e-4) << each.width;
         EXPECT_NEAR(panel->anchoredPosition().y, each.y, 1e-3) << each.width;
     }
+}
+
+/// Runs one test of this program again in a process of its own, with `variable` set, and gives its exit status.
+int RunChild(const std::string& test, const std::string& variable) {
+    std::vector<char*> environment = {const_cast<char*>(variable.c_str())};
+    for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
+    environment.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filter = "--gtest_filter=" + test;
+    char* arguments[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environment.data()) != 0) return -1;
+    int status = 0;
+    return waitpid(child, &status, 0) == child ? status : -1;
+}
+
+TEST_F(AccountOverlayTest, TheNextLaunchFillsInTheRememberedPassword) {
+    const bool relaunched = std::getenv(kLaunchFolderVariable);
+    OpenOnList(kList);
+    Click("ServerForm/ServerGroup");
+    Click("ServerForm/ServerViewport/ServerRows/Server_2");
+    if (relaunched) {
+        EXPECT_EQ(Field("Form/Username")->text(), "hero_two");
+        EXPECT_EQ(Field("Form/Password")->text(), "Mật-khẩu ❤ 2");
+        EXPECT_EQ(Selected(), "Submit");
+        return;
+    }
+    server.On("/auth/login", {{.body = kLoginReply}});
+    Type("Form/Username", "hero_two");
+    Type("Form/Password", "Mật-khẩu ❤ 2");
+    Click("Form/RememberPassword/Box");
+    Click("Form/Submit");
+    RunUntil([&] { return !logins.empty(); });
+    EXPECT_EQ(RunChild("AccountOverlayTest.TheNextLaunchFillsInTheRememberedPassword",
+                       std::string(kLaunchFolderVariable) + "=" + data.path()),
+              0);
+}
+
+TEST_F(AccountOverlayTest, ScriptsReachTheClientAndTheOverlay) {
+    support::RunChunk(*platform::LuaState::Create(), R"(
+        local ui = host.main.AccountLoginUI
+        local answers = {}
+        ui.PostAuth("/game/gateway", "{}", function(text) answers[#answers + 1] = text end)
+        assert(#answers == 1 and answers[1] == "")
+        assert(ui.AccessToken() == "")
+        assert(ui.SelectedLoginServer() == 0)
+        assert(ui.Endpoint():find("^https://localhost:"))
+        ui.OpenServers('{"items":[{"id":7,"name":"Bảy"}]}', 7, function(id) end)
+        assert(ui.instance ~= nil)
+        ui.CloseServers()
+        ui.SaveDataPatch("{}")
+        assert(ui.ReadDataPatch() == "{}")
+    )");
+    EXPECT_FALSE(overlay());
 }
 
 }  // namespace

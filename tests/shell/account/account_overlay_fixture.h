@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,11 +44,16 @@ inline support::BundleEntries OverlayPictures() {
 /// A client with the overlay's pictures, a screen, and an account service on loopback TLS that answers as told.
 class AccountOverlayTest : public testing::Test {
 protected:
+    static constexpr char kLaunchFolderVariable[] = "KELN_TEST_DEVICE_FOLDER";
+
     void SetUp() override {
         support::StartDrivenPlatform();
         RegisterShellTypes();
         packed.Write("resources.bundle", support::BundleBytes(OverlayPictures(), "resources"));
-        platform::Device::SetPaths({.packed = packed.path(), .data = "", .persistent = data.path()});
+        // A launch that follows another in a test keeps the first one's device folder.
+        const char* earlier = std::getenv(kLaunchFolderVariable);
+        platform::Device::SetPaths(
+            {.packed = packed.path(), .data = "", .persistent = earlier ? std::string(earlier) : data.path()});
         platform::Http::SetExtraCaFile(certificate.file());
         platform::Screen::SetSize(1024, 768);
         platform::Screen::SetSafeArea({0, 0, 1024, 768});
