@@ -3,24 +3,12 @@
 import http.client
 import json
 import os
-import ssl
 import unittest
 
-from test_services import make_folder, start, stop
+from test_services import Running
 
 
-class Accounts(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = make_folder()
-        cls.process, cls.state = start(cls.folder.name)
-        cls.tls = ssl.create_default_context(cafile=cls.state['certificate'])
-
-    @classmethod
-    def tearDownClass(cls):
-        stop(cls.process)
-        cls.folder.cleanup()
-
+class Accounts(Running):
     def call(self, route, form=None, method=None, raw=None):
         connection = http.client.HTTPSConnection('localhost', self.state['ports']['account'], context=self.tls,
                                                  timeout=10)

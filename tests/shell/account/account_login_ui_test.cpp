@@ -1,7 +1,5 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "platform/controls/scroll_view.h"
 #include "platform/controls/toggle.h"
@@ -9,9 +7,8 @@
 #include "platform/json/json.h"
 #include "tests/shell/account/account_overlay_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/relaunch.h"
 #include "tests/support/script_check.h"
-
-extern char** environ;
 
 namespace keln::shell {
 namespace {
@@ -320,20 +317,6 @@ TEST_F(AccountOverlayTest, ThePanelFitsTheSafeAreaAboveTheKeyboard) {
     }
 }
 
-/// Runs one test of this program again in a process of its own, with `variable` set, and gives its exit status.
-int RunChild(const std::string& test, const std::string& variable) {
-    std::vector<char*> environment = {const_cast<char*>(variable.c_str())};
-    for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
-    environment.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    std::string filter = "--gtest_filter=" + test;
-    char* arguments[] = {self.data(), filter.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environment.data()) != 0) return -1;
-    int status = 0;
-    return waitpid(child, &status, 0) == child ? status : -1;
-}
-
 TEST_F(AccountOverlayTest, TheNextLaunchFillsInTheRememberedPassword) {
     const bool relaunched = std::getenv(kLaunchFolderVariable);
     OpenOnList(kList);
@@ -351,8 +334,8 @@ TEST_F(AccountOverlayTest, TheNextLaunchFillsInTheRememberedPassword) {
     Click("Form/RememberPassword/Box");
     Click("Form/Submit");
     RunUntil([&] { return !logins.empty(); });
-    EXPECT_EQ(RunChild("AccountOverlayTest.TheNextLaunchFillsInTheRememberedPassword",
-                       std::string(kLaunchFolderVariable) + "=" + data.path()),
+    EXPECT_EQ(support::RunChild("AccountOverlayTest.TheNextLaunchFillsInTheRememberedPassword",
+                                std::string(kLaunchFolderVariable) + "=" + data.path()),
               0);
 }
 

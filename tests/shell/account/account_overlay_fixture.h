@@ -28,6 +28,16 @@
 
 namespace keln::shell {
 
+/// Runs frames until the condition holds; replies come on other threads.
+template <class Condition>
+void RunUntil(Condition condition) {
+    for (int frame = 0; frame < 2000 && !condition(); ++frame) {
+        support::RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(condition());
+}
+
 /// The sample's pictures of the overlay, as the application's resources.
 inline support::BundleEntries OverlayPictures() {
     support::BundleEntries entries;
@@ -62,15 +72,6 @@ protected:
     }
 
     void TearDown() override { platform::InjectInput::MouseMove({0, 0}); }
-
-    template <class Condition>
-    void RunUntil(Condition condition) {
-        for (int frame = 0; frame < 2000 && !condition(); ++frame) {
-            support::RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_TRUE(condition());
-    }
 
 public:
     static platform::Ref<AccountLoginUI> overlay() { return AccountLoginUI::instance(); }

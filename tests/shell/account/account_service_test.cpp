@@ -18,6 +18,7 @@
 #include "platform/scene/scene_object.h"
 #include "shell/account/account_login_ui.h"
 #include "shell/register_types.h"
+#include "tests/shell/account/account_overlay_fixture.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/loopback_server.h"
@@ -57,16 +58,6 @@ protected:
 
     void UseService(const std::string& host = "localhost") {
         Preferences::SetString(kAccountUrlKey, "https://" + host + ":" + std::to_string(server.port()));
-    }
-
-    /// Runs frames until the condition holds; the replies come on other threads.
-    template <class Condition>
-    void RunUntil(Condition condition) {
-        for (int frame = 0; frame < 2000 && !condition(); ++frame) {
-            RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_TRUE(condition());
     }
 
     static int Carriers() {
@@ -168,11 +159,15 @@ TEST_F(AccountServiceTest, RoutesOutsideTheAuthFolderAreRefusedAtOnce) {
 
 TEST_F(AccountServiceTest, AnUnreachableServiceGivesTheFixedDetail) {
     Preferences::SetString(kAccountUrlKey, "https://localhost:1");
-    AccountLoginUI::PostAuth("/auth/anything", "{}", replies.completion());
-    AccountLoginUI::FetchPublic("/auth/anything", replies.completion());
-    AccountLoginUI::SendGateway("{}", replies.completion());
-    RunUntil([&] { return replies.texts.size() == 3; });
-    EXPECT_THAT(replies.texts, ElementsAre(R"({"detail":"Không kết nối được máy chủ"})", "", ""));
+    // Replies of requests in flight together come in any order.
+    Replies posted, fetched, sent;
+    AccountLoginUI::PostAuth("/auth/anything", "{}", posted.completion());
+    AccountLoginUI::FetchPublic("/auth/anything", fetched.completion());
+    AccountLoginUI::SendGateway("{}", sent.completion());
+    RunUntil([&] { return posted.texts.size() + fetched.texts.size() + sent.texts.size() == 3; });
+    EXPECT_THAT(posted.texts, ElementsAre(R"({"detail":"Không kết nối được máy chủ"})"));
+    EXPECT_THAT(fetched.texts, ElementsAre(""));
+    EXPECT_THAT(sent.texts, ElementsAre(""));
 }
 
 TEST_F(AccountServiceTest, AnAddressThatIsNotAbsoluteHttpsSendsNothing) {
@@ -182,12 +177,13 @@ TEST_F(AccountServiceTest, AnAddressThatIsNotAbsoluteHttpsSendsNothing) {
     const std::string port = std::to_string(plain.port());
     for (const std::string& base :
          std::vector<std::string>{"http://127.0.0.1:" + port, "127.0.0.1:" + port, "/relative", "ftp://localhost"}) {
-        replies.texts.clear();
+        Replies posted, fetched;
         Preferences::SetString(kAccountUrlKey, base);
-        AccountLoginUI::PostAuth("/auth/login", R"({"password":"secret"})", replies.completion());
-        AccountLoginUI::FetchPublic("/auth/servers", replies.completion());
-        RunUntil([&] { return replies.texts.size() == 2; });
-        EXPECT_THAT(replies.texts, ElementsAre(kUnreachableDetail, "")) << base;
+        AccountLoginUI::PostAuth("/auth/login", R"({"password":"secret"})", posted.completion());
+        AccountLoginUI::FetchPublic("/auth/servers", fetched.completion());
+        RunUntil([&] { return posted.texts.size() + fetched.texts.size() == 2; });
+        EXPECT_THAT(posted.texts, ElementsAre(kUnreachableDetail)) << base;
+        EXPECT_THAT(fetched.texts, ElementsAre("")) << base;
     }
     RunFrames(1);
     EXPECT_EQ(Carriers(), 0);
