@@ -247,6 +247,22 @@ TEST_F(AccountServiceTest, APinAcceptsOnlyItsOwnCertificate) {
     EXPECT_EQ(replies.texts[1], R"({"items":[]})");
 }
 
+TEST_F(AccountServiceTest, WithoutItsPicturesTheOverlayStillWorks) {
+    support::LogCapture log;
+    UseService();
+    server.Serve("/auth/servers", R"({"items":[{"id":1,"name":"A"}]})");
+    AccountLoginUI::Open({});
+    RunUntil([] {
+        return AccountLoginUI::instance() && AccountLoginUI::instance()->transform()->Find("ServerForm/ServerGroup");
+    });
+    AccountLoginUI::instance()->FinishServer("1");
+    RunFrames(2);
+    EXPECT_TRUE(AccountLoginUI::instance()->transform()->Find("Form/Submit"));
+    EXPECT_FALSE(log.messages(platform::LogType::Warning).empty());
+    EXPECT_TRUE(log.messages(platform::LogType::Error).empty());
+    EXPECT_TRUE(log.messages(platform::LogType::Exception).empty());
+}
+
 /// The remembered password, judged by openssl.
 class RememberedPasswordTest : public AccountServiceTest {
 protected:
