@@ -17,6 +17,20 @@ if(NOT KELN_ERROR_COLLECTOR_HOST MATCHES "^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9]
   message(FATAL_ERROR "KELN_ERROR_COLLECTOR_HOST must be a host name, with a port if need be")
 endif()
 
+set(KELN_ACCOUNT_DEFAULT_ENDPOINT "https://account.keln.invalid" CACHE STRING
+    "Base address of the account service (absolute https, no closing /) until the configuration page names another. Development value")
+if(NOT KELN_ACCOUNT_DEFAULT_ENDPOINT MATCHES "^https://[^/?#\" ]+(/[^?#\" ]*[^/?#\" ])?$")
+  message(FATAL_ERROR "KELN_ACCOUNT_DEFAULT_ENDPOINT must be an absolute https address without a closing /")
+endif()
+set(KELN_ACCOUNT_CERTIFICATE_SHA256 "0000000000000000000000000000000000000000000000000000000000000000" CACHE STRING
+    "SHA-256 (64 lower-case hex digits) of the account server's whole certificate, pinned when the service is addressed by an IP literal. Development value")
+string(LENGTH "${KELN_ACCOUNT_CERTIFICATE_SHA256}" KELN_ACCOUNT_CERTIFICATE_LENGTH)
+if(NOT KELN_ACCOUNT_CERTIFICATE_SHA256 MATCHES "^[0-9a-fA-F]+$" OR NOT KELN_ACCOUNT_CERTIFICATE_LENGTH EQUAL 64)
+  message(FATAL_ERROR "KELN_ACCOUNT_CERTIFICATE_SHA256 must be 64 hex digits")
+endif()
+set(KELN_ACCOUNT_PASSWORD_KEY_SUFFIX "|ZU.Pocket.Ledgers.q9" CACHE STRING
+    "Text appended to the device id before hashing it into the key of remembered passwords. Changing it makes the stored ones unreadable")
+
 # keln_hex_bytes(<variable> <setting> <byte count>): the setting's hex digits as a C list of bytes.
 function(keln_hex_bytes variable setting count)
   math(EXPR digits "${count} * 2")
@@ -33,7 +47,7 @@ function(keln_hex_bytes variable setting count)
   set(${variable} "${joined}" PARENT_SCOPE)
 endfunction()
 
-foreach(label KELN_RESOURCE_ENCRYPTION_LABEL KELN_RESOURCE_AUTHENTICATION_LABEL)
+foreach(label KELN_RESOURCE_ENCRYPTION_LABEL KELN_RESOURCE_AUTHENTICATION_LABEL KELN_ACCOUNT_PASSWORD_KEY_SUFFIX)
   string(FIND "${${label}}" "\"" quote)
   string(FIND "${${label}}" "\\" backslash)
   if(NOT "${${label}}" MATCHES "^[ -~]+$" OR NOT quote EQUAL -1 OR NOT backslash EQUAL -1)

@@ -5,6 +5,7 @@
 #include "platform/reflect/module.h"
 #include "platform/reflect/registration.h"
 #include "platform/scene/engine.h"
+#include "shell/account/account_login_ui.h"
 #include "shell/android/android_player_native.h"
 #include "shell/cache/bundle_integrity.h"
 #include "shell/errors/client_error_log.h"
@@ -78,6 +79,7 @@ void RegisterShellTypes() {
     Module& module = Module::Create("shell");
     RegisterCacheTypes(module);
     RegisterErrorTypes(module);
+    RegisterShellAccountTypes(module);
     RegisterShellAndroidTypes(module);
     RegisterShellStartTypes(module);
     // The configuration page names where error reports go.
@@ -86,6 +88,7 @@ void RegisterShellTypes() {
     // it sees the errors of all the others.
     Engine::Hook(Engine::StartHook::BeforeFirstScene).AddListener(&ClientErrorLog::Boot);
     Engine::Hook(Engine::StartHook::BeforeFirstScene).AddListener(&BundleIntegrity::Begin);
+    Engine::Hook(Engine::StartHook::BeforeFirstScene).AddListener(&shell::AccountLoginUI::InitDataPatchFile);
 }
 
 }  // namespace keln

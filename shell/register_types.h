@@ -13,6 +13,7 @@ namespace keln {
 void RegisterShellTypes();
 
 /// The folders' parts of it.
+void RegisterShellAccountTypes(Module& module);
 void RegisterShellAndroidTypes(Module& module);
 void RegisterShellStartTypes(Module& module);
 

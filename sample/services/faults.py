@@ -17,7 +17,7 @@ import fnmatch
 import threading
 
 FAULTS = ('cut', 'stall', 'corrupt', 'refuse')
-SERVICES = ('config', 'site', 'bucket', 'collector')
+SERVICES = ('config', 'site', 'bucket', 'collector', 'account')
 
 
 class PlanError(ValueError):

@@ -1,4 +1,5 @@
-"""The operator's services on loopback: configuration page, resource site, storage bucket and error collector, each
+"""The operator's services on loopback: configuration page, resource site, storage bucket, error collector and account
+service, each
 on a free port of 127.0.0.1 over TLS, and a plain-HTTP control port for the fault plan and what was received."""
 
 import http.server
@@ -9,7 +10,7 @@ import threading
 import urllib.parse
 import zlib
 
-from . import certificate, faults, storage
+from . import accounts, certificate, faults, storage
 
 COLLECTOR_PATH = '/api/client-errors'
 # Uploads are single reports of a few kilobytes; anything far larger is refused before it is read or inflated.
@@ -163,7 +164,7 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 
 class Services:
-    """The four services and the control port. `start` binds them and writes the state file; `stop` ends them."""
+    """The five services and the control port. `start` binds them and writes the state file; `stop` ends them."""
 
     def __init__(self, state, site, settings, plan=(), with_storage=True, verbose=False):
         self.state, self.site, self.settings = os.path.abspath(state), os.path.abspath(site), settings
@@ -186,6 +187,7 @@ class Services:
         state_file = os.path.join(self.state, STATE_FILE)
         if os.path.exists(state_file):
             os.remove(state_file)
+        self.accounts = accounts.Accounts(self.state, write_atomically)
         self.certificate, key = certificate.ensure(self.state)
         tls = certificate.server_context(self.certificate, key)
         for service in faults.SERVICES:
@@ -241,6 +243,8 @@ class Services:
             'ResourceURL': f'https://127.0.0.1:{ports["site"]}',
             'HotAsset': 'true',
             'lang': self.settings['lang'],
+            # A host name, so that the client checks the certificate against its authorities instead of a pin.
+            'AccountURL': f'https://localhost:{ports["account"]}',
         }
         if self.with_storage:
             page['oss'] = {
@@ -269,6 +273,9 @@ class Services:
             if method != 'POST' or path != COLLECTOR_PATH:
                 return Reply.error(404 if path != COLLECTOR_PATH else 405, 'not here')
             return self._collect(headers, body)
+        if service == 'account':
+            status, value = self.accounts.answer(method, path, body)
+            return Reply.json(value, status)
         if method not in ('GET', 'HEAD'):
             return Reply.error(405, 'only GET')
         name = urllib.parse.unquote(path)

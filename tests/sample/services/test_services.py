@@ -125,8 +125,8 @@ class StateAndPage(Running):
         self.assertEqual(self.state['sha256'], hashlib.sha256(der).hexdigest())
         self.assertEqual(self.state['host'], '127.0.0.1')
         ports = self.state['ports']
-        self.assertEqual(set(ports), {'config', 'site', 'bucket', 'collector', 'control'})
-        self.assertEqual(len(set(ports.values())), 5)
+        self.assertEqual(set(ports), {'config', 'site', 'bucket', 'collector', 'account', 'control'})
+        self.assertEqual(len(set(ports.values())), 6)
         self.assertEqual(self.state['configURL'], f'https://127.0.0.1:{ports["config"]}/config.json')
 
     def test_the_page_points_at_the_other_services(self):

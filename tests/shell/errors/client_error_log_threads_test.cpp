@@ -17,6 +17,7 @@
 #include "shell/errors/client_error_log.h"
 #include "shell/register_types.h"
 #include "tests/support/driven_frames.h"
+#include "tests/support/relaunch.h"
 #include "tests/support/temp_folder.h"
 
 extern char** environ;
@@ -35,20 +36,6 @@ void Launch(const std::string& persistent) {
     RegisterShellTypes();
     platform::Device::SetPaths({.packed = "", .data = "", .persistent = persistent});
     platform::Engine::Start([] {});
-}
-
-/// Runs this test program again, with `variable` set, and waits for its end.
-int RunChild(const std::string& test, const std::string& variable) {
-    std::vector<char*> environment = {const_cast<char*>(variable.c_str())};
-    for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
-    environment.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe");
-    std::string filter = "--gtest_filter=" + test;
-    char* arguments[] = {self.data(), filter.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environment.data()) != 0) return -1;
-    int status = 0;
-    return waitpid(child, &status, 0) == child ? status : -1;
 }
 
 /// The sample's services, as a process of their own, for as long as this lives.
@@ -164,8 +151,9 @@ constexpr char kKilledLaunch[] = "KELN_KILLED_LAUNCH";
 TEST(ClientErrorLogThreads, ALaunchKilledAfterTheConfigurationPagePostsAStallReportNextTime) {
     if (const char* persistent = std::getenv(kKilledLaunch)) DieAfterTheConfigurationPage(persistent);
     const support::TempFolder data;
-    const int status = RunChild("ClientErrorLogThreads.ALaunchKilledAfterTheConfigurationPagePostsAStallReportNextTime",
-                                std::string(kKilledLaunch) + "=" + data.path());
+    const int status =
+        support::RunChild("ClientErrorLogThreads.ALaunchKilledAfterTheConfigurationPagePostsAStallReportNextTime",
+                          std::string(kKilledLaunch) + "=" + data.path());
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     const Json marker = Json::Parse(data.Read("errlog/startup.json"));
     ASSERT_EQ(marker["milestone"].AsText(), "config_fetched");
