@@ -278,7 +278,7 @@ protected:
             package.preload['walker'] = function()
                 return { new = function()
                     local self = { steps = 0 }
-                    function self:onEnter(ctx, data) self.data = data; return 2 end
+                    function self:onEnter(ctx, data) entered = data; return 2 end
                     function self:onUpdate(ctx, now)
                         self.steps = self.steps + 1
                         if self.steps >= 2 then return 0 end
@@ -295,7 +295,9 @@ TEST_F(LuaActionTest, RunsTheScriptObjectAndKeepsItsStatusOnceStopped) {
     m::Action action = Node(kind::kLua, 1);
     action.fields.Text("walker");
     Tree tree(action);
+    tree.control->blackboard().Set<Value>(CpxState::TEMP_DATA, Value(int64_t{42}));
     EXPECT_EQ(tree.Update(), B::Running);
+    EXPECT_EQ(LuaManager::luaState()->Run<int64_t>("return entered"), 42);
     EXPECT_EQ(tree.Update(), B::Success);
     tree.state->actions[0]->Stop(tree.input, tree.output);
     EXPECT_EQ(LuaManager::luaState()->Run<int64_t>("return disposed"), 1);
