@@ -12,6 +12,8 @@ void RegisterEntityTypes() {
     RegisterEntityCoreTypes(module);
     RegisterMachineTypes(module);
     RegisterComplexTypes(module);
+    RegisterSceneTypes(module);
+    RegisterTreeNodeTypes(module);
 }
 
 }  // namespace keln

@@ -15,5 +15,7 @@ void RegisterEntityTypes();
 void RegisterEntityCoreTypes(Module& module);
 void RegisterMachineTypes(Module& module);
 void RegisterComplexTypes(Module& module);
+void RegisterSceneTypes(Module& module);
+void RegisterTreeNodeTypes(Module& module);
 
 }  // namespace keln

@@ -18,7 +18,7 @@ bool AddressIndexer::Find(AssetType t, const std::string& key, std::string& url)
         return true;
     }
     RuntimeCache* entry = nullptr;
-    for (RuntimeCache& cache : runtimes_) {
+    for (RuntimeCache& cache : runtimes) {
         if (cache.type == t) entry = &cache;
     }
     if (!entry) throw InvalidOperationError(fmt::format("{} is not support element", AssetTypeName(t)));
@@ -49,8 +49,8 @@ bool AddressIndexer::Find(AssetType t, const std::string& key, std::string& url)
 namespace AssetUtils {
 namespace {
 std::unique_ptr<AddressIndexer>& book() {
-    static std::unique_ptr<AddressIndexer> current = std::make_unique<AddressIndexer>();
-    return current;
+    static std::unique_ptr<AddressIndexer> s_address_book = std::make_unique<AddressIndexer>();
+    return s_address_book;
 }
 const AssetSheet* SheetOf(AssetType type) {
     const auto db = AssetDB::instance();
