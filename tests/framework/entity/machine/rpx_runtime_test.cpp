@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/entity/machine/rpx_context.h"
 #include "tests/framework/entity/machine/machine_fixture.h"
 #include "tests/support/error_of.h"
 
@@ -229,6 +230,22 @@ TEST(RpxParameter, ValuesAreFloats) {
     values.SetTrigger(trigger);
     EXPECT_EQ(values.GetTrigger(trigger), 1);
     EXPECT_EQ(values.GetFloat(NameHash("never")), 0);
+}
+
+Routine TwoSteps(int* steps) {
+    ++*steps;
+    co_yield Wait::Frame();
+    ++*steps;
+}
+
+TEST(RpxProgress, StepsItsRoutineUntilItEnds) {
+    int steps = 0;
+    RpxProgress progress;
+    progress.Start(TwoSteps(&steps));
+    EXPECT_EQ(progress.MoveNext(), B::Running);
+    EXPECT_EQ(progress.MoveNext(), B::Success);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(progress.MoveNext(), B::Success);
 }
 
 TEST(Blackboard, CellsKeepTheirType) {
