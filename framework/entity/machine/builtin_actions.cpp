@@ -266,7 +266,8 @@ void CpxAct_Lua::OnStart(CpxInput& input, CpxOutput&) {
     const std::shared_ptr<ILuaAction> action = context.action;
     if (!action) throw Error(lua + ".lua lost");
     const uint64_t run = input.runId;
-    const int64_t status = action->onEnter(LuaContextOf(input, *this), data);
+    context.script = LuaContextOf(input, *this);
+    const int64_t status = action->onEnter(context.script, data);
     if (input.Ended(run)) return;
     context.SetStatus(FromScript(status));
 }
@@ -277,7 +278,7 @@ BehaviorStatus CpxAct_Lua::OnUpdate(CpxInput& input, CpxOutput&) {
     const std::shared_ptr<ILuaAction> action = context.action;
     if (!action) return Translate(context.status());
     const uint64_t run = input.runId;
-    const int64_t status = action->onUpdate(LuaContextOf(input, *this), input.now());
+    const int64_t status = action->onUpdate(context.script, input.now());
     if (input.Ended(run)) return BehaviorStatus::Running;
     context.SetStatus(FromScript(status));
     return Translate(context.status());

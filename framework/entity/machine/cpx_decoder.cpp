@@ -129,7 +129,8 @@ std::shared_ptr<CpxCondition> ReadConditionRecord(int32_t code, IByteReader& rec
     CpxMachineFactory::Read(*condition, code, record, pool);
     if (record.byteAvailable() > 0) {
         const int32_t count = ReadCount(record, 4);
-        CpxCondition::List children(static_cast<size_t>(count));
+        CpxCondition::List children =
+            count == 0 ? CpxCondition::NoChildren() : CpxCondition::List(static_cast<size_t>(count));
         for (int32_t i = 0; i < count; ++i) {
             const auto child = record.ReadChild();
             const int32_t childCode = child->ReadInt();

@@ -232,6 +232,12 @@ class CpxCondition : public CpxCore {
 public:
     using List = std::vector<std::shared_ptr<CpxCondition>>;
 
+    /// The children of a record that holds a count of 0.
+    static const List& NoChildren() {
+        static const List none;
+        return none;
+    }
+
     bool useReplace = false;
     std::string replaceLua;
     CpxTransition* transiton = nullptr;

@@ -86,6 +86,7 @@ void RpxLuaContext::Clean() {
     const std::shared_ptr<ILuaAction> object = std::move(action);
     action = nullptr;
     entity = nullptr;
+    script = Value();
     if (!object) return;
     try {
         object->Dispose();

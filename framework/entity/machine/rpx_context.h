@@ -61,6 +61,8 @@ public:
     /// Write-only for the framework.
     IEntity* entity = nullptr;
     const CpxAction* cpx = nullptr;
+    /// What the object's methods receive as their context, made once per start.
+    Value script;
 
     /// Stores a script's integer as the status, range-checked.
     void SetStatus(int64_t value);

@@ -196,10 +196,9 @@ double RpxState::currentTime() const { return entity ? entity->time().time : 0; 
 
 bool RpxState::UpdateTransition(double now, int32_t mode) {
     if (!source || !machine) return false;
+    // Pools keep run-time objects alive while they are out; only the template may go with the last controller.
     const std::shared_ptr<CpxState> pinned = source;
-    const auto self = shared_from_this();
     RpxMachine* const owner = machine;
-    const auto ownerPin = PinOf(owner);
     const int64_t use = useInstanceID;
     TransitionContext ctx{nullptr, controller, owner, this, entity, now};
     try {
@@ -224,11 +223,9 @@ bool RpxState::UpdateTransition(double now, int32_t mode) {
 void RpxState_Any::Exit() { RpxState::Exit(); }
 
 bool RpxState_Any::UpdateTransition(double now, int32_t mode) {
-    if (!source || !machine) return false;
+    if (!source || !machine || source->transitions.empty()) return false;
     const std::shared_ptr<CpxState> pinned = source;
-    const auto self = shared_from_this();
     RpxMachine* const owner = machine;
-    const auto ownerPin = PinOf(owner);
     const int64_t use = useInstanceID;
     auto& any = static_cast<CpxState_Any&>(*pinned);
     TransitionContext ctx{nullptr, controller, owner, this, entity, now};
@@ -292,9 +289,7 @@ void RpxState_Action::Enter() {
 
 void RpxState_Action::UpdateNow(double now) {
     if (!source || !machine) return;
-    const auto self = shared_from_this();
     RpxMachine* const owner = machine;
-    const auto ownerPin = PinOf(owner);
     const int64_t use = useInstanceID;
     if (!update_actions(now)) return;
     if (_status == CompStatus::WAIT || _status == CompStatus::RUNING) {
@@ -306,8 +301,9 @@ void RpxState_Action::UpdateNow(double now) {
 }
 
 bool RpxState_Action::update_actions(double now) {
+    // Enter checked the template's class.
     const std::shared_ptr<CpxState> pinned = source;
-    const auto* state = dynamic_cast<const CpxState_Action*>(pinned.get());
+    const auto* state = static_cast<const CpxState_Action*>(pinned.get());
     const int64_t use = useInstanceID;
     _status = CompStatus::RUNING;
     _input.now_ = now;
@@ -371,7 +367,7 @@ RpxState_Action::Pass RpxState_Action::update_tree(const CpxState_Action& state)
 
 int32_t RpxState_Action::priority() const {
     if (_status == CompStatus::COMPLETE) return -10000000;
-    const auto* state = dynamic_cast<const CpxState_Action*>(source.get());
+    const auto* state = static_cast<const CpxState_Action*>(source.get());
     if (!state) return -10000;
     if (state->useStatePriority) return state->priority;
     return std::max(0, _output.priority);

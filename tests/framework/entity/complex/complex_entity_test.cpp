@@ -157,6 +157,16 @@ TEST_F(ComplexEntityTest, AuxiliariesAttachOnceAndDetachInReverse) {
     EXPECT_THROW(entity->Detach(3), ArgumentOutOfRangeError);
 }
 
+TEST_F(ComplexEntityTest, DestroyedWithoutADisposeOnlyRaisesTheEvent) {
+    const auto part = std::make_shared<Part>(&trace, "legs");
+    entity->Attach(part);
+    trace.clear();
+    entity->disposeEvent()->AddListener(Delegate<void()>([this] { ++disposed; }));
+    entity.reset();
+    EXPECT_EQ(disposed, 1);
+    EXPECT_TRUE(trace.empty());
+}
+
 TEST_F(ComplexEntityTest, CountsEntitiesAndKeepsTheHash) {
     const int32_t before = ComplexEntity::count();
     auto made = std::make_shared<Walker>();

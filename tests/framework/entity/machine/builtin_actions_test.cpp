@@ -269,6 +269,23 @@ TEST_F(BuiltinTest, RandomListPicksDistinctChildren) {
                  ArgumentOutOfRangeError);
 }
 
+TEST_F(BuiltinTest, RandomSequenceRunsItsPicksInOrder) {
+    const auto element = [](int64_t uuid, int64_t child) {
+        m::Action action = Node(kind::kRandomElement, uuid, {Probe(child)});
+        action.fields.Put(1.0f, int32_t{0}, int32_t{0});
+        return action;
+    };
+    m::Action random = Node(kind::kRandomSequence, 1, {element(2, 100), element(3, 101), element(4, 102)});
+    random.fields.Put(int32_t{0}, int32_t{0}, int32_t{2}, int32_t{2}, false,
+                      static_cast<int32_t>(CpxRandomMode::ListRandom));
+    Tree tree(random);
+    EXPECT_EQ(tree.Update(), B::Success);
+    const auto& trace = Probes::get().trace;
+    EXPECT_EQ(
+        std::count_if(trace.begin(), trace.end(), [](const std::string& line) { return line.starts_with("update"); }),
+        2);
+}
+
 class LuaActionTest : public BuiltinTest {
 protected:
     void SetUp() override {
@@ -278,7 +295,7 @@ protected:
             package.preload['walker'] = function()
                 return { new = function()
                     local self = { steps = 0 }
-                    function self:onEnter(ctx, data) self.data = data; return 2 end
+                    function self:onEnter(ctx, data) entered = data; return 2 end
                     function self:onUpdate(ctx, now)
                         self.steps = self.steps + 1
                         if self.steps >= 2 then return 0 end
@@ -295,7 +312,9 @@ TEST_F(LuaActionTest, RunsTheScriptObjectAndKeepsItsStatusOnceStopped) {
     m::Action action = Node(kind::kLua, 1);
     action.fields.Text("walker");
     Tree tree(action);
+    tree.control->blackboard().Set<Value>(CpxState::TEMP_DATA, Value(int64_t{42}));
     EXPECT_EQ(tree.Update(), B::Running);
+    EXPECT_EQ(LuaManager::luaState()->Run<int64_t>("return entered"), 42);
     EXPECT_EQ(tree.Update(), B::Success);
     tree.state->actions[0]->Stop(tree.input, tree.output);
     EXPECT_EQ(LuaManager::luaState()->Run<int64_t>("return disposed"), 1);
@@ -329,6 +348,27 @@ TEST_F(LuaActionTest, SubControllerThatNamesItselfIsBounded) {
     EXPECT_EQ(errors, (std::vector<std::string>{"loop sub control Assets/Res/Machine/loop.bytes nests deeper than 16",
                                                 "machine m has no state to fall back to; it stays in s"}));
     walker->Dispose();
+
+    // A sub-controller of another template shares the root's parameters.
+    m::Action set = Node(kind::kSetParameter, 5);
+    set.fields.Put(int64_t{900}, 8.0f);
+    m::Action call = Node(kind::kSubControl, 6);
+    call.fields.Text("setter");
+    auto pair = std::make_shared<Asset_Machine>();
+    pair->file = "Assets/Res/Machine/pair.bytes";
+    pair->ParseBytes(m::Writer().Group(
+        {m::MakeController(
+             "setter", {m::MakeMachine(1, "m", {m::ActionState(2, "s", {set}, true), m::OtherState(m::kStateAny, 3)})},
+             {{900, "speed", 1, 0}}),
+         m::MakeController(
+             "caller", {m::MakeMachine(1, "m", {m::ActionState(2, "s", {call}, true), m::OtherState(m::kStateAny, 3)})},
+             {{900, "speed", 1, 0}})}));
+    db->Add(AssetType::Machine, pair);
+    auto caller = std::make_shared<Walker>();
+    std::shared_ptr<CpxController> callerTemplate;
+    ASSERT_TRUE(MachineFileUtils::TryGet("caller", callerTemplate));
+    caller->runtimeController()->ChangeSource(callerTemplate);
+    EXPECT_EQ(caller->runtimeController()->GetParam().GetFloat(NameHash("speed")), 8.0f);
 
     auto broken = std::make_shared<Asset_Machine>();
     EXPECT_THROW(broken->ParseBytes(Bytes{1, 2, 3}), Error);

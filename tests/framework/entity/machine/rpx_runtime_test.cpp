@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/entity/machine/rpx_context.h"
 #include "tests/framework/entity/machine/machine_fixture.h"
 #include "tests/support/error_of.h"
 
@@ -199,6 +200,23 @@ TEST_F(MachineTest, RefusesUnrunnableMachinesAndExitStates) {
                                                       "The method or operation is not implemented."}));
 }
 
+TEST_F(MachineTest, TransitionsThatLostTheirDestinationAreSkipped) {
+    Logged log;
+    m::State from = Action(1, "from", {Probe(10)}, true);
+    from.transitions = {m::MakeTransition(100, 1, 77, {}, CpxTransition::Run),
+                        m::MakeTransition(101, 1, 2, {}, CpxTransition::Run)};
+    Probes::get().update[10] = [](CpxInput&) { return B::Running; };
+    Probes::get().update[20] = [](CpxInput&) { return B::Running; };
+    m::State any = m::OtherState(m::kStateAny, 99);
+    any.transitions = {m::MakeTransition(102, 99, 78, {}, 0)};
+    m::State to = Action(2, "to", {Probe(20)});
+    Run(m::MakeController("c", {m::MakeMachine(1, "m", {from, to, any})}));
+    entity->Tick(1);
+    EXPECT_EQ(changes, std::vector<std::string>{"from>to"});
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"[Error CpxTransition: 100] source or destiny lost",
+                                                      "[Error CpxTransition: 102] source or destiny lost"}));
+}
+
 TEST(RpxParameter, ValuesAreFloats) {
     RpxParameter values;
     const int32_t key = NameHash("x");
@@ -212,6 +230,22 @@ TEST(RpxParameter, ValuesAreFloats) {
     values.SetTrigger(trigger);
     EXPECT_EQ(values.GetTrigger(trigger), 1);
     EXPECT_EQ(values.GetFloat(NameHash("never")), 0);
+}
+
+Routine TwoSteps(int* steps) {
+    ++*steps;
+    co_yield Wait::Frame();
+    ++*steps;
+}
+
+TEST(RpxProgress, StepsItsRoutineUntilItEnds) {
+    int steps = 0;
+    RpxProgress progress;
+    progress.Start(TwoSteps(&steps));
+    EXPECT_EQ(progress.MoveNext(), B::Running);
+    EXPECT_EQ(progress.MoveNext(), B::Success);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(progress.MoveNext(), B::Success);
 }
 
 TEST(Blackboard, CellsKeepTheirType) {
