@@ -5,6 +5,7 @@
 #include "platform/reflect/module.h"
 #include "platform/reflect/registration.h"
 #include "platform/scene/engine.h"
+#include "shell/android/android_player_native.h"
 #include "shell/cache/bundle_integrity.h"
 #include "shell/errors/client_error_log.h"
 
@@ -77,6 +78,10 @@ void RegisterShellTypes() {
     Module& module = Module::Create("shell");
     RegisterCacheTypes(module);
     RegisterErrorTypes(module);
+    RegisterShellAndroidTypes(module);
+    RegisterShellStartTypes(module);
+    // The configuration page names where error reports go.
+    AndroidPlayerNative::errorLogConfigure() = &ClientErrorLog::Configure;
     // The services that need nothing from the game start before its first scene loads: error reporting first, so that
     // it sees the errors of all the others.
     Engine::Hook(Engine::StartHook::BeforeFirstScene).AddListener(&ClientErrorLog::Boot);

@@ -12,4 +12,8 @@ namespace keln {
 /// reporting, then the cache integrity scan) to the engine's start. Further calls do nothing.
 void RegisterShellTypes();
 
+/// The folders' parts of it.
+void RegisterShellAndroidTypes(Module& module);
+void RegisterShellStartTypes(Module& module);
+
 }  // namespace keln

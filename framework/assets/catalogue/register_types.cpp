@@ -3,7 +3,9 @@
 #include "framework/assets/catalogue/asset_bundle.h"
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/asset_db_file.h"
+#include "framework/assets/catalogue/asset_load_log.h"
 #include "framework/assets/catalogue/asset_utils.h"
+#include "framework/assets/catalogue/bind_runner.h"
 #include "framework/assets/catalogue/bundle_collection.h"
 #include "framework/assets/catalogue/bundle_loader.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
@@ -384,6 +386,51 @@ void RegisterCatalogue(Module& module) {
         });
 }
 
+void RegisterLoadLogAndBinding(Module& module) {
+    RegisterEnum<AssetLogPolicy>(module, "keln.AssetLogPolicy",
+                                 {{"OutputLog", AssetLogPolicy::OutputLog},
+                                  {"OutputFile", AssetLogPolicy::OutputFile},
+                                  {"PrintSceneTransfer", AssetLogPolicy::PrintSceneTransfer}},
+                                 EnumStyle::Flags);
+    RegisterStatic(module, "keln.AssetLoadLog")
+        .StaticProperty(
+            "policy", [] { return AssetLoadLog::policy(); },
+            [](AssetLogPolicy value) { AssetLoadLog::policy() = value; })
+        .StaticField("LOG_OUTPUT", &AssetLoadLog::LOG_OUTPUT)
+        .StaticMethod("IsSupport", &AssetLoadLog::IsSupport)
+        .StaticMethod("Log", &AssetLoadLog::Log);
+    RegisterEnum<BindMethod>(module, "keln.BindMethod",
+                             {{"Tree", BindMethod::Tree},
+                              {"Machine", BindMethod::Machine},
+                              {"Property", BindMethod::Property},
+                              {"Lua", BindMethod::Lua}},
+                             EnumStyle::Flags);
+    RegisterClass<BindRunner::Binder>(module, "keln.BindRunner.Binder")
+        .Property("method", [](const BindRunner::Binder& b) { return b.method; })
+        .Property("isDone", &BindRunner::Binder::isDone)
+        .Method("Run", &BindRunner::Binder::Run);
+    RegisterClass<BindRunner>(module, "keln.BindRunner")
+        .Constructor([](BindMethod m) { return std::make_shared<BindRunner>(m); })
+        .Property("method", [](const BindRunner& r) { return r.method; })
+        .Property("isDone", &BindRunner::isDone)
+        .Method("Bind", &BindRunner::Bind)
+        .Method("BindAsync", &BindRunner::BindAsync)
+        .StaticMethod("Add", &BindRunner::Add)
+        .StaticProperty("bindes", &BindRunner::bindes)
+        .StaticProperty(
+            "machineBind", [] { return BindRunner::machineBind(); },
+            [](Action value) { BindRunner::machineBind() = std::move(value); })
+        .StaticProperty(
+            "treeBind", [] { return BindRunner::treeBind(); },
+            [](Action value) { BindRunner::treeBind() = std::move(value); })
+        .StaticProperty(
+            "propertyBind", [] { return BindRunner::propertyBind(); },
+            [](Action value) { BindRunner::propertyBind() = std::move(value); })
+        .StaticProperty(
+            "luaBind", [] { return BindRunner::luaBind(); },
+            [](Action value) { BindRunner::luaBind() = std::move(value); });
+}
+
 /// The Lua host's page index is the current catalogue's Lua record whose file ends with the name it asks for.
 void InstallLuaSheet() {
     LuaReader::sheet() = [](std::string_view fileEnd) -> std::shared_ptr<ILuaPages> {
@@ -427,6 +474,7 @@ void RegisterCatalogueTypes(Module& module) {
     RegisterBundleLoading(module);
     RegisterFacade(module);
     RegisterCatalogue(module);
+    RegisterLoadLogAndBinding(module);
 }
 
 }  // namespace keln
