@@ -1,5 +1,7 @@
 // The sample game's code module "hotfix", built once for each release: SAMPLE_VERSION says which. Its entry shows the
-// release's card on the first scene's screen and starts the game's scripts.
+// release's card on the first scene's screen and starts the game's scripts. A package made for a run without a window
+// sets `configData` to {"quitAfterFrames": N}: the game then ends itself N frames after its entry, so that the run's
+// length follows the road and not a guessed number of frames.
 
 #include <fmt/format.h>
 
@@ -11,7 +13,9 @@
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
 #include "platform/graphics/sprite.h"
+#include "platform/json/json.h"
 #include "platform/modules/module_entry.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 
@@ -35,6 +39,10 @@ Routine Play(keln::GameArguments args) {
     co_await keln::LuaManager::LoadFile();
     co_await keln::LuaManager::Start();
     Log::Info(fmt::format("sample: version {} runs", SAMPLE_VERSION));
+    const int32_t quitAfter = Json::TryParse(args.configData)["quitAfterFrames"].AsInt32(-1);
+    if (quitAfter < 0) co_return;
+    for (int32_t frame = 0; frame < quitAfter; ++frame) co_yield Wait::Frame();
+    Engine::RequestQuit();
 }
 
 Routine Start(const keln::GameArguments& args) { return Play(args); }

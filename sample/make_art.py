@@ -1,5 +1,5 @@
 """Draws the sample's pictures into a content folder: a background and a "version N" card for each release in the
-resources (resources/art/), the loading bar's frame and fill in the bundle of the bar (ui/).
+resources (resources/art/), the loading bar's frame and fill in the bundle of the bar (ui/Assets/Res/UI/).
 
     python3 sample/make_art.py CONTENT_FOLDER
 
@@ -88,8 +88,8 @@ def main(content):
         "resources/art/background.png": png(480, 270, background),
         "resources/art/version_1.png": card("version 1"),
         "resources/art/version_2.png": card("version 2"),
-        "ui/bar_frame.png": png(320, 20, bar_frame),
-        "ui/bar_fill.png": png(316, 16, bar_fill),
+        "ui/Assets/Res/UI/bar_frame.png": png(320, 20, bar_frame),
+        "ui/Assets/Res/UI/bar_fill.png": png(316, 16, bar_fill),
     }
     for name, data in pictures.items():
         path = Path(content) / name

@@ -27,6 +27,9 @@ ROOT = Path(__file__).resolve().parent.parent
 CONTENT = ROOT / 'sample' / 'content'
 ENTRY = 'sample: version {} runs'
 # What the log prints before every line that is not plain information.
+# A headless run: the game ends it this many frames after its entry, and the client at the latest here.
+QUIT_AFTER = 30
+HEADLESS_FRAMES = 10 ** 9
 FAULT_LINE = re.compile(r'^(Error|Exception|Assert): ', re.MULTILINE)
 
 
@@ -76,9 +79,10 @@ class Services:
         self.stop()
 
 
-def stage(version, config_url, module, out):
+def stage(version, config_url, module, out, quit_after=None):
     """A content folder for release `version` (its major number) in `out`: the sample's content, its pictures, the
-    configuration page's address in the first scene, and the code module as modules/hotfix.bytes."""
+    configuration page's address in the first scene, and the code module as modules/hotfix.bytes. With `quit_after`,
+    the game ends the run that many frames after its entry."""
     out = Path(out)
     shutil.rmtree(out, ignore_errors=True)
     shutil.copytree(CONTENT, out)
@@ -92,6 +96,8 @@ def stage(version, config_url, module, out):
         if component['$type'] == 'main.GameStarter':
             component['args']['configURIs'] = [config_url]
             component['args']['uriIndex'] = 0
+            if quit_after is not None:
+                component['args']['configData'] = json.dumps({'quitAfterFrames': quit_after})
     scene_file.write_text(json.dumps(scene, indent=1), encoding='utf-8')
     (out / 'modules').mkdir(exist_ok=True)
     shutil.copyfile(module, out / 'modules' / 'hotfix.bytes')
@@ -107,13 +113,13 @@ def pack(build, content, *arguments):
     return result.stdout
 
 
-def release(build, work, services):
+def release(build, work, services, quit_after=None):
     """Version 1 packed as work/app.zip, version 2 published on the services' site. Returns the package."""
     build, work = Path(build), Path(work)
     url = services.info['configURL']
     package = work / 'app.zip'
-    pack(build, stage(1, url, build / 'sample' / 'v1' / 'hotfix.bytes', work / 'content1'), '--package', str(package))
-    pack(build, stage(2, url, build / 'sample' / 'v2' / 'hotfix.bytes', work / 'content2'), '--site',
+    pack(build, stage(1, url, build / 'sample' / 'v1' / 'hotfix.bytes', work / 'content1', quit_after), '--package', str(package))
+    pack(build, stage(2, url, build / 'sample' / 'v2' / 'hotfix.bytes', work / 'content2', quit_after), '--site',
          str(services.site))
     return package
 
@@ -148,7 +154,9 @@ def arguments():
     parser.add_argument('--work', default='build/sample',
                         help='for the releases, the site, the services and the client data (default: %(default)s)')
     parser.add_argument('--headless', action='store_true', help='no window; exit non-zero unless version 2 ran')
-    parser.add_argument('--frames', type=int, help='frames to run (headless default: 900)')
+    parser.add_argument('--frames', type=int,
+                        help=f'frames to run at most (headless: the game ends the run {QUIT_AFTER} frames after its '
+                        f'entry, or at {HEADLESS_FRAMES})')
     parser.add_argument('--screenshot', help='save the last frame as a PNG')
     parser.add_argument('--fresh', action='store_true', help='start with an empty client data folder')
     return parser.parse_args()
@@ -162,13 +170,13 @@ def main():
         shutil.rmtree(data, ignore_errors=True)
     shutil.rmtree(work / 'site', ignore_errors=True)
     with Services(work / 'services', work / 'site') as services:
-        package = release(options.build, work, services)
-        frames = options.frames if options.frames is not None else (900 if options.headless else None)
+        package = release(options.build, work, services, QUIT_AFTER if options.headless else None)
+        frames = options.frames if options.frames is not None else (HEADLESS_FRAMES if options.headless else None)
         command = client_command(options.build, package, data, services, options.headless, frames,
                                  options.screenshot)
         if not options.headless:
             return subprocess.call(command)
-        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=120)
         sys.stdout.write(result.stdout)
         why = verdict(result.stdout)
         if result.returncode != 0 or why:
