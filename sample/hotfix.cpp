@@ -50,7 +50,7 @@ Routine Start(const keln::GameArguments& args) { return Play(args); }
 }  // namespace
 
 KELN_MODULE(module) {
-    RegisterStatic(module, "main.GameActivity")
-        .StaticMethod("Start", &Start)
-        .StaticMethod("version", [] { return SAMPLE_VERSION; });
+    RegisterStatic(module, "main.GameActivity").StaticMethod("Start", &Start).StaticMethod("version", [] {
+        return SAMPLE_VERSION;
+    });
 }
