@@ -74,37 +74,38 @@ local function decodeString(text, at)
     error("unterminated string")
 end
 
+-- The members of an object or the items of an array, from just after its opening bracket: `item` reads one into
+-- `result` and gives the position after it.
+local function sequence(text, at, close, item)
+    local result = {}
+    at = skip(text, at)
+    if text:sub(at, at) == close then return result, at + 1 end
+    while true do
+        at = skip(text, item(result, at))
+        local sep = text:sub(at, at)
+        if sep == close then return result, at + 1 end
+        if sep ~= "," then error("expected ',' at " .. at) end
+        at = at + 1
+    end
+end
+
 function decodeValue(text, at)
     at = skip(text, at)
     local c = text:sub(at, at)
     if c == "{" then
-        local result = {}
-        at = skip(text, at + 1)
-        if text:sub(at, at) == "}" then return result, at + 1 end
-        while true do
-            local key
-            key, at = decodeString(text, skip(text, at))
-            at = skip(text, at)
-            if text:sub(at, at) ~= ":" then error("expected ':' at " .. at) end
-            result[key], at = decodeValue(text, at + 1)
-            at = skip(text, at)
-            local sep = text:sub(at, at)
-            if sep == "}" then return result, at + 1 end
-            if sep ~= "," then error("expected ',' at " .. at) end
-            at = at + 1
-        end
+        return sequence(text, at + 1, "}", function(result, from)
+            local key, after = decodeString(text, skip(text, from))
+            after = skip(text, after)
+            if text:sub(after, after) ~= ":" then error("expected ':' at " .. after) end
+            result[key], after = decodeValue(text, after + 1)
+            return after
+        end)
     elseif c == "[" then
-        local result = {}
-        at = skip(text, at + 1)
-        if text:sub(at, at) == "]" then return result, at + 1 end
-        while true do
-            result[#result + 1], at = decodeValue(text, at)
-            at = skip(text, at)
-            local sep = text:sub(at, at)
-            if sep == "]" then return result, at + 1 end
-            if sep ~= "," then error("expected ',' at " .. at) end
-            at = at + 1
-        end
+        return sequence(text, at + 1, "]", function(result, from)
+            local value, after = decodeValue(text, from)
+            result[#result + 1] = value
+            return after
+        end)
     elseif c == '"' then
         return decodeString(text, at)
     end
