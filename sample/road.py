@@ -18,6 +18,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 from pathlib import Path
 
@@ -147,6 +148,25 @@ def verdict(output, version=2):
     return None
 
 
+def run_headless(command, timeout=120):
+    """The client's output, echoed as it comes, and its status. A start-up that fails stays where it failed, so the
+    client is stopped at the first error that it logs, or after `timeout` seconds."""
+    client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    watchdog = threading.Timer(timeout, client.kill)
+    watchdog.start()
+    output = []
+    try:
+        with client, client.stdout:
+            for line in client.stdout:
+                sys.stdout.write(line)
+                output.append(line)
+                if FAULT_LINE.match(line):
+                    client.kill()
+    finally:
+        watchdog.cancel()
+    return ''.join(output), client.returncode
+
+
 def arguments():
     parser = argparse.ArgumentParser(prog='python3 -m sample.road', description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -159,6 +179,7 @@ def arguments():
                         f'entry, or at {HEADLESS_FRAMES})')
     parser.add_argument('--screenshot', help='save the last frame as a PNG')
     parser.add_argument('--fresh', action='store_true', help='start with an empty client data folder')
+    parser.add_argument('--faults', help="a fault plan for the services (see docs/services.md)")
     return parser.parse_args()
 
 
@@ -169,18 +190,18 @@ def main():
     if options.fresh:
         shutil.rmtree(data, ignore_errors=True)
     shutil.rmtree(work / 'site', ignore_errors=True)
-    with Services(work / 'services', work / 'site') as services:
+    plan = json.loads(Path(options.faults).read_text(encoding='utf-8')) if options.faults else None
+    with Services(work / 'services', work / 'site', plan) as services:
         package = release(options.build, work, services, QUIT_AFTER if options.headless else None)
         frames = options.frames if options.frames is not None else (HEADLESS_FRAMES if options.headless else None)
         command = client_command(options.build, package, data, services, options.headless, frames,
                                  options.screenshot)
         if not options.headless:
             return subprocess.call(command)
-        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=120)
-        sys.stdout.write(result.stdout)
-        why = verdict(result.stdout)
-        if result.returncode != 0 or why:
-            print(f'sample: the headless run failed: {why or "status " + str(result.returncode)}', file=sys.stderr)
+        output, status = run_headless(command)
+        why = verdict(output) or (f'status {status}' if status else None)
+        if why:
+            print(f'sample: the headless run failed: {why}', file=sys.stderr)
             return 1
         return 0
 

@@ -8,6 +8,7 @@ import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -206,6 +207,23 @@ class Road(unittest.TestCase):
         # The collector keeps only whole gzip streams, and the upload went out with that encoding.
         uploads = [request for request in self.services.control('/requests') if request['service'] == 'collector']
         self.assertIn(200, [request['status'] for request in uploads])
+
+
+class HeadlessRun(unittest.TestCase):
+    def test_a_road_that_fails_ends_the_run_with_an_error(self):
+        with tempfile.TemporaryDirectory() as work:
+            plan = Path(work) / 'faults.json'
+            plan.write_text(json.dumps([{'path': '/config.json', 'fault': 'refuse', 'times': 'always'}]))
+            begin = time.monotonic()
+            result = subprocess.run([sys.executable, '-m', 'sample.road', '--build', str(BUILD), '--work', work,
+                                     '--headless', '--faults', str(plan)], cwd=road.ROOT, capture_output=True,
+                                    text=True, timeout=120)
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertIn('Error: ', result.stdout)
+        self.assertIn('config.json', result.stdout)
+        self.assertIn('sample: the headless run failed: the entry of version 2 was not reached', result.stderr)
+        # It stops at the error, and does not wait for the client to give up.
+        self.assertLess(time.monotonic() - begin, 60)
 
 
 if __name__ == '__main__':
