@@ -117,7 +117,8 @@ class Road(unittest.TestCase):
     def test_first_launch_updates_behind_the_bar_and_the_second_downloads_no_module(self):
         output, status, paths = self.launch()
         self.assertRanVersion2(output, status)
-        self.assertIn('Main.main: Keln sample', output)
+        # The scripts ran, with the language's word filter from the catalogue.
+        self.assertIn('Main.main: Keln sample, server mode 0, filtered: no ****', output)
         self.assertEqual(len([path for path in paths if MODULE in path]), 1, paths)
 
         output, status, paths = self.launch()
