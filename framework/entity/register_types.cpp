@@ -9,7 +9,11 @@ void RegisterEntityTypes() {
     if (Module::Find("entity")) return;
     RegisterAssetTypes();
     Module& module = Module::Create("entity");
-    (void)module;
+    RegisterEntityCoreTypes(module);
+    RegisterMachineTypes(module);
+    RegisterComplexTypes(module);
+    RegisterSceneTypes(module);
+    RegisterTreeNodeTypes(module);
 }
 
 }  // namespace keln

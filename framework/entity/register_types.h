@@ -12,5 +12,10 @@ namespace keln {
 void RegisterEntityTypes();
 
 /// One for each folder, in its register_types.cpp.
+void RegisterEntityCoreTypes(Module& module);
+void RegisterMachineTypes(Module& module);
+void RegisterComplexTypes(Module& module);
+void RegisterSceneTypes(Module& module);
+void RegisterTreeNodeTypes(Module& module);
 
 }  // namespace keln

@@ -13,6 +13,8 @@ void RegisterUiTypes() {
     RegisterUiInputTypes(module);
     RegisterUiImageTypes(module);
     RegisterUiDataTypes(module);
+    RegisterUiWidgetTypes(module);
+    RegisterUiTweenTypes(module);
 }
 
 }  // namespace keln

@@ -16,5 +16,7 @@ void RegisterUiCoreTypes(Module& module);
 void RegisterUiInputTypes(Module& module);
 void RegisterUiImageTypes(Module& module);
 void RegisterUiDataTypes(Module& module);
+void RegisterUiWidgetTypes(Module& module);
+void RegisterUiTweenTypes(Module& module);
 
 }  // namespace keln

@@ -171,7 +171,6 @@ protected:
     void Add(std::string name, Method method);
     void AddConstructor(Method constructor);
     void AddBase(Type::Base base) { type_.bases_.push_back(base); }
-    void SetScriptVersion(int32_t version) { type_.scriptVersion_ = version; }
     /// One of each type; a later one takes the place of the earlier.
     void SetAttribute(std::type_index key, std::any value);
 
@@ -189,11 +188,6 @@ public:
     ClassBuilder& Base() {
         AddBase(
             {&TypeOf<Parent>(), [](void* derived) -> void* { return static_cast<Parent*>(static_cast<T*>(derived)); }});
-        return *this;
-    }
-
-    ClassBuilder& ScriptVersion(int32_t version) {
-        SetScriptVersion(version);
         return *this;
     }
 

@@ -83,7 +83,6 @@ public:
     const Type* element() const { return shape_.element; }
     bool isEngineObject() const { return shape_.isEngineObject; }
     /// Lets a newer class from a code module take the place of an older one. 0 unless declared.
-    int32_t scriptVersion() const { return scriptVersion_; }
     /// A value of type `A` that the type was registered with (an attribute it declares), or null.
     template <class A>
     const A* attribute() const {
@@ -151,7 +150,6 @@ private:
     std::string fullName_;
     TypeShape shape_;
     const Module* module_ = nullptr;
-    int32_t scriptVersion_ = 0;
     std::vector<std::pair<std::type_index, std::any>> attributes_;
     std::vector<Base> bases_;
     std::deque<Member> members_;

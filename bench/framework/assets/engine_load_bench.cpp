@@ -26,6 +26,8 @@ public:
         bundle->file = "ui.ab";
         bundle->nativeBundle = support::BundleOf({{kDoor, R"({"name": "Door"})"}}, "ui.ab");
         bundle->_status = Asset_Bundle::Status::Loaded;
+        // Open while no task pins it, as when other records hold it.
+        bundle->keepForever = true;
         db->Add(AssetType::Bundle, bundle);
         for (int i = 0; i < 5'000; ++i) {
             auto record = std::make_shared<Asset_Prefab>();
@@ -40,6 +42,7 @@ public:
     ~LoadedCatalogue() {
         CoroutineTask::Update();
         AssetDB::SetInstance(nullptr);
+        for (const auto& bundle : Bundle::AllOpen()) bundle->Unload();
     }
 
     std::shared_ptr<AssetDB> db = std::make_shared<AssetDB>();

@@ -50,10 +50,10 @@ std::shared_ptr<EngineAssetBase> FindEngineRecord(AssetType kind, const std::str
 [[noreturn]] void ThrowLost(const std::string& file, const std::string& type);
 
 template <class T>
-EngineAsset<T>& RecordOf(AssetType kind, const std::string& file) {
-    auto* record = dynamic_cast<EngineAsset<T>*>(FindEngineRecord(kind, file).get());
+std::shared_ptr<EngineAsset<T>> RecordOf(AssetType kind, const std::string& file) {
+    auto record = std::dynamic_pointer_cast<EngineAsset<T>>(FindEngineRecord(kind, file));
     if (!record) ThrowLost(file, TypeOf<T>().name());
-    return *record;
+    return record;
 }
 }  // namespace detail
 
@@ -61,17 +61,18 @@ EngineAsset<T>& RecordOf(AssetType kind, const std::string& file) {
 /// holds another type of object.
 template <class T>
 std::shared_ptr<IAssetTask<T>> Load(const std::string& file, AssetLife life) {
-    return detail::RecordOf<T>(AssetTypeUtils::GetType<T>(), file).Load(life);
+    return detail::RecordOf<T>(AssetTypeUtils::GetType<T>(), file)->Load(life);
 }
 /// The same with the reading routine.
 template <class T>
 std::shared_ptr<IAssetTask<T>> Read(const std::string& file, AssetLife life) {
-    return detail::RecordOf<T>(AssetTypeUtils::GetType<T>(), file).Read(life);
+    return detail::RecordOf<T>(AssetTypeUtils::GetType<T>(), file)->Read(life);
 }
 /// A data object's load task, from the `EngineAsset` sheet; the error names `T`.
 template <class T>
 std::shared_ptr<IAssetTask<DataObject>> LoadAsset(const std::string& file, AssetLife life) {
-    auto* record = dynamic_cast<EngineAsset<DataObject>*>(detail::FindEngineRecord(AssetType::EngineAsset, file).get());
+    const auto record =
+        std::dynamic_pointer_cast<EngineAsset<DataObject>>(detail::FindEngineRecord(AssetType::EngineAsset, file));
     if (!record) detail::ThrowLost(file, TypeOf<T>().name());
     return record->Load(life);
 }

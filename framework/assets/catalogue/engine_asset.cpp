@@ -8,10 +8,9 @@ namespace keln {
 
 Ref<Object> EngineLoadTask::object() const { return _asset ? _asset->loadedObject() : nullptr; }
 
-bool EngineLoadTask::running() const { return _routine && !_routine->isDone(); }
-
 void EngineLoadTask::Start(bool reading) {
-    if (_disposed || running()) return;
+    if (_disposed || _started) return;
+    _started = true;
     auto started = CoroutineTask::StartCoroutine(Run(reading), LifeMode::LongLife);
     // The first step may have ended the routine, which then comes back as none, or disposed this task, which could not
     // stop a routine that it did not hold yet.

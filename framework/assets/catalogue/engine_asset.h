@@ -35,8 +35,8 @@ public:
     EngineLoadTask& operator=(const EngineLoadTask&) = delete;
     virtual ~EngineLoadTask() { Dispose(); }
 
-    /// Start the routine unless one is running; the first step runs at once, so an object that is there already, and a
-    /// read whose bundles are all local, finish inside the call. A disposed task starts nothing.
+    /// Start the routine unless this task has one, running or ended; the first step runs at once, so an object that is
+    /// there already, and a read whose bundles are all local, finish inside the call. A disposed task starts nothing.
     void Load() { Start(false); }
     void Read() { Start(true); }
     /// Stops the routine and unpins the bundles. The flags stay as they were.
@@ -53,7 +53,6 @@ public:
 
     /// The pinned bundles.
     const BundleCollection& bundles() const { return _bundles; }
-    bool running() const;
 
 protected:
     float _progress = 0;
@@ -70,6 +69,7 @@ private:
 
     BundleCollection _bundles;
     std::shared_ptr<CoroutineTask> _routine;
+    bool _started = false;
     bool _disposed = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "framework/ui/register_types.h"
 
+#include "framework/ui/data/data_provider.h"
 #include "framework/ui/data/provide_data.h"
 #include "platform/reflect/registration.h"
 
@@ -18,6 +19,16 @@ void RegisterUiDataTypes(Module& module) {
     RegisterClass<ProvideDataList>(module, "keln.ui.ProvideDataList")
         .Constructor<>()
         .Property("options", &ProvideDataList::options, &ProvideDataList::setOptions, kStored);
+    RegisterClass<ReferenceNull>(module, "keln.ui.ReferenceNull").Constructor<>();
+    RegisterClass<DataProvider>(module, "keln.ui.DataProvider")
+        .Constructor<>()
+        .Constructor([](std::vector<Value> values) { return std::make_shared<DataProvider>(values); })
+        .Property("Count", &DataProvider::Count)
+        .Method("Item", &DataProvider::Item)
+        .Method("SetData", &DataProvider::SetData)
+        .Method("Contains", &DataProvider::Contains)
+        .Method("GetDataIndex", &DataProvider::GetDataIndex)
+        .Method("Dispose", &DataProvider::Dispose);
 }
 
 }  // namespace keln

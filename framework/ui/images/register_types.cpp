@@ -2,15 +2,86 @@
 
 #include "framework/ui/register_types.h"
 
+#include "framework/ui/images/image_base.h"
 #include "framework/ui/images/image_core.h"
 #include "framework/ui/images/plain_image.h"
 #include "framework/ui/images/repeat_image.h"
+#include "framework/ui/images/sprite_collection.h"
 #include "framework/ui/images/star_image.h"
 #include "platform/reflect/registration.h"
 
 namespace keln {
 
 struct UiImageRegistration {
+    static std::vector<Vector2> Corners(const std::array<Vector2, 4>& uv) { return {uv.begin(), uv.end()}; }
+
+    static void Core(Module& module) {
+        using C = ImageCore;
+        RegisterClass<C, MaskableGraphic, ILayoutElement>(module, "keln.ui.ImageCore")
+            .Property("sprite", &C::sprite, &C::setSprite, kStored)
+            .Property("overrideSprite", &C::overrideSprite, &C::setOverrideSprite)
+            .Property("hole", &C::hole, &C::setHole, kStored)
+            .Property("material", &C::material, &C::setMaterial)
+            .Property("mainTexture", &C::mainTexture)
+            .Property("pixelsPerUnit", &C::pixelsPerUnit)
+            .Property("hasBorder", &C::hasBorder)
+            .Method("GetSpritePadding", &C::GetSpritePadding)
+            .Method("GetSpriteBorder", &C::GetSpriteBorder)
+            .Method("GetSpriteSize", &C::GetSpriteSize)
+            .Method("GetOuterUV", &C::GetOuterUV)
+            .Method("GetInnterUV", &C::GetInnterUV)
+            .Method("GetSpriteMinSize", &C::GetSpriteMinSize)
+            .Method("GetAlphaSplitTexuture", &C::GetAlphaSplitTexuture)
+            .Method("SetNativeSize", &C::SetNativeSize)
+            .StaticProperty("defaultETC1GraphicMaterial", &C::defaultETC1GraphicMaterial);
+    }
+
+    static void Base(Module& module) {
+        // The method comes before the origin, which setting it resets.
+        using B = ImageBase;
+        RegisterClass<B, ImageCore>(module, "keln.ui.ImageBase")
+            .Property("type", &B::type, &B::setType, kStored)
+            .Property("preserveAspect", &B::preserveAspect, &B::setPreserveAspect, kStored)
+            .Property("fillCenter", &B::fillCenter, &B::setFillCenter, kStored)
+            .Property("fillMethod", &B::fillMethod, &B::setFillMethod, kStored)
+            .Property("fillAmount", &B::fillAmount, &B::setFillAmount, kStored)
+            .Property("fillSlice", &B::fillSlice, &B::setFillSlice, kStored)
+            .Property("fillType", &B::fillType, &B::setFillType, kStored)
+            .Property("fillClockwise", &B::fillClockwise, &B::setFillClockwise, kStored)
+            .Property("fillOrigin", &B::fillOrigin, &B::setFillOrigin, kStored)
+            .Property("alphaHitTestMinimumThreshold", &B::alphaHitTestMinimumThreshold,
+                      &B::setAlphaHitTestMinimumThreshold, kStored)
+            .Method("OnAfterDeserialize", &B::OnAfterDeserialize)
+            .Method("OnBeforeSerialize", &B::OnBeforeSerialize);
+    }
+
+    static void Sprites(Module& module) {
+        RegisterClass<SpriteInfo>(module, "keln.ui.SpriteInfo")
+            .Constructor<>()
+            .Field("sprite", &SpriteInfo::sprite)
+            .Field("rect", &SpriteInfo::rect)
+            .Field("key", &SpriteInfo::key)
+            .Property("uv", [](SpriteInfo& info) { return Corners(info.uv()); })
+            .StaticMethod("CalcSpriteUV", [](Ref<Sprite> sprite) {
+                std::array<Vector2, 4> uv;
+                SpriteInfo::CalcSpriteUV(sprite, uv);
+                return Corners(uv);
+            });
+        using S = SpriteCollection_Dll;
+        RegisterClass<S, DataObject>(module, "keln.ui.SpriteCollection_Dll")
+            .Field("sprites", &S::sprites)
+            .Field("frameRate", &S::frameRate)
+            .Method("TryGetInfo",
+                    [](const S& collection, const std::string& key) {
+                        std::shared_ptr<SpriteInfo> info;
+                        const bool found = collection.TryGetInfo(key, info);
+                        return std::tuple<bool, std::shared_ptr<SpriteInfo>>(found, info);
+                    })
+            .Method("GetInfoByIndex", &S::GetInfoByIndex)
+            .Property("mainTexture", &S::mainTexture)
+            .Property("alphaTexture", &S::alphaTexture);
+    }
+
     static void Repeat(Module& module) {
         using R = PRepeatImage_Dll;
         RegisterEnum<R::Direction>(module, "keln.ui.PRepeatImage_Dll.Direction",
@@ -54,8 +125,9 @@ struct UiImageRegistration {
 };
 
 void RegisterUiImageTypes(Module& module) {
-    RegisterClass<ImageCore, MaskableGraphic>(module, "keln.ui.ImageCore")
-        .StaticProperty("defaultETC1GraphicMaterial", &ImageCore::defaultETC1GraphicMaterial);
+    UiImageRegistration::Core(module);
+    UiImageRegistration::Base(module);
+    UiImageRegistration::Sprites(module);
     RegisterClass<PImage_Dll, Image, IImage, IValueField<float>, IValueField<Color>>(module, "keln.ui.PImage_Dll")
         .Field("hole", &PImage_Dll::hole)
         .Field("useSlice", &PImage_Dll::useSlice)

@@ -4,6 +4,7 @@
 
 #include "framework/assets/catalogue/asset_utils.h"
 #include "framework/assets/catalogue/engine_assets.h"
+#include "framework/assets/catalogue/prefab_loader.h"
 #include "framework/foundation/runtime/scene_object_pool.h"
 #include "framework/runtime/tasks/coroutine_task.h"
 #include "platform/core/error.h"
@@ -14,6 +15,7 @@ namespace {
 
 using bundle_test::BundleCatalogue;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr const char* kDoor = "Assets/Res/ui/door.prefab";
 constexpr const char* kLamp = "Assets/Res/ui/lamp.prefab";
@@ -189,6 +191,32 @@ TEST_F(EngineAssets, AScenesAvailabilityIsItsBundlesAndRootsFollowStorage) {
     } catch (const ArgumentOutOfRangeError& failure) {
         EXPECT_EQ(failure.parameter(), "storage");
     }
+}
+
+TEST_F(EngineAssets, APrefabLoaderEndsInItsFirstStepForUnknownTemplatesAndWarnsOnlyWhenAsked) {
+    PrefabLoader quiet;
+    EXPECT_FALSE(quiet.Load("nowhere", AssetLife::SceneLife).Step());
+    EXPECT_TRUE(quiet.error());
+    EXPECT_THAT(Errors(), testing::IsEmpty());
+
+    PrefabLoader warned(true);
+    EXPECT_FALSE(warned.Read("nowhere", AssetLife::SceneLife).Step());
+    EXPECT_FALSE(warned.Load(HashCode{0, 0, 0, 9}, AssetLife::SceneLife).Step());
+    // A guid resolves like an address; a missing object is the reading form's own failure.
+    const auto ghost = std::make_shared<Asset_Prefab>();
+    ghost->file = "Assets/Res/ui/ghost.prefab";
+    ghost->bundleName = "ui.ab";
+    ghost->guid = {1, 2, 3, 4};
+    db->Add(AssetType::Prefab, ghost);
+    EXPECT_FALSE(warned.Read(ghost->guid, AssetLife::SceneLife).Step());
+    EXPECT_EQ(warned.file, "Assets/Res/ui/ghost.prefab");
+    EXPECT_TRUE(warned.error());
+    EXPECT_THAT(Errors(), ElementsAre(HasSubstr("nowhere is not prefab"),
+                                      HasSubstr("00000000000000000000000000000009 is not prefab"),
+                                      HasSubstr("prefab [Assets/Res/ui/ghost.prefab] internal_reader fail")));
+
+    EXPECT_FALSE(warned.Read("door", AssetLife::SceneLife).Step());
+    EXPECT_EQ(warned.prefab->name(), "Door");
 }
 
 TEST(LoadingSet, ListsRecordsOnceInArrivalOrderAndALateReleaseSparesANewerEntry) {

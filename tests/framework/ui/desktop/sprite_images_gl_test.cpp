@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <optional>
+
+#include "framework/ui/images/image_base.h"
 #include "framework/ui/images/plain_image.h"
 #include "framework/ui/images/repeat_image.h"
 #include "framework/ui/images/star_image.h"
@@ -16,19 +19,21 @@ namespace {
 using platform::desktop_test::LooksLike;
 
 constexpr Color kGround{0.1f, 0.1f, 0.15f}, kGold{1, 0.8f, 0.3f}, kBlue{0.2f, 0.4f, 0.9f}, kGreen{0.2f, 0.7f, 0.3f},
-    kYellow{1, 0.9f, 0.1f}, kGrey{0.5f, 0.5f, 0.5f};
+    kYellow{1, 0.9f, 0.1f}, kGrey{0.5f, 0.5f, 0.5f}, kDot{0.6f, 0.1f, 0.5f};
 
 class Picture final : public PImage_Dll {};
 class Rail final : public PRepeatImage_Dll {};
 class Stars final : public PStar_Dll {};
+class Gauge final : public ImageBase {};
 
-/// 32 by 32: a rim 8 wide around a middle of its own colour.
-Ref<Sprite> FramedSprite(Color middle) {
+/// 32 by 32: a rim 8 wide around a middle of its own colour, with a dot of 4 by 4 at the centre when asked.
+Ref<Sprite> FramedSprite(Color middle, std::optional<Color> dot = {}) {
     Bitmap picture(32, 32);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const bool rim = x < 8 || y < 8 || x >= 24 || y >= 24;
-            picture.at(x, y) = Color32(rim ? kGold : middle);
+            const bool centre = x >= 14 && x < 18 && y >= 14 && y < 18;
+            picture.at(x, y) = Color32(rim ? kGold : centre && dot ? *dot : middle);
         }
     }
     return Create<Sprite>(Create<PixelTexture>(picture),
@@ -118,6 +123,40 @@ TEST_F(SpriteImagesOnDevice, PlainRepeatedAndStarImagesDrawWhereTheirMeshesSay) 
         {"the fifth", 290, 80, kGrey},
         {"the seventh, first in the last row", 252, 32, kGrey},
         {"where an eighth would be", 328, 32, kGround}};
+    for (const auto& [what, x, y, color] : points) EXPECT_THAT(frame.at(x, y), LooksLike(color)) << what;
+}
+
+TEST_F(SpriteImagesOnDevice, SlicedTiledAndRadialImagesDrawWhereTheirMeshesSay) {
+    // A sliced frame 100 wide; a tiled one, each tile 16 by 16 with a dot at its centre, the first at (146, 46); and
+    // a dial 60% full, clockwise from the top, centred at (300, 80), which ends 216 degrees round, in its lower left.
+    const Ref<Gauge> sliced = Place<Gauge>("sliced", {10, 30, 100, 100});
+    sliced->setSprite(FramedSprite(kBlue));
+    sliced->setType(ImageBase::Type::Sliced);
+    const Ref<Gauge> tiled = Place<Gauge>("tiled", {130, 30, 100, 100});
+    tiled->setSprite(FramedSprite(kGreen, kDot));
+    tiled->setType(ImageBase::Type::Tiled);
+    const Ref<Gauge> dial = Place<Gauge>("dial", {250, 30, 100, 100});
+    dial->setSprite(Create<Sprite>(PixelTexture::White()));
+    dial->setColor(kYellow);
+    dial->setType(ImageBase::Type::Filled);
+    dial->setFillOrigin(2);
+    dial->setFillAmount(0.6f);
+
+    const Bitmap frame = Frame();
+    platform::desktop_test::OfferToLookAt(frame);
+    const std::tuple<const char*, int, int, Color> points[] = {
+        {"the sliced rim", 14, 80, kGold},
+        {"its stretched middle", 60, 80, kBlue},
+        {"the tiled rim", 134, 80, kGold},
+        {"a tile", 140, 40, kGreen},
+        {"its dot", 146, 46, kDot},
+        {"the dot of the tile above and to the right", 162, 62, kDot},
+        {"between them", 154, 54, kGreen},
+        {"the dial's first quarter", 330, 110, kYellow},
+        {"its second", 330, 50, kYellow},
+        {"its third, before the cut", 295, 40, kYellow},
+        {"its third, past the cut", 262, 70, kGround},
+        {"its empty last quarter", 270, 110, kGround}};
     for (const auto& [what, x, y, color] : points) EXPECT_THAT(frame.at(x, y), LooksLike(color)) << what;
 }
 

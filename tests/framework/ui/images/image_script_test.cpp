@@ -1,3 +1,4 @@
+#include "framework/ui/images/image_base.h"
 #include "framework/ui/images/plain_image.h"
 #include "framework/ui/images/repeat_image.h"
 #include "framework/ui/images/star_image.h"
@@ -10,6 +11,7 @@ namespace {
 class Picture final : public PImage_Dll {};
 class Rail final : public PRepeatImage_Dll {};
 class Stars final : public PStar_Dll {};
+class Gauge final : public ImageBase {};
 
 using ImageScripts = ImageFixture;
 
@@ -44,6 +46,35 @@ TEST_F(ImageScripts, AScriptSetsTheImagesThroughTheirPropertiesAndValueFields) {
         assert(stars:GetValue() == 2)
         assert(ui.ImageCore.defaultETC1GraphicMaterial ~= nil)
     )");
+}
+
+TEST_F(ImageScripts, AScriptDrivesAFilledImageAndReadsASpriteList) {
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    const Ref<Gauge> gauge = Add<Gauge>(canvas, {0, 0, 100, 100});
+    state->globals().Set("gauge", gauge);
+    state->globals().Set("sprite", Cut({0, 0, 16, 16}, {4, 4, 4, 4}));
+    support::RunChunk(*state, R"(
+        local ui = host.keln.ui
+        gauge.sprite = sprite
+        gauge.type = host.platform.ImageType.Filled
+        gauge.fillMethod = host.platform.FillMethod.Radial180
+        gauge.fillOrigin = 2
+        gauge.fillAmount = 1.5
+        assert(gauge.fillAmount == 1 and gauge.hasBorder and gauge.overrideSprite == sprite)
+        gauge.fillMethod = host.platform.FillMethod.Vertical
+        assert(gauge.fillOrigin == 0)
+        gauge.fillAmount = 0.5
+        gauge.hole = true
+        assert(gauge:GetSpriteBorder() == host.platform.Vector4(4, 4, 4, 4))
+
+        local info = ui.SpriteInfo()
+        info.sprite = sprite
+        info.key = "idle"
+        assert(#info.uv == 4 and info.uv[1] == host.platform.Vector2(0, 0.25))
+    )");
+    EXPECT_TRUE(gauge->hole());
+    EXPECT_EQ(MeshOf(*gauge).vertexCount(), 4);
+    EXPECT_EQ(gauge->canvasRenderer()->mesh().GetVertex(1).position.y, 0);
 }
 
 }  // namespace

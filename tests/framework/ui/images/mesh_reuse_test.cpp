@@ -1,3 +1,4 @@
+#include "framework/ui/images/image_base.h"
 #include "framework/ui/images/plain_image.h"
 #include "framework/ui/images/repeat_image.h"
 #include "framework/ui/images/star_image.h"
@@ -31,12 +32,27 @@ TEST_F(MeshReuse, RebuildingAMeshAllocatesNothingOnceTheStreamHasGrown) {
     stars->SetValue(4, 9);
     stars->setMaxColumn(3);
 
+    // Every way of drawing a sprite image: one of each type, and each kind of partial fill.
+    std::vector<Ref<Exposed<ImageBase>>> images;
+    for (const ImageType type : {ImageType::Simple, ImageType::Sliced, ImageType::Tiled, ImageType::Filled}) {
+        for (const FillMethod method : {FillMethod::Vertical, FillMethod::Radial90, FillMethod::Radial360}) {
+            const auto image = Add<Exposed<ImageBase>>(canvas, {0, 0, 300, 200});
+            image->setSprite(framed);
+            image->setType(type);
+            image->setFillMethod(method);
+            image->setFillType(FillType::Slice);
+            image->setFillAmount(0.6f);
+            images.push_back(image);
+        }
+    }
+
     VertexStream stream;
+    std::vector<std::function<void()>> fills = {[&] { picture->FillMesh(stream); }, [&] { rail->FillMesh(stream); },
+                                                [&] { stars->FillMesh(stream); }};
+    for (const auto& image : images) fills.emplace_back([&] { image->FillMesh(stream); });
     const auto fillAll = [&] {
         int32_t vertices = 0;
-        for (const auto& fill : {std::function<void()>([&] { picture->FillMesh(stream); }),
-                                 std::function<void()>([&] { rail->FillMesh(stream); }),
-                                 std::function<void()>([&] { stars->FillMesh(stream); })}) {
+        for (const auto& fill : fills) {
             stream.Clear();
             fill();
             vertices += stream.vertexCount();
