@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
-# Builds the client and runs it. Arguments go to the client: see ./run.sh --help.
+# Builds the client and runs the sample game: starts its services, packs version 1 into the application package and
+# version 2 onto the resource site, runs the client, and stops the services on exit.
+#
+#   ./run.sh [--headless] [--frames N] [--screenshot FILE] [--fresh]
+#
+# --headless (chosen by itself when there is no display) writes build/screenshots/sample.png and exits non-zero unless
+# version 2's entry was reached with no error logged. See docs/sample.md.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 
 install_packages
-build release keln-client
-exec build/release/bin/keln-client "$@"
+build release sample
+
+arguments=("$@")
+if [[ -z ${DISPLAY:-}${WAYLAND_DISPLAY:-} && " ${arguments[*]} " != *" --headless "* ]]; then
+    arguments+=(--headless)
+fi
+if [[ " ${arguments[*]} " == *" --headless "* && " ${arguments[*]} " != *" --screenshot "* ]]; then
+    arguments+=(--screenshot build/screenshots/sample.png)
+fi
+exec python3 -m sample.road --build build/release --work build/sample "${arguments[@]}"

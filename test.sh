@@ -41,5 +41,5 @@ build asan
 check asan
 build tsan
 check tsan
-build release keln-client benchmarks
+build release keln-client sample benchmarks
 ./run.sh --headless

@@ -185,7 +185,8 @@ void AddModules(const ContentManifest& manifest, const fs::path& modulesFolder, 
         const std::string_view bare = std::string_view(name).ends_with(".dll")
                                           ? std::string_view(name).substr(0, name.size() - 4)
                                           : std::string_view(name);
-        const platform::Module* module = platform::Module::Find(bare);
+        // The framework's own name, "keln", carries the manifest of "assets", the layer that starts game code.
+        const platform::Module* module = platform::Module::Find(bare == "keln" ? std::string_view("assets") : bare);
         if (!module) throw PackError(fmt::format("metadata {}: the client has no module \"{}\"", name, bare));
         plan.files.push_back(WholeFile(AssetType::Hotfix, fmt::format("asm/metadata/{}.bytes", bare),
                                        platform::WriteMetadata(*module), false, false));

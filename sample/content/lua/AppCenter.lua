@@ -1,0 +1,2 @@
+-- The platform bridge sets fields of this table by name.
+return {}

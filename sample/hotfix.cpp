@@ -1,0 +1,56 @@
+// The sample game's code module "hotfix", built once for each release: SAMPLE_VERSION says which. Its entry shows the
+// release's card on the first scene's screen and starts the game's scripts. A package made for a run without a window
+// sets `configData` to {"quitAfterFrames": N}: the game then ends itself N frames after its entry, so that the run's
+// length follows the road and not a guessed number of frames.
+
+#include <fmt/format.h>
+
+#include "framework/assets/lua/lua_manager.h"
+#include "framework/assets/startup/game_arguments.h"
+#include "platform/content/resources.h"
+#include "platform/controls/image.h"
+#include "platform/core/error.h"
+#include "platform/core/log.h"
+#include "platform/core/routine.h"
+#include "platform/graphics/sprite.h"
+#include "platform/json/json.h"
+#include "platform/modules/module_entry.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+
+using namespace platform;
+
+namespace {
+
+/// The first scene's picture that says which release runs.
+void ShowVersion(const Ref<SceneObject>& root) {
+    if (!root) throw InvalidOperationError("the start-up arguments name no start-up object");
+    const Ref<Transform> screen = root->transform()->Find("Screen");
+    if (!screen) throw MissingObjectError("the first scene has no \"Screen\"");
+    screen->sceneObject()->GetComponent<Image>()->setSprite(
+        Resources::Load<Sprite>(fmt::format("art/version_{}.png", SAMPLE_VERSION)));
+    screen->sceneObject()->SetActive(true);
+}
+
+Routine Play(keln::GameArguments args) {
+    ShowVersion(args.root);
+    keln::LuaManager::Init();
+    co_await keln::LuaManager::LoadFile();
+    co_await keln::LuaManager::Start();
+    Log::Info(fmt::format("sample: version {} runs", SAMPLE_VERSION));
+    const int32_t quitAfter = Json::TryParse(args.configData)["quitAfterFrames"].AsInt32(-1);
+    if (quitAfter < 0) co_return;
+    for (int32_t frame = 0; frame < quitAfter; ++frame) co_yield Wait::Frame();
+    Engine::RequestQuit();
+}
+
+Routine Start(const keln::GameArguments& args) { return Play(args); }
+
+}  // namespace
+
+KELN_MODULE(module) {
+    RegisterStatic(module, "main.GameActivity").StaticMethod("Start", &Start).StaticMethod("version", [] {
+        return SAMPLE_VERSION;
+    });
+}

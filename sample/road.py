@@ -1,0 +1,210 @@
+"""The sample's start-up road with real processes: the services, the two releases, and the client.
+
+    python3 -m sample.road [--build build/release] [--work build/sample] [--headless] [--frames N] [--screenshot FILE]
+
+Run it from the project's root, after building the preset's target `sample`. It starts the services, packs version 1
+into the application package and version 2 onto the resource site (the configuration page's address, which changes
+with the services' ports, goes into the first scene's start-up arguments first), runs the client and stops the
+services on exit. A headless run exits non-zero unless version 2's entry was reached with no error logged.
+
+The tests and the start-up benchmark import it for the same pieces.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import threading
+import time
+from pathlib import Path
+
+from . import make_art
+
+ROOT = Path(__file__).resolve().parent.parent
+CONTENT = ROOT / 'sample' / 'content'
+ENTRY = 'sample: version {} runs'
+# What the log prints before every line that is not plain information.
+# A headless run: the game ends it this many frames after its entry, and the client at the latest here.
+QUIT_AFTER = 30
+HEADLESS_FRAMES = 10 ** 9
+FAULT_LINE = re.compile(r'^(Error|Exception|Assert): ', re.MULTILINE)
+
+
+class Services:
+    """`python3 -m sample.services` as a child process, from its start until `stop`."""
+
+    def __init__(self, state, site, plan=None, timeout=30):
+        self.state, self.site = Path(state), Path(site)
+        self.site.mkdir(parents=True, exist_ok=True)
+        self.state.mkdir(parents=True, exist_ok=True)
+        described = self.state / 'services.json'
+        described.unlink(missing_ok=True)
+        command = [sys.executable, '-m', 'sample.services', '--site', str(self.site), '--state', str(self.state)]
+        if plan is not None:
+            (self.state / 'faults.json').write_text(json.dumps(plan), encoding='utf-8')
+            command += ['--faults', str(self.state / 'faults.json')]
+        self.process = subprocess.Popen(command, cwd=ROOT, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + timeout
+        while not described.exists():
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                self.stop()
+                raise RuntimeError('the sample services did not start')
+            time.sleep(0.02)
+        self.info = json.loads(described.read_text(encoding='utf-8'))
+
+    def control(self, route, body=None):
+        """A call to the control port: the fault plan, the requests so far or the collected reports."""
+        import urllib.request
+        request = urllib.request.Request(self.info['control'] + route,
+                                         data=None if body is None else json.dumps(body).encode())
+        with urllib.request.urlopen(request, timeout=10) as reply:
+            return json.loads(reply.read())
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.stop()
+
+
+def stage(version, config_url, module, out, quit_after=None):
+    """A content folder for release `version` (its major number) in `out`: the sample's content, its pictures, the
+    configuration page's address in the first scene, and the code module as modules/hotfix.bytes. With `quit_after`,
+    the game ends the run that many frames after its entry."""
+    out = Path(out)
+    shutil.rmtree(out, ignore_errors=True)
+    shutil.copytree(CONTENT, out)
+    make_art.main(out)
+    manifest = json.loads((out / 'content.json').read_text(encoding='utf-8'))
+    manifest['version'] = f'{version}.0.0'
+    (out / 'content.json').write_text(json.dumps(manifest, indent=2), encoding='utf-8')
+    scene_file = out / 'resources' / 'start.scene'
+    scene = json.loads(scene_file.read_text(encoding='utf-8'))
+    for component in scene['objects'][0]['components']:
+        if component['$type'] == 'main.GameStarter':
+            component['args']['configURIs'] = [config_url]
+            component['args']['uriIndex'] = 0
+            if quit_after is not None:
+                component['args']['configData'] = json.dumps({'quitAfterFrames': quit_after})
+    scene_file.write_text(json.dumps(scene, indent=1), encoding='utf-8')
+    (out / 'modules').mkdir(exist_ok=True)
+    shutil.copyfile(module, out / 'modules' / 'hotfix.bytes')
+    return out
+
+
+def pack(build, content, *arguments):
+    """keln-pack over a staged content folder; raises with its output when it fails."""
+    result = subprocess.run([str(Path(build) / 'bin' / 'keln-pack'), str(content), *arguments],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f'keln-pack failed:\n{result.stdout}{result.stderr}')
+    return result.stdout
+
+
+def release(build, work, services, quit_after=None):
+    """Version 1 packed as work/app.zip, version 2 published on the services' site. Returns the package."""
+    build, work = Path(build), Path(work)
+    url = services.info['configURL']
+    package = work / 'app.zip'
+    pack(build, stage(1, url, build / 'sample' / 'v1' / 'hotfix.bytes', work / 'content1', quit_after), '--package', str(package))
+    pack(build, stage(2, url, build / 'sample' / 'v2' / 'hotfix.bytes', work / 'content2', quit_after), '--site',
+         str(services.site))
+    return package
+
+
+def client_command(build, package, data, services, headless=True, frames=None, screenshot=None):
+    command = [str(Path(build) / 'bin' / 'keln-client'), '--package', str(package), '--data', str(data),
+               '--ca-file', services.info['certificate']]
+    if headless:
+        command.append('--headless')
+    if frames is not None:
+        command += ['--frames', str(frames)]
+    if screenshot:
+        Path(screenshot).parent.mkdir(parents=True, exist_ok=True)
+        command += ['--screenshot', str(screenshot)]
+    return command
+
+
+def verdict(output, version=2):
+    """Why a headless run failed, or None when it reached the entry of `version` and logged no error."""
+    if ENTRY.format(version) not in output:
+        return f'the entry of version {version} was not reached'
+    faults = FAULT_LINE.findall(output)
+    if faults:
+        return f'{len(faults)} errors were logged'
+    return None
+
+
+def run_headless(command, timeout=120):
+    """The client's output, echoed as it comes, and its status. A start-up that fails stays where it failed, so the
+    client is stopped at the first error that it logs, or after `timeout` seconds."""
+    client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    watchdog = threading.Timer(timeout, client.kill)
+    watchdog.start()
+    output = []
+    try:
+        with client, client.stdout:
+            for line in client.stdout:
+                sys.stdout.write(line)
+                output.append(line)
+                if FAULT_LINE.match(line):
+                    client.kill()
+    finally:
+        watchdog.cancel()
+    return ''.join(output), client.returncode
+
+
+def arguments():
+    parser = argparse.ArgumentParser(prog='python3 -m sample.road', description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--build', default='build/release', help='the build folder (default: %(default)s)')
+    parser.add_argument('--work', default='build/sample',
+                        help='for the releases, the site, the services and the client data (default: %(default)s)')
+    parser.add_argument('--headless', action='store_true', help='no window; exit non-zero unless version 2 ran')
+    parser.add_argument('--frames', type=int,
+                        help=f'frames to run at most (headless: the game ends the run {QUIT_AFTER} frames after its '
+                        f'entry, or at {HEADLESS_FRAMES})')
+    parser.add_argument('--screenshot', help='save the last frame as a PNG')
+    parser.add_argument('--fresh', action='store_true', help='start with an empty client data folder')
+    parser.add_argument('--faults', help="a fault plan for the services (see docs/services.md)")
+    return parser.parse_args()
+
+
+def main():
+    options = arguments()
+    work = Path(options.work).resolve()
+    data = work / 'data'
+    if options.fresh:
+        shutil.rmtree(data, ignore_errors=True)
+    shutil.rmtree(work / 'site', ignore_errors=True)
+    plan = json.loads(Path(options.faults).read_text(encoding='utf-8')) if options.faults else None
+    with Services(work / 'services', work / 'site', plan) as services:
+        package = release(options.build, work, services, QUIT_AFTER if options.headless else None)
+        frames = options.frames if options.frames is not None else (HEADLESS_FRAMES if options.headless else None)
+        command = client_command(options.build, package, data, services, options.headless, frames,
+                                 options.screenshot)
+        if not options.headless:
+            return subprocess.call(command)
+        output, status = run_headless(command)
+        why = verdict(output) or (f'status {status}' if status else None)
+        if why:
+            print(f'sample: the headless run failed: {why}', file=sys.stderr)
+            return 1
+        return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
