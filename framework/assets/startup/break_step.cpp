@@ -9,8 +9,8 @@ namespace {
 struct State {
     bool nextStep = true;
     EntryLogPolicy policy = static_cast<EntryLogPolicy>(0);
-    std::set<const void*> locked;
-    IValueField<std::string>* text = nullptr;
+    std::set<const void*> s_locked;
+    IValueField<std::string>* s_text = nullptr;
 };
 State& state() {
     static State s;
@@ -23,20 +23,20 @@ bool StepByStep() {
 
 bool& nextStep() { return state().nextStep; }
 EntryLogPolicy& policy() { return state().policy; }
-void SetText(IValueField<std::string>* field) { state().text = field; }
+void SetText(IValueField<std::string>* field) { state().s_text = field; }
 
 void Lock(const void* holder) {
-    if (StepByStep()) state().locked.insert(holder);
+    if (StepByStep()) state().s_locked.insert(holder);
 }
 
 void Unlock(const void* holder) {
-    if (StepByStep()) state().locked.erase(holder);
+    if (StepByStep()) state().s_locked.erase(holder);
 }
 
 Routine Pause(std::string msg) {
-    if (!StepByStep() || state().locked.empty()) co_return;
+    if (!StepByStep() || state().s_locked.empty()) co_return;
     Log::Info("Pause: " + msg);
-    if (state().text) state().text->SetValue(msg);
+    if (state().s_text) state().s_text->SetValue(msg);
     state().nextStep = false;
     do {
         co_yield Wait::Frame();
