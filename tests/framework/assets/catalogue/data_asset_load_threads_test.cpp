@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/trees/tree_factory.h"
@@ -93,6 +95,29 @@ TEST_F(DataAssetLoad, LuaIndexThenFetchesItsPack) {
     EXPECT_TRUE(meta->available());
     EXPECT_EQ(meta->pages().at(7).fullsize, 40);
     EXPECT_EQ(site.CountOf("/ok/android/res/" + meta->bunker()), 1);
+    // The pack lands in the cache, where its pages are read from.
+    EXPECT_EQ(persistent.Read("cache/" + meta->bunker()), "stored pages");
+
+    // A pack that is not the file its record names is not kept, and the load fails.
+    auto otherMeta = std::make_shared<Asset_Lua>();
+    otherMeta->file = "lua/other/meta64.bytes";
+    auto otherPack = std::make_shared<Asset_Lua>();
+    otherPack->file = "lua/other.bytes";
+    db->Add(AssetType::Lua, otherMeta);
+    db->Add(AssetType::Lua, otherPack);
+    Publish(*otherPack, "the real pages");
+    site.Put(CacheName(*otherPack), "other pages");
+    ByteWriter otherBody;
+    otherBody.WriteString("lua/other.bytes");
+    ByteWriter otherIndex;
+    otherIndex.WriteInt(3);
+    otherIndex.WriteChild(otherBody);
+    const Bytes otherPlain = otherIndex.ToBuffer();
+    Publish(*otherMeta, Zipped(std::string(otherPlain.begin(), otherPlain.end())));
+    ASSERT_TRUE(Run(otherMeta->Load()));
+    EXPECT_TRUE(otherMeta->error);
+    EXPECT_FALSE(otherMeta->isDone);
+    EXPECT_FALSE(std::filesystem::exists(persistent.path() + "/cache/" + CacheName(*otherPack)));
 }
 
 TEST_F(DataAssetLoad, TreeIndexThenFetchesItsPackPairAndReadsTreesFromIt) {
@@ -115,9 +140,8 @@ TEST_F(DataAssetLoad, TreeIndexThenFetchesItsPackPairAndReadsTreesFromIt) {
     ASSERT_TRUE(Run(index->Load()));
     EXPECT_TRUE(index->available());
     EXPECT_EQ(site.CountOf("/ok/android/res/" + pack->file + "." + pack->hashCode().ToString()), 1);
-    // Pages are read from the cached pack file, not from the downloaded bytes.
-    persistent.Write("cache/" + pack->file + "." + pack->hashCode().ToString(),
-                     std::string(written.pack.begin(), written.pack.end()));
+    // Pages are read from the pack that the download put in the cache.
+    EXPECT_EQ(persistent.Read("cache/" + CacheName(*pack)), std::string(written.pack.begin(), written.pack.end()));
     std::shared_ptr<TreeCore> tree;
     ASSERT_TRUE(index->TryGetTree("Boss", tree));
     EXPECT_EQ(LeafValue(tree), 5);
