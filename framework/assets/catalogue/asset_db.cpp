@@ -36,7 +36,7 @@ void AssetSheet::Add(const std::shared_ptr<Asset>& asset) {
 void AssetSheet::AddRange(std::span<const std::shared_ptr<Asset>> assets) {
     // A catalogue's sheet is far larger than the core's cache, so each look-up would wait for memory: the slots of the
     // records a few places ahead are asked for while a record is entered.
-    constexpr size_t kGroup = 64, kAhead = 8;
+    constexpr size_t kGroup = 64, kAhead = 16;
     std::array<std::string, kGroup> ids;
     std::array<uint64_t, kGroup> idCodes;
     std::array<std::optional<uint64_t>, kGroup> guidCodes;

@@ -43,7 +43,7 @@ public:
     RecordGroup& operator=(const RecordGroup&) = delete;
 
     void Add(AssetType kind, std::shared_ptr<Asset> asset) {
-        AssetSheet* sheet = db_.Sheet(kind);
+        AssetSheet* sheet = sheet_ && sheet_->type() == kind ? sheet_ : db_.Sheet(kind);
         if (sheet != sheet_ || records_.size() == kSize) Flush();
         if (!sheet) {
             db_.Add(kind, asset);  // throws as it names no sheet

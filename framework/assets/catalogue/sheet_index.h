@@ -29,9 +29,10 @@ public:
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
 
-    /// Slots for `count` keys without growing them. The entries still grow as they come, so that a count read from a
-    /// damaged file costs eleven bytes a key at most.
+    /// Room for `count` keys without growing.
     void reserve(size_t count) {
+        entries_.reserve(count);
+        codes_.reserve(count);
         if (count > Limit(slots_.size())) Rehash(CapacityFor(count));
     }
 
