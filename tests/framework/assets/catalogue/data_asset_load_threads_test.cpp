@@ -70,27 +70,29 @@ TEST_F(DataAssetLoad, BufferAndLanguageComeThroughTheQueue) {
     EXPECT_FALSE(missing.isDone);
 }
 
-TEST_F(DataAssetLoad, LuaIndexThenFetchesItsPack) {
+TEST_F(DataAssetLoad, LuaIndexThenFetchesItsPackIntoTheCache) {
     auto db = std::make_shared<AssetDB>();
-    auto meta = std::make_shared<Asset_Lua>();
-    meta->file = "lua/meta64.bytes";
-    auto pack = std::make_shared<Asset_Lua>();
-    pack->file = "lua/pack.bytes";
-    db->Add(AssetType::Lua, meta);
-    db->Add(AssetType::Lua, pack);
-    Publish(*pack, "stored pages");
-    ByteWriter body;
-    body.WriteString("lua/pack.bytes");
-    body.WriteInt(7);
-    body.WriteInt(0);
-    body.WriteInt(12);
-    body.WriteInt(40);
-    ByteWriter index;
-    index.WriteInt(3);
-    index.WriteChild(body);
-    const Bytes plain = index.ToBuffer();
-    Publish(*meta, Zipped(std::string(plain.begin(), plain.end())));
+    // An index and its pack in the catalogue, published with one page: key 7 at 0, 12 bytes stored, 40 unpacked.
+    const auto publish = [&](std::string folder, const std::string& stored) {
+        auto meta = std::make_shared<Asset_Lua>();
+        meta->file = folder + "/meta64.bytes";
+        auto pack = std::make_shared<Asset_Lua>();
+        pack->file = folder + "/pack.bytes";
+        db->Add(AssetType::Lua, meta);
+        db->Add(AssetType::Lua, pack);
+        Publish(*pack, stored);
+        ByteWriter body;
+        body.WriteString(pack->file);
+        for (const int32_t field : {7, 0, 12, 40}) body.WriteInt(field);
+        ByteWriter index;
+        index.WriteInt(3);
+        index.WriteChild(body);
+        const Bytes plain = index.ToBuffer();
+        Publish(*meta, Zipped(std::string(plain.begin(), plain.end())));
+        return std::pair(meta, pack);
+    };
 
+    const auto [meta, pack] = publish("lua", "stored pages");
     ASSERT_TRUE(Run(meta->Load()));
     EXPECT_TRUE(meta->available());
     EXPECT_EQ(meta->pages().at(7).fullsize, 40);
@@ -99,21 +101,8 @@ TEST_F(DataAssetLoad, LuaIndexThenFetchesItsPack) {
     EXPECT_EQ(persistent.Read("cache/" + meta->bunker()), "stored pages");
 
     // A pack that is not the file its record names is not kept, and the load fails.
-    auto otherMeta = std::make_shared<Asset_Lua>();
-    otherMeta->file = "lua/other/meta64.bytes";
-    auto otherPack = std::make_shared<Asset_Lua>();
-    otherPack->file = "lua/other.bytes";
-    db->Add(AssetType::Lua, otherMeta);
-    db->Add(AssetType::Lua, otherPack);
-    Publish(*otherPack, "the real pages");
+    const auto [otherMeta, otherPack] = publish("other", "the real pages");
     site.Put(CacheName(*otherPack), "other pages");
-    ByteWriter otherBody;
-    otherBody.WriteString("lua/other.bytes");
-    ByteWriter otherIndex;
-    otherIndex.WriteInt(3);
-    otherIndex.WriteChild(otherBody);
-    const Bytes otherPlain = otherIndex.ToBuffer();
-    Publish(*otherMeta, Zipped(std::string(otherPlain.begin(), otherPlain.end())));
     ASSERT_TRUE(Run(otherMeta->Load()));
     EXPECT_TRUE(otherMeta->error);
     EXPECT_FALSE(otherMeta->isDone);
