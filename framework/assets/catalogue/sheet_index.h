@@ -4,34 +4,37 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace keln {
 
-/// A map of a catalogue sheet. The entries lie in one array, and a power-of-two table of eight-byte slots, at most
-/// three quarters full and probed linearly, finds them by a mix of the key's hash; the slot holds part of the hash,
-/// so keys are compared only when it matches. A catalogue of tens of thousands of records is read at start-up, and
-/// with a heap node per record most of that time went to cache misses: the slots of such a sheet stay in the core's
+/// A map of a catalogue sheet. The entries lie in blocks, in order, and a power-of-two table of eight-byte slots, at
+/// most three quarters full and probed linearly, finds them by a mix of the key's hash; the slot holds part of the
+/// hash, so keys are compared only when it matches. A catalogue of tens of thousands of records is read at start-up,
+/// and with a heap node per record most of that time went to cache misses: the slots of such a sheet stay in the core's
 /// cache, and the entries are written in order.
 ///
 /// No order of its own: the sheet keeps the order of its records, and a removal moves the last entry into the gap.
-/// Pointers to entries are good until the next insertion or removal.
+/// Pointers to entries are good until the next removal.
 template <class Key, class Value, class Hash = std::hash<Key>, class Equal = std::equal_to<>>
 class SheetIndex {
 public:
     struct Entry {
         Key key;
         Value value;
+        /// Where it lies among the entries.
+        uint32_t position = 0;
     };
 
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
 
-    /// Room for `count` keys without growing.
+    /// Room for `count` keys without growing the slots. The entries grow as they come, in blocks that never move, so
+    /// a count read from a damaged file costs the slots and the codes alone.
     void reserve(size_t count) {
-        entries_.reserve(count);
         codes_.reserve(count);
         if (count > Limit(slots_.size())) Rehash(CapacityFor(count));
     }
@@ -51,7 +54,7 @@ public:
             Entry& entry = entries_[slots_[i].index - 1];
             if (slots_[i].tag == Tag(code) && Equal{}(entry.key, key)) return {&entry, false};
         }
-        entries_.push_back(Entry{Key(std::forward<K>(key)), std::move(value)});
+        entries_.push_back(Entry{Key(std::forward<K>(key)), std::move(value), static_cast<uint32_t>(entries_.size())});
         codes_.push_back(code);
         slots_[i] = Slot{Tag(code), static_cast<uint32_t>(entries_.size())};
         return {&entries_.back(), true};
@@ -98,11 +101,12 @@ public:
 
     /// Removes the entry, which must be one of this index.
     void erase(Entry* entry) {
-        const auto index = static_cast<uint32_t>(entry - entries_.data());
+        const uint32_t index = entry->position;
         EraseSlot(SlotOf(index));
         const auto last = static_cast<uint32_t>(entries_.size() - 1);
         if (index != last) {
             entries_[index] = std::move(entries_[last]);
+            entries_[index].position = index;
             codes_[index] = codes_[last];
             slots_[SlotOf(last)].index = index + 1;
         }
@@ -162,7 +166,7 @@ private:
         }
     }
 
-    std::vector<Entry> entries_;
+    std::deque<Entry> entries_;
     /// The mixed hash of each entry, beside it.
     std::vector<uint64_t> codes_;
     std::vector<Slot> slots_;
