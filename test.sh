@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 
-labels=(native platform foundation runtime assets ui entity shell sample)
+labels=(native platform foundation runtime assets ui entity shell sample tools)
 
 # check PRESET [CTEST OPTION...]
 check() {

@@ -2,18 +2,25 @@
 #include <fmt/core.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
+#include "framework/foundation/runtime/file_tools.h"
 #include "platform/android/stand_in_host.h"
+#include "platform/content/packed_file.h"
+#include "platform/content/resources.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/desktop/desktop.h"
 #include "platform/device/device.h"
 #include "platform/device/frame_time.h"
+#include "platform/json/json.h"
+#include "platform/net/http.h"
 #include "platform/register_types.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "shell/register_types.h"
 
 namespace {
 
@@ -22,11 +29,66 @@ using namespace platform;
 /// With no window to close, a run needs some other end.
 constexpr int kHeadlessFrames = 10;
 
+/// The packed files' folder inside the package, and the file there that names the first scene.
+constexpr std::string_view kPackedFolder = "assets";
+constexpr std::string_view kApplicationFile = "application.json";
+
 struct Options {
+    std::string package;
+    std::string data;
+    std::string caFile;
     bool headless = false;
     std::optional<int> frames;
     std::string screenshot;
 };
+
+/// The package, where its packed files are, and the scene it loads first.
+struct Application {
+    std::string file;
+    std::string packedPath;
+    std::string firstScene;
+};
+
+/// The package's first scene, or the empty scene without a package. None, after saying why in one line, when the
+/// package cannot be opened.
+std::optional<Application> OpenPackage(const Options& options) {
+    if (options.package.empty()) return Application{{}, {}, "Empty"};
+    const std::string package = std::filesystem::absolute(options.package).lexically_normal().string();
+    const auto fail = [&](std::string_view why) {
+        fmt::print(stderr, "keln-client: cannot open the package {}: {}\n", options.package, why);
+        return std::nullopt;
+    };
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(package, error)) return fail("no such file");
+    Application application{package, fmt::format("{}!/{}", package, kPackedFolder), {}};
+    const std::string described = fmt::format("{}/{}", application.packedPath, kApplicationFile);
+    try {
+        if (!PackedFileExists(described))
+            return fail(fmt::format("it is no ZIP archive with {}/{}", kPackedFolder, kApplicationFile));
+        application.firstScene = Json::Parse(AsText(ReadPackedFile(described)))["firstScene"].AsText();
+    } catch (const std::exception& fault) {
+        return fail(fault.what());
+    }
+    if (application.firstScene.empty()) return fail(fmt::format("its {} names no first scene", kApplicationFile));
+    return application;
+}
+
+/// The device's folders and the authorities that TLS trusts. False, after saying why, when they cannot be set.
+bool SetUpDevice(const Options& options, const Application& application) {
+    try {
+        if (!options.package.empty()) {
+            Device::SetPaths({.packed = application.packedPath,
+                              .data = application.file,
+                              .persistent = std::filesystem::absolute(options.data).lexically_normal().string()});
+            keln::FileTools::Start();
+        }
+        if (!options.caFile.empty()) Http::SetExtraCaFile(options.caFile);
+        return true;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "keln-client: {}\n", error.what());
+        return false;
+    }
+}
 
 /// A headless run draws only for the sake of a screenshot. False, after saying why, when it cannot.
 bool OpenDesktop(const Options& options, std::optional<Desktop>& desktop) {
@@ -50,11 +112,18 @@ void RunFrames(const Options& options, std::optional<Desktop>& desktop) {
     }
 }
 
-void RunClient(const Options& options, std::optional<Desktop>& desktop) {
+void RunClient(const Options& options, const Application& application, std::optional<Desktop>& desktop) {
     RegisterTypes();
+    keln::RegisterShellTypes();
     // The desktop has no application around the client, so this one plays it.
     Android::SetHost(std::make_shared<StandInHost>());
-    Engine::Start([] { Scene::Load("Empty"); });
+    // The start-up component plugs in here: the shell registers it, and the package's first scene holds it.
+    Engine::Start([&] {
+        if (options.package.empty())
+            Scene::Load(application.firstScene);
+        else
+            Resources::LoadScene(application.firstScene);
+    });
     RunFrames(options, desktop);
     if (!options.screenshot.empty()) WriteFileAtomically(options.screenshot, desktop->Screenshot().EncodePng());
     Log::Info(fmt::format("Keln {} ran {} frames of the scene \"{}\"", Device::engineVersion(), Time::frameCount(),
@@ -66,6 +135,16 @@ void RunClient(const Options& options, std::optional<Desktop>& desktop) {
 int main(int argc, char** argv) {
     Options options;
     CLI::App commandLine("The Keln client", "keln-client");
+    auto* package = commandLine
+                        .add_option("--package", options.package,
+                                    "The application package to run; without one, an empty scene is shown")
+                        ->type_name("FILE");
+    commandLine.add_option("--data", options.data, "The folder that the client keeps its files in")
+        ->type_name("DIR")
+        ->needs(package);
+    package->needs(commandLine.get_option("--data"));
+    commandLine.add_option("--ca-file", options.caFile, "A PEM file of further authorities for TLS to trust")
+        ->type_name("FILE");
     commandLine.add_flag("--headless", options.headless, "Run with no display, and so without waiting between frames");
     commandLine
         .add_option(
@@ -77,9 +156,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(commandLine, argc, argv);
     if (options.headless && !options.frames) options.frames = kHeadlessFrames;
 
+    const std::optional<Application> application = OpenPackage(options);
+    if (!application || !SetUpDevice(options, *application)) return EXIT_FAILURE;
     std::optional<Desktop> desktop;
     if (!OpenDesktop(options, desktop)) return EXIT_FAILURE;
-    const bool succeeded = Log::Guard(nullptr, [&] { RunClient(options, desktop); });
+    const bool succeeded = Log::Guard(nullptr, [&] { RunClient(options, *application, desktop); });
     Engine::Shutdown();
     return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -11,6 +11,11 @@ set(KELN_RESOURCE_ENCRYPTION_LABEL "keln.resources.encryption" CACHE STRING
     "ASCII label from which the resource encryption sub-key is derived")
 set(KELN_RESOURCE_AUTHENTICATION_LABEL "keln.resources.authentication" CACHE STRING
     "ASCII label from which the resource authentication sub-key is derived")
+set(KELN_ERROR_COLLECTOR_HOST "errors.keln.invalid" CACHE STRING
+    "Host name of the operator's error-report collector, until the configuration page names another. Development value")
+if(NOT KELN_ERROR_COLLECTOR_HOST MATCHES "^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]+)?$")
+  message(FATAL_ERROR "KELN_ERROR_COLLECTOR_HOST must be a host name, with a port if need be")
+endif()
 
 # keln_hex_bytes(<variable> <setting> <byte count>): the setting's hex digits as a C list of bytes.
 function(keln_hex_bytes variable setting count)

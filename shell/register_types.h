@@ -8,8 +8,12 @@ class Module;
 
 namespace keln {
 
-/// Registers the module "shell", after the layers beneath it, and hooks the shell's start-up services (the cache
-/// integrity scan) to the engine's start. Further calls do nothing.
+/// Registers the module "shell", after the layers beneath it, and hooks the shell's start-up services (error
+/// reporting, then the cache integrity scan) to the engine's start. Further calls do nothing.
 void RegisterShellTypes();
+
+/// The folders' parts of it.
+void RegisterShellAndroidTypes(Module& module);
+void RegisterShellStartTypes(Module& module);
 
 }  // namespace keln

@@ -10,6 +10,11 @@ void RegisterUiTypes() {
     RegisterAssetTypes();
     Module& module = Module::Create("ui");
     RegisterUiCoreTypes(module);
+    RegisterUiInputTypes(module);
+    RegisterUiImageTypes(module);
+    RegisterUiDataTypes(module);
+    RegisterUiWidgetTypes(module);
+    RegisterUiTweenTypes(module);
 }
 
 }  // namespace keln

@@ -13,5 +13,10 @@ void RegisterUiTypes();
 
 /// One for each folder, in its register_types.cpp.
 void RegisterUiCoreTypes(Module& module);
+void RegisterUiInputTypes(Module& module);
+void RegisterUiImageTypes(Module& module);
+void RegisterUiDataTypes(Module& module);
+void RegisterUiWidgetTypes(Module& module);
+void RegisterUiTweenTypes(Module& module);
 
 }  // namespace keln

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/canvas/vertex_stream.h"
 #include "platform/core/object.h"
 
@@ -78,6 +80,24 @@ struct SliceGrid {
     Vector2 uvs[4];
 };
 SliceGrid Slice(const SpritePlacement& sprite);
+
+// The pieces of a partial fill, for an image that composes its own. Each adds to the stream without clearing it.
+
+/// `style.fillAmount` of one axis (0 x, 1 y), from its far end with `fillOrigin` 1: the whole sprite stretched and
+/// cut, or its cells cut where the band of the rectangle ends, the borders kept at their size.
+void FillStretched(VertexStream& stream, const SpritePlacement& sprite, const SpriteStyle& style, int axis);
+void FillSliced(VertexStream& stream, const SpritePlacement& sprite, const SpriteStyle& style, int axis);
+/// A quarter, a half or a whole turn by `style.fillMethod` (Radial90, Radial180, else Radial360). An origin outside
+/// 0 to 3 draws nothing.
+void FillRadial(VertexStream& stream, const SpritePlacement& sprite, const SpriteStyle& style);
+
+/// Lower left, upper left, upper right, lower right.
+using Corners = std::array<Vector2, 4>;
+/// Cuts a quad's positions and texture corners at the share `fill` of a quarter turn about `corner` (0 to 3).
+/// False when nothing of it is left, as for a share below 0.001 or another corner.
+bool CutRadially(Corners& positions, Corners& uvs, float fill, bool invert, int corner);
+/// Cuts four points along the line that leaves `corner` in the direction (cos, sin), keeping one side of it.
+void CutCorners(Corners& points, float cos, float sin, bool invert, int corner);
 
 /// Less than this much of a fill is nothing.
 inline constexpr float kLeastFill = 0.0001f;

@@ -8,9 +8,6 @@
 namespace platform::SpriteMesh {
 namespace {
 
-/// Lower left, upper left, upper right, lower right.
-using Corners = std::array<Vector2, 4>;
-
 /// Keeps the fraction `amount` of one axis of a minimum-and-maximum rectangle.
 void Shorten(Vector4& area, int axis, float amount, bool fromFarEnd) {
     const float span = (area[axis + 2] - area[axis]) * amount;
@@ -20,6 +17,8 @@ void Shorten(Vector4& area, int axis, float amount, bool fromFarEnd) {
         area[axis + 2] = area[axis] + span;
     }
 }
+
+}  // namespace
 
 void FillStretched(VertexStream& stream, const SpritePlacement& sprite, const SpriteStyle& style, int axis) {
     Vector4 area = DrawingDimensions(sprite, false);
@@ -56,13 +55,8 @@ void FillSliced(VertexStream& stream, const SpritePlacement& sprite, const Sprit
     }
 }
 
-void FillLinear(VertexStream& stream, const SpritePlacement& sprite, const SpriteStyle& style, int axis) {
-    const bool keepBorders = style.fillType == FillType::Slice && sprite.hasBorder();
-    (keepBorders ? FillSliced : FillStretched)(stream, sprite, style, axis);
-}
-
-/// Cuts a quad along the line that leaves `corner` in the direction (cos, sin), keeping one side of it.
 void CutCorners(Corners& points, float cos, float sin, bool invert, int corner) {
+    if (corner < 0 || corner > 3) return;
     const Vector2& centre = points[corner];
     Vector2& next = points[(corner + 1) % 4];
     Vector2& opposite = points[(corner + 2) % 4];
@@ -91,9 +85,8 @@ void CutCorners(Corners& points, float cos, float sin, bool invert, int corner) 
     }
 }
 
-/// False when nothing of the quad is left.
 bool CutRadially(Corners& positions, Corners& uvs, float fill, bool invert, int corner) {
-    if (fill < 0.001f) return false;
+    if (!(fill >= 0.001f) || corner < 0 || corner > 3) return false;
     if (corner % 2 == 1) invert = !invert;
     if (!invert && fill > 0.999f) return true;
 
@@ -101,6 +94,13 @@ bool CutRadially(Corners& positions, Corners& uvs, float fill, bool invert, int 
     CutCorners(positions, std::cos(angle), std::sin(angle), invert, corner);
     CutCorners(uvs, std::cos(angle), std::sin(angle), invert, corner);
     return true;
+}
+
+namespace {
+
+void FillLinear(VertexStream& stream, const SpritePlacement& sprite, const SpriteStyle& style, int axis) {
+    const bool keepBorders = style.fillType == FillType::Slice && sprite.hasBorder();
+    (keepBorders ? FillSliced : FillStretched)(stream, sprite, style, axis);
 }
 
 /// The part of `area` that `fractions` names; both are minimum x and y, maximum x and y.
@@ -159,6 +159,10 @@ private:
 
 }  // namespace
 
+void FillRadial(VertexStream& stream, const SpritePlacement& sprite, const SpriteStyle& style) {
+    RadialFill(stream, sprite, style).Draw();
+}
+
 void BuildFilled(VertexStream& stream, const SpritePlacement& sprite, const SpriteStyle& style) {
     stream.Clear();
     if (!(style.fillAmount >= kLeastFill)) return;
@@ -174,7 +178,7 @@ void BuildFilled(VertexStream& stream, const SpritePlacement& sprite, const Spri
         case FillMethod::Radial90:
         case FillMethod::Radial180:
         case FillMethod::Radial360:
-            return RadialFill(stream, sprite, style).Draw();
+            return FillRadial(stream, sprite, style);
     }
     throw OutOfRangeError(fmt::format("{} is not a fill method", static_cast<int32_t>(style.fillMethod)));
 }

@@ -14,6 +14,15 @@ void TypeBuilder::Constants(std::vector<Type::EnumConstant> constants, bool isFl
     type_.isFlags_ = isFlags;
 }
 
+void TypeBuilder::SetAttribute(std::type_index key, std::any value) {
+    const auto held = std::ranges::find(type_.attributes_, key, &std::pair<std::type_index, std::any>::first);
+    if (held != type_.attributes_.end()) {
+        held->second = std::move(value);
+    } else {
+        type_.attributes_.emplace_back(key, std::move(value));
+    }
+}
+
 Member TypeBuilder::AsProperty(std::string name, const Method& getter, const Method& setter) {
     if (!getter.parameters.empty() || (setter.invoker.thunk && setter.parameters.size() != 1)) {
         throw ArgumentError(fmt::format("The getter of {} must take no argument, and its setter one", name));

@@ -171,7 +171,8 @@ protected:
     void Add(std::string name, Method method);
     void AddConstructor(Method constructor);
     void AddBase(Type::Base base) { type_.bases_.push_back(base); }
-    void SetScriptVersion(int32_t version) { type_.scriptVersion_ = version; }
+    /// One of each type; a later one takes the place of the earlier.
+    void SetAttribute(std::type_index key, std::any value);
 
 private:
     Type& type_;
@@ -190,8 +191,10 @@ public:
         return *this;
     }
 
-    ClassBuilder& ScriptVersion(int32_t version) {
-        SetScriptVersion(version);
+    /// Declares an attribute of the class, which `Type::attribute<A>()` gives back.
+    template <class A>
+    ClassBuilder& Attribute(A value) {
+        SetAttribute(typeid(A), std::any(std::move(value)));
         return *this;
     }
 

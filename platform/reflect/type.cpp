@@ -69,7 +69,7 @@ void Type::DistrustShapesSince(size_t shapeCount) {
 void Type::Unregister() {
     const std::lock_guard lock(GetTable().mutex);
     module_ = nullptr;
-    scriptVersion_ = 0;
+    attributes_.clear();
     bases_.clear();
     members_.clear();
     methods_.clear();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <any>
 #include <deque>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/reflect/member.h"
@@ -80,7 +83,14 @@ public:
     const Type* element() const { return shape_.element; }
     bool isEngineObject() const { return shape_.isEngineObject; }
     /// Lets a newer class from a code module take the place of an older one. 0 unless declared.
-    int32_t scriptVersion() const { return scriptVersion_; }
+    /// A value of type `A` that the type was registered with (an attribute it declares), or null.
+    template <class A>
+    const A* attribute() const {
+        for (const auto& [key, value] : attributes_) {
+            if (key == typeid(A)) return std::any_cast<A>(&value);
+        }
+        return nullptr;
+    }
 
     /// A script's table fits loosely whatever it can be converted to.
     Fit FitOf(const Value& value) const;
@@ -140,7 +150,7 @@ private:
     std::string fullName_;
     TypeShape shape_;
     const Module* module_ = nullptr;
-    int32_t scriptVersion_ = 0;
+    std::vector<std::pair<std::type_index, std::any>> attributes_;
     std::vector<Base> bases_;
     std::deque<Member> members_;
     std::deque<Method> methods_;

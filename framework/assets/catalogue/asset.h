@@ -12,6 +12,10 @@
 #include "framework/foundation/serialize/value_pool.h"
 #include "platform/core/object.h"
 
+namespace platform {
+class Bundle;
+}  // namespace platform
+
 namespace keln {
 
 class AssetDB;
@@ -61,13 +65,39 @@ public:
     virtual void ReadBytes(AssetReadContext& context) = 0;
     virtual void WriteBytes(AssetWriteContext& context) = 0;
 
-    /// The packed root for `Stream`, the cache root otherwise.
-    static std::string GetRootDirectory(AssetStorge storge);
+    /// "{kind}: {file}" for engine objects; the path otherwise.
+    virtual std::string ToString() const { return file; }
 
-    /// The records being loaded right now, shared by all kinds; emptied when another catalogue becomes current.
+    /// The packed root for `Stream`, the cache root for `Persist` and `Remote`; `ArgumentOutOfRangeError` naming
+    /// "storage" otherwise.
+    static std::string GetRootDirectory(AssetStorge storage);
+
+    /// The records being loaded right now, shared by all kinds, in the order they came in; emptied when another
+    /// catalogue becomes current. A record is in it once however often it is added.
+    static void AddLoading(const Asset* asset);
+    static void RemoveLoading(const Asset* asset);
     static void ClearLoading();
     static bool IsLoading(const Asset* asset);
-    static void SetLoading(Asset* asset, bool loading);
+    static void SetLoading(const Asset* asset, bool loading) { loading ? AddLoading(asset) : RemoveLoading(asset); }
+    static int32_t loadingCount();
+    /// One line "loading: {record}\r\n" per record in the set.
+    static std::string GetLoadingObject();
+
+    /// Keeps a record in the loading set for its own life. Released twice, by a cancelled load and again when that
+    /// load's frame goes, it removes the record once, and never an entry that a later load of the record made.
+    class loading_lock {
+    public:
+        explicit loading_lock(const Asset& asset);
+        loading_lock(const loading_lock&) = delete;
+        loading_lock& operator=(const loading_lock&) = delete;
+        ~loading_lock() { Dispose(); }
+        void Dispose();
+
+    private:
+        const Asset* asset_;
+        uint64_t ticket_;
+        bool disposed_ = false;
+    };
 
 protected:
     /// Appends `record` to the sheet's block as one child, after the kind word.
@@ -97,6 +127,7 @@ public:
 };
 
 class Asset_Bundle;
+class BundleCollection;
 
 /// A record whose object lies in an asset bundle: the bundle's path and the object's guid.
 class AddressAsset : public Asset {
@@ -113,32 +144,14 @@ public:
 
     /// The bundle record named by `bundleName` in the catalogue, remembered once found; null without one.
     std::shared_ptr<Asset_Bundle> bundle() const;
+    std::shared_ptr<Asset_Bundle> GetBundleData() const { return bundle(); }
+    /// The bundle record's open engine bundle, or none.
+    Ref<Bundle> GetNativeBundle() const;
+    /// The bundle record's dependencies, then the bundle record; nothing without one.
+    void FindRelativeBundleData(BundleCollection& to) const;
 
 private:
     mutable std::weak_ptr<Asset_Bundle> bundle_;
-};
-
-/// The record of one engine object of type `T`, with its life mode and use count.
-template <class T>
-class EngineAsset : public AddressAsset, public IReleasableAsset {
-public:
-    /// Only ever rises.
-    AssetLife lifeMode = AssetLife::RemoveImmediatorly;
-    Ref<T> nativeAsset;
-    int32_t _refcount = 0;
-
-    void RaiseLifeMode(AssetLife life) {
-        if (static_cast<int32_t>(life) > static_cast<int32_t>(lifeMode)) lifeMode = life;
-    }
-    bool available() const override { return static_cast<bool>(nativeAsset); }
-    void Destory() override {}
-    void ReleaseAsset(AssetLife life) override {
-        if (static_cast<int32_t>(lifeMode) <= static_cast<int32_t>(life) && !shouldKeepAlive()) nativeAsset = {};
-    }
-    void UnloadIfNotUsed() override {
-        if (_refcount <= 0 && !shouldKeepAlive()) nativeAsset = {};
-    }
-    virtual bool shouldKeepAlive() const { return false; }
 };
 
 }  // namespace keln

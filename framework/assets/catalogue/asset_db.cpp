@@ -203,6 +203,14 @@ Registry& registry() {
 
 void Register(AssetType type, CreateCallback create) { Put(registry(), type, std::move(create)); }
 
+void Replace(AssetType type, CreateCallback create) {
+    const auto found = registry().create.find(type);
+    if (found == registry().create.end()) {
+        throw ArgumentError(fmt::format("The given key '{}' was not present in the dictionary.", AssetTypeName(type)));
+    }
+    found->second = std::move(create);
+}
+
 std::shared_ptr<Asset> Create(AssetType type) {
     const auto& map = registry().create;
     const auto found = map.find(type);

@@ -102,6 +102,9 @@ using CreateCallback = std::function<std::shared_ptr<Asset>()>;
 
 /// Throws `ArgumentError` for a kind that has a class already.
 void Register(AssetType type, CreateCallback create);
+/// Gives a kind that has a class another one, as a higher layer does for the stand-in classes below it; records made
+/// before keep their class. Throws `ArgumentError` for a kind without a class.
+void Replace(AssetType type, CreateCallback create);
 template <class T>
 void register_(AssetType type) {
     Register(type, [] { return std::make_shared<T>(); });

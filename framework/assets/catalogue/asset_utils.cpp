@@ -18,7 +18,7 @@ bool AddressIndexer::Find(AssetType t, const std::string& key, std::string& url)
         return true;
     }
     RuntimeCache* entry = nullptr;
-    for (RuntimeCache& cache : runtimes_) {
+    for (RuntimeCache& cache : runtimes) {
         if (cache.type == t) entry = &cache;
     }
     if (!entry) throw InvalidOperationError(fmt::format("{} is not support element", AssetTypeName(t)));
@@ -49,14 +49,56 @@ bool AddressIndexer::Find(AssetType t, const std::string& key, std::string& url)
 namespace AssetUtils {
 namespace {
 std::unique_ptr<AddressIndexer>& book() {
-    static std::unique_ptr<AddressIndexer> current = std::make_unique<AddressIndexer>();
-    return current;
+    static std::unique_ptr<AddressIndexer> s_address_book = std::make_unique<AddressIndexer>();
+    return s_address_book;
 }
 const AssetSheet* SheetOf(AssetType type) {
     const auto db = AssetDB::instance();
     return db ? db->Sheet(type) : nullptr;
 }
 }  // namespace
+
+namespace detail {
+std::shared_ptr<EngineAssetBase> FindEngineRecord(AssetType kind, const std::string& file) {
+    const AssetSheet* sheet = SheetOf(kind);
+    return sheet ? std::dynamic_pointer_cast<EngineAssetBase>(sheet->SelectOne(file)) : nullptr;
+}
+
+void ThrowLost(const std::string& file, const std::string& type) {
+    throw MissingObjectError(fmt::format("{} [{} lost]", file, type));
+}
+}  // namespace detail
+
+std::shared_ptr<EngineLoadTask> Load(AssetType kind, const std::string& file, AssetLife life) {
+    const auto record = detail::FindEngineRecord(kind, file);
+    if (!record) detail::ThrowLost(file, AssetTypeName(kind));
+    return record->StartTask(life, false);
+}
+
+std::shared_ptr<EngineLoadTask> Read(AssetType kind, const std::string& file, AssetLife life) {
+    const auto record = detail::FindEngineRecord(kind, file);
+    if (!record) detail::ThrowLost(file, AssetTypeName(kind));
+    return record->StartTask(life, true);
+}
+
+namespace {
+struct Flags {
+    bool systemReady = false;
+    bool isPcDebuging = false;
+    bool isSceneDebuging = false;
+};
+Flags& flags() {
+    static Flags state;
+    return state;
+}
+}  // namespace
+
+bool systemReady() { return flags().systemReady; }
+void setSystemReady(bool value) { flags().systemReady = value; }
+bool isPcDebuging() { return flags().isPcDebuging; }
+void setIsPcDebuging(bool value) { flags().isPcDebuging = value; }
+bool isSceneDebuging() { return flags().isSceneDebuging; }
+void setIsSceneDebuging(bool value) { flags().isSceneDebuging = value; }
 
 void ResetAddressBook() { book() = std::make_unique<AddressIndexer>(); }
 AddressIndexer& addressBook() { return *book(); }
@@ -122,3 +164,24 @@ void TryGetIconSize(const std::string& icon, float& x, float& y) {
 }  // namespace IconUtils
 
 }  // namespace keln
+
+namespace keln::TreeFileUtils {
+
+void detail::ForEachTree(const std::string& name, const std::function<bool(const std::shared_ptr<TreeCore>&)>& visit) {
+    const auto db = AssetDB::instance();
+    const AssetSheet* sheet = db ? db->Sheet(AssetType::Tree) : nullptr;
+    if (!sheet) return;
+    const std::string key = name.find('.') != std::string::npos ? std::string(FileTools::GetFileName(name)) : name;
+    for (const auto& record : sheet->Snapshot()) {
+        const auto tree = std::dynamic_pointer_cast<Asset_Tree>(record);
+        std::shared_ptr<TreeCore> found;
+        if (tree && tree->TryGetTree(key, found) && found && visit(found)) return;
+    }
+}
+
+bool Contains(const std::string& name) {
+    std::shared_ptr<TreeCore> tree;
+    return TryGet(name, tree);
+}
+
+}  // namespace keln::TreeFileUtils

@@ -30,7 +30,13 @@ void DataAsset::Read() {
             throw InvalidOperationError(fmt::format("{} is not support", AssetStorgeName(_storge)));
     }
     if (bytes) {
-        ParseBytes(std::move(*bytes));
+        // A damaged file is the record's error, as a missing one is: the callers expect no exception here.
+        try {
+            ParseBytes(std::move(*bytes));
+        } catch (const Error& failure) {
+            GlobalLogger::Error(fmt::format("{} is damaged: {}", file, failure.what()));
+            error = true;
+        }
     } else {
         GlobalLogger::Error(fmt::format("read error:{}; {}; {}", AssetStorgeName(_storge), root, file));
         error = true;

@@ -52,6 +52,20 @@ bool PlaceInCache(const IFileAsset& pack, const Bytes& body) {
     return true;
 }
 
+/// Inflates and parses what arrived. A damaged file fails as a failed download does, rather than ending the routine
+/// with an exception that leaves the record half loaded; false then.
+template <class Parse>
+bool Decoded(DataAsset& asset, Parse parse) {
+    try {
+        parse();
+        return true;
+    } catch (const Error& failure) {
+        GlobalLogger::Error(fmt::format("{} is damaged: {}", asset.file, failure.what()));
+        asset.error = true;
+        return false;
+    }
+}
+
 }  // namespace
 
 Routine Asset_Buffer::Load() {
@@ -62,7 +76,7 @@ Routine Asset_Buffer::Load() {
         co_return;
     }
     isDone = true;
-    buffer = ByteArrayTools::UnZip(request->asset);
+    Decoded(*this, [&] { buffer = ByteArrayTools::UnZip(request->asset); });
 }
 
 Routine Asset_Lang::Load() {
@@ -73,7 +87,7 @@ Routine Asset_Lang::Load() {
         co_return;
     }
     isDone = true;
-    ParseBytes(ByteArrayTools::UnZip(request->asset));
+    Decoded(*this, [&] { ParseBytes(ByteArrayTools::UnZip(request->asset)); });
 }
 
 Routine Asset_Lua::Load() {
@@ -83,7 +97,7 @@ Routine Asset_Lua::Load() {
         error = true;
         co_return;
     }
-    ParseBytes(ByteArrayTools::UnZip(index->asset));
+    if (!Decoded(*this, [&] { ParseBytes(ByteArrayTools::UnZip(index->asset)); })) co_return;
     // Pages are read from the pack in the cache or the package, never from these bytes: the download puts the pack
     // in the cache.
     const auto owner = db();
@@ -109,7 +123,7 @@ Routine Asset_Tree::Load() {
         error = true;
         co_return;
     }
-    ParseBytes(ByteArrayTools::UnZip(request->asset));
+    if (!Decoded(*this, [&] { ParseBytes(ByteArrayTools::UnZip(request->asset)); })) co_return;
     const auto pack = GetPackAsset();
     if (!pack) throw Error(file + " has no pair packed");
     const auto packRequest = RequestFile(*pack);
@@ -130,7 +144,7 @@ Routine MachineFileAsset::Load() {
         co_return;
     }
     isDone = true;
-    ParseBytes(ByteArrayTools::UnZip(request->asset));
+    Decoded(*this, [&] { ParseBytes(ByteArrayTools::UnZip(request->asset)); });
 }
 
 Routine Asset_Hotfix::Load() { throw InvalidOperationError("The method or operation is not implemented."); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/assets/catalogue/asset.h"
+#include "framework/assets/catalogue/engine_asset.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
 #include "platform/graphics/material.h"

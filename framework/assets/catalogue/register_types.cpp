@@ -6,8 +6,12 @@
 #include "framework/assets/catalogue/asset_load_log.h"
 #include "framework/assets/catalogue/asset_utils.h"
 #include "framework/assets/catalogue/bind_runner.h"
+#include "framework/assets/catalogue/bundle_collection.h"
+#include "framework/assets/catalogue/bundle_loader.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/catalogue/engine_assets.h"
+#include "framework/assets/catalogue/prefab_loader.h"
+#include "framework/assets/catalogue/script_version.h"
 #include "framework/assets/lang/lang_host.h"
 #include "framework/assets/lua/lua_pages.h"
 #include "framework/runtime/net/load_queue.h"
@@ -95,17 +99,36 @@ void RegisterRecords(Module& module) {
         .Property("type", [](const Asset& a) { return a.type(); })
         .Property("available", [](const Asset& a) { return a.available(); })
         .Property("db", [](const Asset& a) { return a.db(); })
-        .Method("Destory", &Asset::Destory);
+        .Method("Destory", &Asset::Destory)
+        .Method("ToString", &Asset::ToString)
+        .StaticMethod("GetRootDirectory", &Asset::GetRootDirectory)
+        .StaticMethod("ClearLoading", &Asset::ClearLoading)
+        .StaticProperty("loadingCount", &Asset::loadingCount)
+        .StaticMethod("GetLoadingObject", &Asset::GetLoadingObject);
     RegisterClass<AddressAsset, Asset>(module, "keln.AddressAsset")
         .Field("bundleName", &AddressAsset::bundleName)
         .Field("guid", &AddressAsset::guid)
-        .Property("bundle", [](const AddressAsset& a) { return a.bundle(); });
+        .Property("bundle", [](const AddressAsset& a) { return a.bundle(); })
+        .Method("GetBundleData", &AddressAsset::GetBundleData)
+        .Method("GetNativeBundle", &AddressAsset::GetNativeBundle);
     RegisterClass<Asset_Bundle, Asset, IFileAsset>(module, "keln.Asset_Bundle")
         .Field("installVersion", &Asset_Bundle::installVersion)
         .Field("dependencies", &Asset_Bundle::dependencies)
         .Field("keepForever", &Asset_Bundle::keepForever)
         .Field("_refcount", &Asset_Bundle::_refcount)
-        .Property("fileURL", &Asset_Bundle::fileURL);
+        .Field("_status", &Asset_Bundle::_status)
+        .Field("nativeBundle", &Asset_Bundle::nativeBundle)
+        .Property("fileURL", &Asset_Bundle::fileURL)
+        .Property("loading", &Asset_Bundle::loading)
+        .Method("Use", &Asset_Bundle::Use)
+        .Method("Release", &Asset_Bundle::Release)
+        .Method("AddListener", &Asset_Bundle::AddListener)
+        .Method("RemoveListener", &Asset_Bundle::RemoveListener)
+        .Method("Load", [](Asset_Bundle& b) { b.Load(); })
+        .Method("Load", [](Asset_Bundle& b, bool startImmediatorly) { b.Load(startImmediatorly); })
+        .Method("Read", &Asset_Bundle::Read)
+        .Method("FindRelatedBundleData", &Asset_Bundle::FindRelatedBundleData)
+        .Method("FileCorrupted", &Asset_Bundle::FileCorrupted);
     RegisterClass<DataAsset, Asset, IFileAsset>(module, "keln.DataAsset")
         .Field("isDone", &DataAsset::isDone)
         .Field("error", &DataAsset::error)
@@ -138,16 +161,38 @@ void RegisterRecords(Module& module) {
 
 template <class T>
 void RegisterEngineKind(Module& module, std::string name) {
-    RegisterClass<T, AddressAsset, IReleasableAsset>(module, std::move(name))
-        .Property("lifeMode", [](const T& a) { return a.lifeMode; })
-        .Method("RaiseLifeMode", &T::RaiseLifeMode)
-        .Property("nativeAsset", [](const T& a) { return a.nativeAsset; });
+    RegisterClass<T, EngineAssetBase>(module, std::move(name))
+        .Property("nativeAsset", [](const T& a) { return a.nativeAsset; })
+        .Method("Load", [](T& a, AssetLife life) { return a.StartTask(life, false); })
+        .Method("Read", [](T& a, AssetLife life) { return a.StartTask(life, true); });
 }
 
 void RegisterEngineRecords(Module& module) {
     RegisterClass<IReleasableAsset>(module, "keln.IReleasableAsset")
         .Method("ReleaseAsset", &IReleasableAsset::ReleaseAsset)
         .Method("UnloadIfNotUsed", &IReleasableAsset::UnloadIfNotUsed);
+    RegisterClass<IRefCounter>(module, "keln.IRefCounter")
+        .Method("Release", &IRefCounter::Release)
+        .Method("Use", &IRefCounter::Use);
+    RegisterClass<EngineLoadTask>(module, "keln.EngineLoadTask")
+        .Property("asset", &EngineLoadTask::object)
+        .Property("progress", &EngineLoadTask::progress)
+        .Property("isDone", &EngineLoadTask::isDone)
+        .Property("error", &EngineLoadTask::error)
+        .Property("errmsg", &EngineLoadTask::errmsg)
+        .Method("Load", &EngineLoadTask::Load)
+        .Method("Read", &EngineLoadTask::Read)
+        .Method("Dispose", &EngineLoadTask::Dispose);
+    RegisterClass<EngineAssetBase, AddressAsset, IReleasableAsset>(module, "keln.EngineAsset")
+        // Read-only: the life mode only rises, through SetLifeMode.
+        .Property("lifeMode", [](const EngineAssetBase& a) { return a.lifeMode; })
+        .Field("_refcount", &EngineAssetBase::_refcount)
+        .Property("shouldKeepAlive", &EngineAssetBase::shouldKeepAlive)
+        .Property("task", [](const EngineAssetBase& a) { return a.task(); })
+        .Method("SetLifeMode", &EngineAssetBase::SetLifeMode)
+        .Method("Use", &EngineAssetBase::Use)
+        .Method("Release", &EngineAssetBase::Release)
+        .Method("DestroyImmediate", &EngineAssetBase::DestroyImmediate);
     RegisterEngineKind<Asset_Audio>(module, "keln.Asset_Audio");
     RegisterEngineKind<Asset_Texture>(module, "keln.Asset_Texture");
     RegisterEngineKind<Asset_Model>(module, "keln.Asset_Model");
@@ -162,6 +207,108 @@ void RegisterEngineRecords(Module& module) {
     RegisterEngineKind<Asset_RawVideo>(module, "keln.Asset_RawVideo");
     RegisterEngineKind<Asset_SpriteAltas>(module, "keln.Asset_SpriteAltas");
     RegisterClass<Asset_Scene, AddressAsset>(module, "keln.Asset_Scene").Method("GetBundle", &Asset_Scene::GetBundle);
+}
+
+void RegisterBundleLoading(Module& module) {
+    RegisterEnum<Asset_Bundle::Status>(module, "keln.Asset_Bundle.Status",
+                                       {{"Nothing", Asset_Bundle::Status::Nothing},
+                                        {"Loading", Asset_Bundle::Status::Loading},
+                                        {"Error", Asset_Bundle::Status::Error},
+                                        {"Loaded", Asset_Bundle::Status::Loaded}});
+    RegisterClass<BundleCollection>(module, "keln.BundleCollection")
+        .Constructor([] { return std::make_shared<BundleCollection>(); })
+        .Method("Add", &BundleCollection::Add)
+        .Method("Remove", &BundleCollection::Remove)
+        .Method("Contains", &BundleCollection::Contains)
+        .Method("Clear", &BundleCollection::Clear)
+        .Method("ToArray", [](const BundleCollection& c) { return c.bundles(); })
+        .Property("Count", &BundleCollection::Count)
+        .Property("IsReadOnly", &BundleCollection::IsReadOnly)
+        .Property("used", &BundleCollection::used)
+        .Method("Lock", &BundleCollection::Lock)
+        .Method("Unlock", &BundleCollection::Unlock)
+        .Method("Load", &BundleCollection::Load)
+        .Method("Read", &BundleCollection::Read);
+    RegisterClass<BundleCollectionLoader, ICoTask>(module, "keln.BundleCollectionLoader")
+        .Property("total", &BundleCollectionLoader::total)
+        .Property("loaded", &BundleCollectionLoader::loaded);
+    RegisterEnum<BundleLoader::LoadError>(module, "keln.BundleLoader.LoadError",
+                                          {{"OK", BundleLoader::LoadError::OK},
+                                           {"kRemoteFail", BundleLoader::LoadError::kRemoteFail},
+                                           {"kFileCorrupted", BundleLoader::LoadError::kFileCorrupted}});
+    RegisterClass<Req_AssetBundle, Request>(module, "keln.Req_AssetBundle")
+        .Constructor([] { return std::make_shared<Req_AssetBundle>(); })
+        .Field("source", &Req_AssetBundle::source)
+        .Field("events", &Req_AssetBundle::events)
+        .Field("asset", &Req_AssetBundle::asset)
+        .Field("result", &Req_AssetBundle::result)
+        .Method("OnComplete", [](Req_AssetBundle& r, Ref<Bundle> bundle) { r.OnComplete(bundle); })
+        .StaticProperty(
+            "runnerFactory", [] { return Req_AssetBundle::runnerFactory(); },
+            [](Req_AssetBundle::RunnerCreateCallBack factory) { Req_AssetBundle::runnerFactory() = factory; });
+    RegisterClass<BundleLoader>(module, "keln.BundleLoader")
+        .Constructor([](std::shared_ptr<Req_AssetBundle> request) { return std::make_shared<BundleLoader>(request); })
+        .Property("error", &BundleLoader::error)
+        .Property("fatal", &BundleLoader::fatal)
+        .Property("byteLoaded", &BundleLoader::byteLoaded)
+        .Property("byteTotal", &BundleLoader::byteTotal)
+        .Property("load_error", &BundleLoader::load_error)
+        .Method("Start", &BundleLoader::Start)
+        .Method("Dispose", &BundleLoader::Dispose);
+}
+
+void RegisterFacade(Module& module) {
+    RegisterStatic(module, "keln.AssetUtils")
+        .StaticProperty("isHotloadSupported", &AssetUtils::isHotloadSupported, &AssetUtils::setIsHotloadSupported)
+        .StaticProperty("systemReady", &AssetUtils::systemReady, &AssetUtils::setSystemReady)
+        .StaticProperty("isPcDebuging", &AssetUtils::isPcDebuging, &AssetUtils::setIsPcDebuging)
+        .StaticProperty("isSceneDebuging", &AssetUtils::isSceneDebuging, &AssetUtils::setIsSceneDebuging)
+        .StaticProperty("isGameMode", &AssetUtils::isGameMode)
+        .StaticMethod("Load", [](AssetType kind, const std::string& file,
+                                 AssetLife life) { return AssetUtils::Load(kind, file, life); })
+        .StaticMethod("Read", [](AssetType kind, const std::string& file,
+                                 AssetLife life) { return AssetUtils::Read(kind, file, life); })
+        .StaticMethod("LoadAsset",
+                      [](const std::string& file, AssetLife life) -> std::shared_ptr<EngineLoadTask> {
+                          return std::static_pointer_cast<Asset_EngineAsset::async_operation>(
+                              AssetUtils::LoadAsset<DataObject>(file, life));
+                      })
+        .StaticMethod("Contains",
+                      [](AssetType kind, const std::string& path) { return AssetUtils::Contains(kind, path); })
+        .StaticMethod("Contains", [](AssetType kind, const HashCode& hash) { return AssetUtils::Contains(kind, hash); })
+        .StaticMethod("GUIDToPath", &AssetUtils::GUIDToPath)
+        .StaticMethod("AddressToPath",
+                      [](AssetType kind, const std::string& address) {
+                          std::string path;
+                          AssetUtils::AddressToPath(kind, address, path);
+                          return path;
+                      })
+        .StaticMethod("AddressToGUID", &AssetUtils::AddressToGUID)
+        .StaticMethod("ResetAddressBook", &AssetUtils::ResetAddressBook);
+    RegisterStatic(module, "keln.TreeFileUtils")
+        .StaticMethod("TryGet",
+                      [](const std::string& name) {
+                          std::shared_ptr<TreeCore> tree;
+                          TreeFileUtils::TryGet(name, tree);
+                          return tree;
+                      })
+        .StaticMethod("Contains", &TreeFileUtils::Contains);
+    RegisterClass<AssetPtr>(module, "keln.AssetPtr")
+        .Constructor<>()
+        .Field("file", &AssetPtr::file)
+        .Field("guid", &AssetPtr::guid);
+    RegisterStatic(module, "keln.ScriptVersion").StaticMethod("Version", &ScriptVersion::Version);
+    RegisterClass<PrefabLoader>(module, "keln.PrefabLoader")
+        .Constructor([] { return std::make_shared<PrefabLoader>(); })
+        .Constructor([](bool warn) { return std::make_shared<PrefabLoader>(warn); })
+        .Field("prefab", &PrefabLoader::prefab)
+        .Field("warn", &PrefabLoader::warn)
+        .Field("file", &PrefabLoader::file)
+        .Property("error", &PrefabLoader::error)
+        .Method("Load", [](PrefabLoader& l, const std::string& def, AssetLife life) { return l.Load(def, life); })
+        .Method("Load", [](PrefabLoader& l, const HashCode& def, AssetLife life) { return l.Load(def, life); })
+        .Method("Read", [](PrefabLoader& l, const std::string& def, AssetLife life) { return l.Read(def, life); })
+        .Method("Read", [](PrefabLoader& l, const HashCode& def, AssetLife life) { return l.Read(def, life); });
 }
 
 void RegisterCatalogue(Module& module) {
@@ -324,6 +471,8 @@ void RegisterCatalogueTypes(Module& module) {
     RegisterVersions(module);
     RegisterRecords(module);
     RegisterEngineRecords(module);
+    RegisterBundleLoading(module);
+    RegisterFacade(module);
     RegisterCatalogue(module);
     RegisterLoadLogAndBinding(module);
 }

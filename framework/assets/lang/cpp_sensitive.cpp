@@ -16,8 +16,8 @@ namespace keln {
 namespace {
 
 std::shared_ptr<CppSensitive>& Current() {
-    static std::shared_ptr<CppSensitive> current;
-    return current;
+    static std::shared_ptr<CppSensitive> s_instance;
+    return s_instance;
 }
 
 void DropCurrent() {

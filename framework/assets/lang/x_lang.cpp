@@ -24,11 +24,11 @@ struct CacheType {
 
 struct State {
     std::string currentLang;
-    std::string root;
-    std::unordered_map<std::string, std::string> langMap;
+    std::string s_root;
+    std::unordered_map<std::string, std::string> s_lang_map;
     std::array<CacheType, 3> supports{CacheType{LangSheet::Sprite, {}}, CacheType{LangSheet::Audio, {}},
                                       CacheType{LangSheet::EngineAsset, {}}};
-    std::string luaName{LUA_KEY};
+    std::string s_lua_name{LUA_KEY};
     LuaFunction word;
     LuaFunction string;
     bool initialised = false;
@@ -43,7 +43,7 @@ void OnCatalogueUpdate() { S().currentLang.clear(); }
 
 void ClearCaches() {
     for (CacheType& cache : S().supports) cache.slot.clear();
-    S().root.clear();
+    S().s_root.clear();
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -56,7 +56,7 @@ void FetchFunctions() {
     if (s.word && s.word.state() == state) return;
     s.word = {};
     s.string = {};
-    const std::string& name = s.luaName.empty() ? std::string(LUA_KEY) : s.luaName;
+    const std::string& name = s.s_lua_name.empty() ? std::string(LUA_KEY) : s.s_lua_name;
     const LuaTable module = LangHost::current().TryGet(name);
     if (!module) throw MissingObjectError(fmt::format("{0}.lua lost", name));
     s.word = module.GetFunction("getWord");
@@ -73,29 +73,29 @@ void Parse(const std::string& language, ByteSpan bytes) {
     State& s = S();
     if (language == s.currentLang) return;
     s.currentLang = language;
-    s.langMap.clear();
+    s.s_lang_map.clear();
     try {
         ByteReader reader(Bytes(bytes.begin(), bytes.end()));
         while (reader.byteAvailable() > 0) {
             std::string key = reader.ReadString();
             std::string text = reader.ReadString();
-            if (s.langMap.contains(key)) {
+            if (s.s_lang_map.contains(key)) {
                 throw ArgumentError(fmt::format("An item with the same key has already been added. Key: {0}", key));
             }
-            s.langMap.emplace(std::move(key), std::move(text));
+            s.s_lang_map.emplace(std::move(key), std::move(text));
         }
     } catch (...) {
         // A failed file must not pass for the language, or a retry would be skipped over an unusable table.
         s.currentLang.clear();
-        s.langMap.clear();
+        s.s_lang_map.clear();
         throw;
     }
     ClearCaches();
 }
 
 bool TryFind(std::string_view langKey, std::string& content) {
-    const auto found = S().langMap.find(std::string(langKey));
-    if (found == S().langMap.end()) return false;
+    const auto found = S().s_lang_map.find(std::string(langKey));
+    if (found == S().s_lang_map.end()) return false;
     content = found->second;
     return true;
 }
@@ -123,8 +123,8 @@ std::string GetSenstivieFile(std::string_view lang) {
 
 const std::string& root() {
     State& s = S();
-    if (s.root.empty()) s.root = fmt::format("{0}/{1}", DATA_ROOT, s.currentLang);
-    return s.root;
+    if (s.s_root.empty()) s.s_root = fmt::format("{0}/{1}", DATA_ROOT, s.currentLang);
+    return s.s_root;
 }
 
 std::string GetLangSetting() {
@@ -188,20 +188,20 @@ void Init() {
 }
 
 void SetLua(std::string_view lua) {
-    if (!lua.empty()) S().luaName = lua;
+    if (!lua.empty()) S().s_lua_name = lua;
 }
 
-const std::string& luaName() { return S().luaName; }
+const std::string& luaName() { return S().s_lua_name; }
 
 std::string GetWord(int32_t key) {
     FetchFunctions();
-    if (!S().word) throw MissingObjectError(fmt::format("{0}.getWord lost", S().luaName));
+    if (!S().word) throw MissingObjectError(fmt::format("{0}.getWord lost", S().s_lua_name));
     return S().word.Call<std::string>(key);
 }
 
 std::string GetString(const std::string& key) {
     FetchFunctions();
-    if (!S().string) throw MissingObjectError(fmt::format("{0}.get lost", S().luaName));
+    if (!S().string) throw MissingObjectError(fmt::format("{0}.get lost", S().s_lua_name));
     return S().string.Call<std::string>(key);
 }
 
@@ -210,7 +210,7 @@ void CallLang(LuaState& env) {
     if (s.currentLang.empty()) return;
     s.word = {};
     s.string = {};
-    const std::string name = s.luaName.empty() ? std::string(LUA_KEY) : s.luaName;
+    const std::string name = s.s_lua_name.empty() ? std::string(LUA_KEY) : s.s_lua_name;
     const LuaTable module = env.Load("return require(...)", "chunk").Call<LuaTable>(name);
     if (!module) throw MissingObjectError(fmt::format("{0}.lua lost", name));
     const LuaFunction init = module.GetFunction("init");

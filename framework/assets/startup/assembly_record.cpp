@@ -57,6 +57,15 @@ void AssemblyRecord::Assemblies::Put(AssemblyCache entry) {
     }
 }
 
+bool AssemblyRecord::Assemblies::Remove(std::string_view id) {
+    const auto found = index_.find(std::string(id));
+    if (found == index_.end()) return false;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(found->second));
+    index_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].id, i);
+    return true;
+}
+
 void AssemblyRecord::Assemblies::Clear() {
     entries_.clear();
     index_.clear();

@@ -40,6 +40,8 @@ public:
         const AssemblyCache* Find(std::string_view id) const;
         bool Contains(std::string_view id) const { return Find(id) != nullptr; }
         void Put(AssemblyCache entry);
+        /// Keeps the order of the others; false when there was no such entry.
+        bool Remove(std::string_view id);
         void Clear();
         size_t size() const { return entries_.size(); }
         bool empty() const { return entries_.empty(); }

@@ -2,16 +2,138 @@
 
 #include <fmt/core.h>
 
+#include "framework/assets/startup/aot_loader.h"
+#include "framework/assets/startup/aot_tasks.h"
 #include "framework/assets/startup/assembly_record.h"
+#include "framework/assets/startup/assembly_tasks.h"
 #include "framework/assets/startup/break_step.h"
+#include "framework/assets/startup/game_arguments.h"
 #include "framework/assets/startup/hotfix_dll.h"
 #include "platform/core/error.h"
+#include "platform/reflect/module.h"
 #include "platform/reflect/registration.h"
 
 namespace keln {
+namespace {
+
+template <class Task>
+void RegisterTask(Module& module, std::string name) {
+    RegisterClass<Task, AppAotTask>(module, std::move(name)).Constructor([] { return std::make_shared<Task>(); });
+}
+
+void RegisterArguments(Module& module) {
+    RegisterEnum<EntryLogPolicy>(module, "keln.EntryLogPolicy",
+                                 {{"OutputLog", EntryLogPolicy::OutputLog},
+                                  {"OutputFile", EntryLogPolicy::OutputFile},
+                                  {"QueueStep", EntryLogPolicy::QueueStep},
+                                  {"QueueFull", EntryLogPolicy::QueueFull},
+                                  {"SampleMemroy", EntryLogPolicy::SampleMemroy},
+                                  {"StepByStep", EntryLogPolicy::StepByStep}},
+                                 EnumStyle::Flags);
+    RegisterEnum<AssetLoadMethod>(module, "keln.AssetLoadMethod",
+                                  {{"Load", AssetLoadMethod::Load}, {"Read", AssetLoadMethod::Read}});
+    RegisterClass<GameArguments>(module, "keln.GameArguments")
+        .Constructor<>()
+        .Field("androidPackage", &GameArguments::androidPackage)
+        .Field("entryLog", &GameArguments::entryLog)
+        .Field("assetLog", &GameArguments::assetLog)
+        .Field("readMode", &GameArguments::readMode)
+        .Field("serverMode", &GameArguments::serverMode)
+        .Field("bindMethod", &GameArguments::bindMethod)
+        .Field("animLoadMethod", &GameArguments::animLoadMethod)
+        .Field("bindAsync", &GameArguments::bindAsync)
+        .Field("pcDebuging", &GameArguments::pcDebuging)
+        .Field("forceNoNewwork", &GameArguments::forceNoNewwork)
+        .Field("layerSetting", &GameArguments::layerSetting)
+        .Field("configURIs", &GameArguments::configURIs)
+        .Field("uriIndex", &GameArguments::uriIndex)
+        .Field("assemblies", &GameArguments::assemblies)
+        .Field("activity", &GameArguments::activity)
+        .Field("configData", &GameArguments::configData)
+        .Field("root", &GameArguments::root)
+        .Field("entrance", &GameArguments::entrance)
+        .Method("GetConfigURL", &GameArguments::GetConfigURL);
+}
+
+void RegisterLoader(Module& module) {
+    RegisterClass<AotLoaderSetting>(module, "keln.AotLoaderSetting")
+        .Constructor<>()
+        .Field("bar", &AotLoaderSetting::bar)
+        .Field("prefab", &AotLoaderSetting::prefab);
+    RegisterClass<IAotLoader>(module, "keln.IAotLoader").Method("Start", &IAotLoader::Start);
+    RegisterClass<AppAotLoader, IAotLoader>(module, "keln.AppAotLoader")
+        .Property(
+            "loaderBar", [](const AppAotLoader& l) { return l.loaderBar(); },
+            [](AppAotLoader& l, AotLoaderSetting v) { l.setLoaderBar(std::move(v)); })
+        .Property(
+            "root", [](const AppAotLoader& l) { return l.root(); },
+            [](AppAotLoader& l, Ref<SceneObject> v) { l.setRoot(v); })
+        .Property(
+            "metaUploader", [](const AppAotLoader& l) { return l.metaUploader(); },
+            [](AppAotLoader& l, UpLoadHotfixMetaCallback v) { l.setMetaUploader(std::move(v)); })
+        .Property(
+            "assemblies", [](const AppAotLoader& l) { return l.assemblies(); },
+            [](AppAotLoader& l, std::vector<std::string> v) { l.setAssemblies(std::move(v)); })
+        .Property(
+            "metadatas", [](const AppAotLoader& l) { return l.metadatas(); },
+            [](AppAotLoader& l, std::vector<std::string> v) { l.setMetadatas(std::move(v)); })
+        .Field("asmRecord", &AppAotLoader::asmRecord)
+        .Field("localVer", &AppAotLoader::localVer)
+        .Field("remoteVer", &AppAotLoader::remoteVer)
+        .Field("remoteHigh", &AppAotLoader::remoteHigh)
+        .Field("sdkInfo", &AppAotLoader::sdkInfo)
+        .Field("go", &AppAotLoader::go);
+    // The loader comes back as its own class, so that scripts see all of it.
+    RegisterStatic(module, "keln.AotLoaderFactory").StaticMethod("GetLoader", [] {
+        return std::static_pointer_cast<AppAotLoader>(AotLoaderFactory::GetLoader());
+    });
+    RegisterClass<AppAotTask>(module, "keln.AppAotTask")
+        .Field("progress", &AppAotTask::progress)
+        .Field("isDone", &AppAotTask::isDone)
+        .Field("error", &AppAotTask::error)
+        .Field("errmsg", &AppAotTask::errmsg)
+        .Method("Start", &AppAotTask::Start);
+    RegisterTask<AppAot_Sdk>(module, "keln.AppAot_Sdk");
+    RegisterTask<AppAot_InitAssetDB>(module, "keln.AppAot_InitAssetDB");
+    RegisterTask<AppAot_LoadConfig>(module, "keln.AppAot_LoadConfig");
+    RegisterTask<AppAot_LoadVersion>(module, "keln.AppAot_LoadVersion");
+    RegisterTask<AppAot_LoadBar>(module, "keln.AppAot_LoadBar");
+    RegisterTask<AppAot_LoadAssetDB>(module, "keln.AppAot_LoadAssetDB");
+    RegisterTask<AppAot_LoadAssembly>(module, "keln.AppAot_LoadAssembly");
+    RegisterTask<AppAot_LoadHotfix>(module, "keln.AppAot_LoadHotfix");
+    RegisterTask<AppAot_LoadHotMeta>(module, "keln.AppAot_LoadHotMeta");
+    RegisterClass<VersionLoader>(module, "keln.VersionLoader")
+        .Constructor<>()
+        .Property("progress", &VersionLoader::progress)
+        .Property("isDone", &VersionLoader::isDone)
+        .Property("error", &VersionLoader::error)
+        .Property("errmsg", &VersionLoader::errmsg)
+        .Field("version", &VersionLoader::version)
+        .Method("Load", &VersionLoader::Load);
+    RegisterClass<NativeForm_Prelogin, NativeForm>(module, "keln.NativeForm_Prelogin")
+        .Constructor<>()
+        .Field("response", &NativeForm_Prelogin::response);
+}
+
+}  // namespace
 
 void RegisterStartupTypes(Module& module) {
+    RegisterArguments(module);
+    RegisterLoader(module);
+    // Scripts see the loaded modules by name.
     RegisterStatic(module, "keln.HotfixDll")
+        .StaticMethod("TryGet", [](const std::string& name) { return HotfixDll::TryGet(name) != nullptr; })
+        .StaticProperty("hotAssemblies",
+                        [] {
+                            std::vector<std::string> names;
+                            for (const Module* loaded : HotfixDll::hotAssemblies()) names.push_back(loaded->name());
+                            return names;
+                        })
+        .StaticProperty("hotMetaUploaded",
+                        [] {
+                            const std::set<std::string>& names = HotfixDll::hotMetaUploaded();
+                            return std::vector<std::string>(names.begin(), names.end());
+                        })
         .StaticProperty("cacheRoot", [] { return HotfixDll::cacheRoot(); })
         .StaticProperty("asmVersionFile", [] { return HotfixDll::asmVersionFile(); })
         .StaticProperty("asmRecordFile", [] { return HotfixDll::asmRecordFile(); })
@@ -42,7 +164,10 @@ void RegisterStartupTypes(Module& module) {
     // The manual step control sets `nextStep` to release a waiting pause.
     RegisterStatic(module, "keln.BreakStep")
         .StaticProperty(
-            "nextStep", [] { return BreakStep::nextStep(); }, [](bool value) { BreakStep::nextStep() = value; });
+            "nextStep", [] { return BreakStep::nextStep(); }, [](bool value) { BreakStep::nextStep() = value; })
+        .StaticProperty(
+            "policy", [] { return BreakStep::policy(); }, [](EntryLogPolicy value) { BreakStep::policy() = value; })
+        .StaticMethod("Pause", &BreakStep::Pause);
 }
 
 }  // namespace keln

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "framework/assets/catalogue/script_version.h"
 #include "platform/core/log.h"
 #include "platform/reflect/type.h"
 
@@ -22,7 +23,7 @@ Registry& registry() {
 int32_t ScriptVersionOf(const std::shared_ptr<TreeCore>& node) {
     if (!node) return 0;
     const Type* type = Type::Find(typeid(*node));
-    return type ? type->scriptVersion() : 0;
+    return type ? ScriptVersion::Version(*type) : 0;
 }
 
 }  // namespace

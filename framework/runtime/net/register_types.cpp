@@ -39,8 +39,6 @@ void RegisterInterfaces(Module& module) {
         .Property("filePath", &IFileAsset::filePath);
     RegisterClass<StreamLoadCounter>(module, "keln.StreamLoadCounter")
         .Field("streamLoaded", &StreamLoadCounter::streamLoaded);
-    RegisterStatic(module, "keln.AssetUtils")
-        .StaticProperty("isHotloadSupported", &AssetUtils::isHotloadSupported, &AssetUtils::setIsHotloadSupported);
     RegisterClass<IRemoteFileLoader>(module, "keln.IRemoteFileLoader")
         .Method("Load", &IRemoteFileLoader::Load)
         .Method("SetThreadPolicy", &IRemoteFileLoader::SetThreadPolicy)

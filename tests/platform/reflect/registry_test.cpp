@@ -50,6 +50,11 @@ Routine CountTo(int32_t last) {
     for (heroCount = 1; heroCount < last; ++heroCount) co_yield Wait::Frame();
 }
 
+/// What a game declares about a class beside its members.
+struct BuildVersion {
+    int32_t value = 0;
+};
+
 Module& GameModule() {
     if (Module* known = Module::Find("registry_test")) return *known;
     Module& module = Module::Create("registry_test");
@@ -64,7 +69,7 @@ Module& GameModule() {
                         EnumStyle::Flags);
     // Before its bases: the order of registration must not matter.
     RegisterClass<Hero, Creature, INamed>(module, "game.units.Hero")
-        .ScriptVersion(3)
+        .Attribute(BuildVersion{3})
         .Constructor<>()
         .Constructor<int64_t>()
         .Field("id", &Hero::id)
@@ -103,7 +108,9 @@ TEST_F(Registry, TypesAreFoundByNameAndKnowTheirBases) {
     EXPECT_EQ(Type::Find("game.units.Hero"), &hero);
     EXPECT_EQ(Type::Find("Hero"), nullptr);
     EXPECT_EQ(hero.name(), "Hero");
-    EXPECT_EQ(hero.scriptVersion(), 3);
+    ASSERT_NE(hero.attribute<BuildVersion>(), nullptr);
+    EXPECT_EQ(hero.attribute<BuildVersion>()->value, 3);
+    EXPECT_EQ(TypeOf<Creature>().attribute<BuildVersion>(), nullptr);
     EXPECT_TRUE(hero.Is(TypeOf<INamed>()));
     EXPECT_FALSE(TypeOf<Creature>().Is(hero));
     EXPECT_EQ(&Type::Of(*Create<TornBanner>()), &TypeOf<Banner>());

@@ -12,6 +12,7 @@
 #include "framework/assets/startup/hotfix_dll.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "tests/framework/assets/catalogue/catalogue_fixture.h"
+#include "tests/support/bundle_of.h"
 #include "tests/support/log_capture.h"
 
 namespace keln {
@@ -236,7 +237,7 @@ TEST(AssetDB, ReleaseWalksVisitTheReleasableKindsInOrderAndBundlesAreDestroyedLa
     add(AssetType::Audio, std::make_shared<Journal>(AssetType::Audio, &journal));
     auto bundle = std::make_shared<Asset_Bundle>();
     bundle->file = "b";
-    bundle->bundleOpen = true;
+    bundle->nativeBundle = support::BundleOf({{"a", "x"}}, "b");
     db->Add(AssetType::Bundle, bundle);
     db->MakeCurrent();
 
@@ -265,8 +266,8 @@ TEST(AssetDB, SaveIfDirtyWritesOnlyAfterDownloads) {
 
 TEST(EngineAsset, LifeModeOnlyRisesAndReleaseFollowsIt) {
     Asset_Texture texture;
-    texture.RaiseLifeMode(AssetLife::KeepForever);
-    texture.RaiseLifeMode(AssetLife::SceneLife);
+    texture.SetLifeMode(AssetLife::KeepForever);
+    texture.SetLifeMode(AssetLife::SceneLife);
     EXPECT_EQ(texture.lifeMode, AssetLife::KeepForever);
     EXPECT_FALSE(texture.available());
     Asset_Shader shader;

@@ -5,8 +5,14 @@
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/asset_type_utils.h"
 #include "framework/assets/catalogue/engine_assets.h"
+#include "framework/assets/catalogue/script_version.h"
+#include "framework/assets/trees/tree_factory.h"
 #include "framework/foundation/runtime/global_logger.h"
+#include "framework/foundation/serialize/byte_array_tools.h"
 #include "platform/core/error.h"
+#include "platform/reflect/registration.h"
+#include "tests/framework/assets/catalogue/catalogue_fixture.h"
+#include "tests/framework/assets/trees/test_packages.h"
 #include "tests/support/log_capture.h"
 
 namespace keln {
@@ -122,6 +128,76 @@ TEST(AssetTypeUtils, KindsOfEngineTypes) {
     EXPECT_EQ(AssetTypeUtils::GetType<SceneObject>(), AssetType::Prefab);
     EXPECT_THAT([] { AssetTypeUtils::GetType<Animator>(); },
                 testing::ThrowsMessage<ArgumentError>("<T> Animator is not supportable"));
+}
+
+struct Versioned {};
+struct HotfixOnly {};
+struct Unversioned {};
+
+TEST(ScriptVersion, TheAheadOfTimeVersionWinsThenTheHotUpdateOneThenZero) {
+    Module& module = Module::Create("test.versions");
+    RegisterClass<Versioned>(module, "test.Versioned")
+        .Attribute(ScriptHotfixAttribute{5})
+        .Attribute(ScriptAotAttribute{3});
+    RegisterClass<HotfixOnly>(module, "test.HotfixOnly").Attribute(ScriptHotfixAttribute{7});
+    RegisterClass<Unversioned>(module, "test.Unversioned");
+    EXPECT_EQ(ScriptVersion::Version(TypeOf<Versioned>()), 3);
+    EXPECT_EQ(ScriptVersion::Version(TypeOf<HotfixOnly>()), 7);
+    EXPECT_EQ(ScriptVersion::Version(TypeOf<Unversioned>()), 0);
+}
+
+/// Another kind of tree node, for look-ups that ask for a type.
+class OtherNode final : public RuntimeTreeArray<OtherNode> {};
+
+TEST(TreeFileUtils, TreesAreFoundByNameOrFileNameInTheFirstRecordThatHasOneOfTheType) {
+    using namespace keln::test;
+    CatalogueFolders folders;
+    TreeFactory::Register<TestNode>(kRoot);
+    TreeFactory::Register<TestNode>(kLeaf, [](IByteReader& reader, StringTable, TreeCore& node) {
+        dynamic_cast<TestNode&>(node).value = reader.ReadInt();
+    });
+    auto db = std::make_shared<AssetDB>();
+    auto packaged = [&](const std::string& file, int32_t value) {
+        const Package written = WritePackage(0x31, {{"boss", TreeOf(value)}});
+        auto index = std::make_shared<Asset_Tree>();
+        index->file = file + ".bytes";
+        index->setStorge(AssetStorge::Stream);
+        auto pack = std::make_shared<Asset_Tree>();
+        pack->file = file + "_packed.bytes";
+        pack->setStorge(AssetStorge::Stream);
+        db->Add(AssetType::Tree, index);
+        db->Add(AssetType::Tree, pack);
+        const Bytes zipped = ByteArrayTools::Zip(written.index);
+        folders.packed.Write(index->file, std::string(zipped.begin(), zipped.end()));
+        folders.packed.Write(pack->file, std::string(written.pack.begin(), written.pack.end()));
+        return index;
+    };
+    packaged("Trees/first", 5)->Read();
+    packaged("Trees/second", 6)->Read();
+    db->MakeCurrent();
+
+    for (const std::string name : {"boss", "Trees/boss.bytes"}) {
+        SCOPED_TRACE(name);
+        std::shared_ptr<TestNode> tree;
+        ASSERT_TRUE(TreeFileUtils::TryGet(name, tree));
+        EXPECT_EQ(LeafValue(tree), 5);
+        EXPECT_TRUE(TreeFileUtils::Contains(name));
+    }
+    std::shared_ptr<OtherNode> other;
+    EXPECT_FALSE(TreeFileUtils::TryGet("boss", other));
+    EXPECT_FALSE(other);
+    EXPECT_FALSE(TreeFileUtils::Contains("minion"));
+    AssetDB::SetInstance(nullptr);
+}
+
+TEST(AssetFacade, FlagsForScriptsStartFalseAndTheGameModeIsOn) {
+    EXPECT_FALSE(AssetUtils::systemReady());
+    EXPECT_FALSE(AssetUtils::isPcDebuging());
+    EXPECT_FALSE(AssetUtils::isSceneDebuging());
+    EXPECT_TRUE(AssetUtils::isGameMode());
+    const AssetPtr ptr{"Assets/Res/ui/door.prefab", "00ff"};
+    const std::string& file = ptr;
+    EXPECT_EQ(file, "Assets/Res/ui/door.prefab");
 }
 
 }  // namespace

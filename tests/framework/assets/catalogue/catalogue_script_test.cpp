@@ -3,10 +3,13 @@
 #include <filesystem>
 
 #include "framework/assets/catalogue/asset_db.h"
+#include "framework/assets/catalogue/asset_utils.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
+#include "framework/assets/catalogue/engine_assets.h"
 #include "framework/assets/register_types.h"
 #include "platform/script/lua_error.h"
 #include "platform/script/lua_state.h"
+#include "tests/framework/assets/catalogue/bundle_fixture.h"
 #include "tests/framework/assets/catalogue/catalogue_fixture.h"
 
 namespace keln {
@@ -44,6 +47,43 @@ TEST(CatalogueScripts, ScriptsReadTheCurrentCatalogueAndSaveIt) {
         FAIL() << error.what();
     }
     EXPECT_TRUE(std::filesystem::exists(FileTools::persistentCachePath() + "/bundle.ver"));
+    AssetDB::SetInstance(nullptr);
+}
+
+TEST(CatalogueScripts, ScriptsLoadTemplatesThroughTheFacadeAndThePrefabLoader) {
+    bundle_test::BundleCatalogue catalogue;
+    RegisterAssetTypes();
+    const std::string content = support::BundleBytes({{"Assets/Res/ui/door.prefab", R"({"name": "Door"})"}}, "ui.ab");
+    catalogue.Place(*catalogue.Record("ui.ab", AssetStorge::Stream, content), content);
+    auto door = std::make_shared<Asset_Prefab>();
+    door->file = "Assets/Res/ui/door.prefab";
+    door->bundleName = "ui.ab";
+    catalogue.db->Add(AssetType::Prefab, door);
+    catalogue.db->MakeCurrent();
+
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    try {
+        state->Run(R"(
+            local K = host.keln
+            local task = K.AssetUtils.Read(K.AssetType.Prefab, "Assets/Res/ui/door.prefab", K.AssetLife.SceneLife)
+            assert(task.isDone and not task.error)
+            assert(task.asset.name == "Door")
+            local loader = K.PrefabLoader(true)
+            local routine = loader:Load("door", K.AssetLife.KeepForever)
+            assert(not routine:Step())
+            assert(loader.prefab.name == "Door" and not loader.error)
+            local record = K.assetdb.AssetDB.instance:SelectOne(K.AssetType.Prefab, loader.file)
+            assert(record.lifeMode == K.AssetLife.KeepForever)
+            assert(K.Asset.loadingCount == 0)
+            local ok, failure = pcall(K.AssetUtils.Load, K.AssetType.Audio, "none.ogg", K.AssetLife.SceneLife)
+            assert(not ok and tostring(failure):find("none.ogg [Audio lost]", 1, true), tostring(failure))
+            K.AssetUtils.systemReady = true
+        )",
+                   "=test");
+    } catch (const LuaError& error) {
+        FAIL() << error.what();
+    }
+    EXPECT_TRUE(AssetUtils::systemReady());
     AssetDB::SetInstance(nullptr);
 }
 

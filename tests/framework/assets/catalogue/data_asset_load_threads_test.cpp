@@ -5,6 +5,7 @@
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/trees/tree_factory.h"
+#include "framework/foundation/runtime/global_logger.h"
 #include "framework/foundation/serialize/byte_array_tools.h"
 #include "framework/runtime/net/load_queue.h"
 #include "framework/runtime/net/remote_asset_site.h"
@@ -139,6 +140,27 @@ TEST_F(DataAssetLoad, TreeIndexThenFetchesItsPackPairAndReadsTreesFromIt) {
     lonely.file = "tree/lonely.bytes";
     Publish(lonely, Zipped(std::string(written.index.begin(), written.index.end())));
     EXPECT_THAT([&] { Run(lonely.Load()); }, testing::ThrowsMessage<Error>("tree/lonely.bytes has no pair packed"));
+}
+
+TEST_F(DataAssetLoad, DamagedFilesEndTheirLoadInErrorWithoutThrowing) {
+    Asset_Buffer notZipped;
+    notZipped.file = "data/plain.bytes";
+    Publish(notZipped, "rows that were never deflated");
+    Asset_Lua truncated;
+    truncated.file = "lua/meta64.bytes";
+    Publish(truncated, Zipped("\x03\x00"));
+    Asset_Tree garbled;
+    garbled.file = "tree/ai/boss.bytes";
+    Publish(garbled, "\x78\x9c\xff\xff");
+    for (DataAsset* record : std::initializer_list<DataAsset*>{&notZipped, &truncated, &garbled}) {
+        SCOPED_TRACE(record->file);
+        ASSERT_TRUE(Run(record->Load()));
+        EXPECT_TRUE(record->error);
+        EXPECT_FALSE(record->available());
+        GlobalLogger::Release();
+        EXPECT_THAT(log.messages(LogType::Error), testing::Contains(testing::HasSubstr(record->file + " is damaged")));
+    }
+    EXPECT_FALSE(notZipped.buffer);
 }
 
 TEST_F(DataAssetLoad, CodeModuleAndDiagramRecordsDoNotLoad) {

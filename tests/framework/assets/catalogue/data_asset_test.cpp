@@ -167,6 +167,18 @@ TEST_F(DataAssetRead, LuaIndexLocatesPagesInItsPack) {
     EXPECT_TRUE(meta->pages().empty());
 }
 
+TEST_F(DataAssetRead, TruncatedLuaIndexIsTheRecordsErrorAndNoException) {
+    folders.packed.Write("Assets/Res/Lua/meta64.bytes", Zipped("\x5a\x00\x00\x00\x40\x00\x00\x00"));
+    Asset_Lua meta;
+    meta.file = "Assets/Res/Lua/meta64.bytes";
+    meta.setStorge(AssetStorge::Stream);
+    EXPECT_NO_THROW(meta.Read());
+    EXPECT_TRUE(meta.isDone);
+    EXPECT_TRUE(meta.error);
+    GlobalLogger::Release();
+    EXPECT_THAT(log.messages(LogType::Error), Contains(HasSubstr("Assets/Res/Lua/meta64.bytes is damaged")));
+}
+
 TEST(DataAssetKinds, IdsOfLanguageAndTreeFiles) {
     EXPECT_EQ(Asset_Lang::FileToID("Assets/Res/Lang/EN/Main.bytes"), "lang/en/main.bytes");
     EXPECT_EQ(Asset_Tree::FileToID("Assets/Res/Data/Output/Tree/Boss.bytes"), "tree/boss.bytes");

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "framework/assets/catalogue/script_version.h"
 #include "framework/assets/trees/bin2tree.h"
 #include "framework/assets/trees/tree_factory.h"
 #include "framework/foundation/runtime/global_logger.h"
@@ -194,8 +195,8 @@ class Versioned2 : public TestNode {};
 
 TEST(TreeFactory, ANewerClassVersionReplacesTheRegistrationWithItsReader) {
     Module& module = Module::Create("tree_factory_test");
-    RegisterClass<Versioned1>(module, "test.Versioned1").ScriptVersion(1);
-    RegisterClass<Versioned2>(module, "test.Versioned2").ScriptVersion(2);
+    RegisterClass<Versioned1>(module, "test.Versioned1").Attribute(ScriptAotAttribute{1});
+    RegisterClass<Versioned2>(module, "test.Versioned2").Attribute(ScriptHotfixAttribute{2});
     const auto readValue = [](int32_t add) {
         return TreeFactory::ReadCall([add](IByteReader& reader, StringTable, TreeCore& node) {
             dynamic_cast<TestNode&>(node).value = reader.ReadInt() + add;

@@ -35,10 +35,10 @@ TEST(NetScripts, AScriptQueuesARequestAndReadsTheSite) {
 
         K.RemoteAssetSite.ParseConfigInfo(host.platform.Json.Parse('{{"RemoteURL": "https://res.example/", "HotAsset": "False"}}'))
         assert(K.RemoteAssetSite.ResourceRoot == "https://res.example/android/res")
-        assert(not K.AssetUtils.isHotloadSupported)
         assert(K.RemoteAssetSite.UriToFileName("https://a/b/config.json?v=3") == "config.json")
     )",
                                  server.UrlOf("/hello")));
+    EXPECT_FALSE(AssetUtils::isHotloadSupported());
     ASSERT_TRUE(RunFramesUntil([&] { return state->Run<bool>("return queue:Empty()", "=poll"); }));
     RunChunk(*state, R"(assert(heard == "hello from the site", tostring(heard)))");
 }

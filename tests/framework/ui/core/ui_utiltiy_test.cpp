@@ -1,11 +1,10 @@
 #include "framework/ui/core/ui_utiltiy.h"
 
-#include <cstring>
-
 #include "framework/foundation/runtime/scene_object_pool.h"
 #include "framework/ui/core/ui_manager.h"
 #include "platform/media/audio_clip.h"
 #include "tests/framework/ui/core/widget_fixture.h"
+#include "tests/support/silent_clip.h"
 
 namespace keln {
 namespace {
@@ -78,34 +77,13 @@ TEST_F(Utilities, TheContainerAndTheRectangleHelpers) {
     EXPECT_FALSE(hidden);
 }
 
-/// A short silent WAV file: mono, 16 bits, 8000 frames a second.
-Ref<AudioClip> Silence() {
-    const uint32_t frames = 800;
-    const uint32_t data = frames * 2;
-    std::vector<uint8_t> file(44 + data, 0);
-    const auto put = [&](size_t at, uint32_t value, size_t width) { std::memcpy(&file[at], &value, width); };
-    std::memcpy(&file[0], "RIFF", 4);
-    put(4, 36 + data, 4);
-    std::memcpy(&file[8], "WAVEfmt ", 8);
-    put(16, 16, 4);
-    put(20, 1, 2);
-    put(22, 1, 2);
-    put(24, 8000, 4);
-    put(28, 16000, 4);
-    put(32, 2, 2);
-    put(34, 16, 2);
-    std::memcpy(&file[36], "data", 4);
-    put(40, data, 4);
-    return AudioClip::Decode(file);
-}
-
 TEST_F(Utilities, AWidgetSoundPlaysThroughTheSharedSourceWhenThereIsOne) {
     const Ref<AudioSource> button = SceneObject::Create("button")->AddComponent<AudioSource>();
     UIManager::PlaySound(button);  // no clip
     EXPECT_FALSE(button->isPlaying());
     UIManager::PlaySound(nullptr);
 
-    button->clip = Silence();
+    button->clip = support::SilentClip();
     UIManager::PlaySound(button);
     EXPECT_TRUE(button->isPlaying());
     button->Stop();

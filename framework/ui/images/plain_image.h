@@ -1,0 +1,70 @@
+#pragma once
+
+#include <type_traits>
+
+#include "framework/foundation/value_field.h"
+#include "framework/foundation/vocabulary.h"
+#include "framework/ui/core/ui_roles.h"
+#include "platform/controls/image.h"
+
+namespace keln {
+
+/// A value field that a class can implement beside one of another value type: C++ cannot override two `GetValue`s
+/// that differ only in their result, so each form forwards to an overload told apart by its tag.
+template <class T>
+class ValueFieldOf : public IValueField<T> {
+public:
+    void SetValue(T value) final { SetFieldValue(value); }
+    T GetValue() const final { return GetFieldValue(std::type_identity<T>()); }
+
+protected:
+    ~ValueFieldOf() = default;
+    virtual void SetFieldValue(T value) = 0;
+    virtual T GetFieldValue(std::type_identity<T>) const = 0;
+};
+
+/// The standard sprite image with three additions: a sliced sprite cut off from the right by the fill amount
+/// (`useSlice`), drawing only outside the enclosing masks (`hole`), and nothing at all while it has no sprite of its
+/// own, no material and no `forceRebuild`. Script code sets its fill amount and colour through the value fields.
+/// Main thread only.
+class PImage_Dll : public Image, public IImage, public ValueFieldOf<float>, public ValueFieldOf<Color> {
+public:
+    /// Plain settings: a change shows at the next material rebuild (`hole`) or mesh rebuild (the others), which the
+    /// dirty marks request.
+    bool hole = false;
+    bool useSlice = false;
+    bool forceRebuild = false;
+
+    using ValueFieldOf<float>::SetValue;
+    using ValueFieldOf<Color>::SetValue;
+
+    Ref<Sprite> sprite() const override { return Image::sprite(); }
+    void setSprite(Ref<Sprite> sprite) override { Image::setSprite(sprite); }
+    Ref<Sprite> overrideSprite() const override { return Image::overrideSprite(); }
+    void setOverrideSprite(Ref<Sprite> sprite) override { Image::setOverrideSprite(sprite); }
+    Ref<Material> material() const override { return Image::material(); }
+    void setMaterial(Ref<Material> material) override { Image::setMaterial(material); }
+    Color color() const override { return Image::color(); }
+    void setColor(Color color) override { Image::setColor(color); }
+    void SetMaterialDirty() override { Image::SetMaterialDirty(); }
+    void SetVerticesDirty() override { Image::SetVerticesDirty(); }
+    bool enabled() const override { return Image::enabled(); }
+    void setEnabled(bool enabled) override { Image::setEnabled(enabled); }
+
+protected:
+    PImage_Dll() = default;
+
+    void FillMesh(VertexStream& stream) override;
+    Ref<Material> ApplyMasks(Ref<Material> material) override;
+
+    void SetFieldValue(float amount) override { setFillAmount(amount); }
+    float GetFieldValue(std::type_identity<float>) const override { return fillAmount(); }
+    void SetFieldValue(Color color) override { setColor(color); }
+    Color GetFieldValue(std::type_identity<Color>) const override { return color(); }
+
+private:
+    /// The nine cells of the sliced sprite, cut at the fill amount's share of the width.
+    void FillClippedSliced(VertexStream& stream);
+};
+
+}  // namespace keln
