@@ -31,6 +31,8 @@ public:
 
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
+    /// How many keys fit before the slots grow.
+    size_t capacity() const { return Limit(slots_.size()); }
 
     /// Room for `count` keys without growing the slots. The entries grow as they come, in blocks that never move, so
     /// a count read from a damaged file costs the slots and the codes alone.
