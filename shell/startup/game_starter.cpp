@@ -24,8 +24,7 @@ namespace shell {
 
 using namespace keln;
 
-void GameStarter::reserve_map(std::unordered_map<std::string, size_t>& a,
-                              std::unordered_map<HashCode, std::shared_ptr<Asset>>& b, int32_t size) {
+void GameStarter::reserve_map(AssetSheet::IdMap& a, AssetSheet::GuidMap& b, int32_t size) {
     if (size <= 0) return;
     a.reserve(static_cast<size_t>(size));
     b.reserve(static_cast<size_t>(size));

@@ -2,8 +2,8 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 
+#include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/startup/game_arguments.h"
 #include "framework/foundation/math/hash_code.h"
 #include "platform/core/routine.h"
@@ -35,8 +35,7 @@ public:
     platform::Ref<AStepper> stepper;
 
     /// The catalogue sheets' reservation callback: makes both maps hold `size` entries without growing.
-    static void reserve_map(std::unordered_map<std::string, size_t>& a,
-                            std::unordered_map<keln::HashCode, std::shared_ptr<keln::Asset>>& b, int32_t size);
+    static void reserve_map(keln::AssetSheet::IdMap& a, keln::AssetSheet::GuidMap& b, int32_t size);
 
 protected:
     void OnWake() override;

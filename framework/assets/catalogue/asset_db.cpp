@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <array>
+
 #include "framework/assets/catalogue/asset_bundle.h"
 #include "framework/assets/catalogue/asset_db_file.h"
 #include "framework/assets/catalogue/asset_utils.h"
@@ -26,10 +28,41 @@ void LogConflict(const AssetSheet& sheet, std::string_view what, std::string_vie
 }  // namespace
 
 void AssetSheet::Add(const std::shared_ptr<Asset>& asset) {
-    // One look-up: the key is left alone when it is already there.
     std::string id = asset->id();
-    if (const auto [slot, added] = map_.try_emplace(std::move(id), records_.size()); !added) {
-        LogConflict(*this, "id", slot->first, *asset, *records_[slot->second]);
+    const uint64_t code = IdMap::CodeOf(id);
+    Enter(asset, std::move(id), code);
+}
+
+void AssetSheet::AddRange(std::span<const std::shared_ptr<Asset>> assets) {
+    // A catalogue's sheet is far larger than the core's cache, so each look-up would wait for memory: the slots of the
+    // records a few places ahead are asked for while a record is entered.
+    constexpr size_t kGroup = 64, kAhead = 16;
+    std::array<std::string, kGroup> ids;
+    std::array<uint64_t, kGroup> idCodes;
+    std::array<std::optional<uint64_t>, kGroup> guidCodes;
+    for (size_t first = 0; first < assets.size(); first += kGroup) {
+        const size_t count = std::min(kGroup, assets.size() - first);
+        for (size_t i = 0; i < count; ++i) {
+            const Asset& asset = *assets[first + i];
+            ids[i] = asset.id();
+            idCodes[i] = IdMap::CodeOf(ids[i]);
+            HashCode guid;
+            guidCodes[i] = asset.GetGuid(guid) && !guid.Empty() ? std::optional(GuidMap::CodeOf(guid)) : std::nullopt;
+        }
+        for (size_t i = 0; i < count + kAhead; ++i) {
+            if (i < count) {
+                map_.Prefetch(idCodes[i]);
+                if (guidCodes[i]) guids_.Prefetch(*guidCodes[i]);
+            }
+            if (const size_t j = i - kAhead; i >= kAhead) Enter(assets[first + j], std::move(ids[j]), idCodes[j]);
+        }
+    }
+}
+
+void AssetSheet::Enter(const std::shared_ptr<Asset>& asset, std::string id, uint64_t idCode) {
+    // One look-up: the key is left alone when it is already there.
+    if (const auto [slot, added] = map_.try_emplace(idCode, std::move(id), records_.size()); !added) {
+        LogConflict(*this, "id", slot->key, *asset, *records_[slot->value]);
     } else {
         if (db_) asset->setDb(db_->weak_from_this());
         records_.push_back(asset);
@@ -37,19 +70,19 @@ void AssetSheet::Add(const std::shared_ptr<Asset>& asset) {
     HashCode guid;
     if (asset->GetGuid(guid) && !guid.Empty()) {
         const auto [slot, added] = guids_.try_emplace(guid, asset);
-        if (!added) LogConflict(*this, "guid", guid.ToString(), *asset, *slot->second);
+        if (!added) LogConflict(*this, "guid", guid.ToString(), *asset, *slot->value);
     }
 }
 
 void AssetSheet::Remove(const std::string& id) {
-    const auto found = map_.find(id);
-    if (found == map_.end()) return;
-    std::shared_ptr<Asset> asset = std::move(records_[found->second]);
+    auto* const found = map_.find(id);
+    if (!found) return;
+    std::shared_ptr<Asset> asset = std::move(records_[found->value]);
     map_.erase(found);
     HashCode guid;
     // The guid may belong to another record that won it: only this record's own entry goes.
     if (asset->GetGuid(guid) && !guid.Empty()) {
-        if (const auto entry = guids_.find(guid); entry != guids_.end() && entry->second == asset) guids_.erase(entry);
+        if (auto* const entry = guids_.find(guid); entry && entry->value == asset) guids_.erase(entry);
     }
     // Compact once the holes are as many as the records, so that slots stay dense.
     if (records_.size() > 2 * map_.size() + 16) {
@@ -57,7 +90,7 @@ void AssetSheet::Remove(const std::string& id) {
         dense.reserve(map_.size());
         for (auto& record : records_) {
             if (!record) continue;
-            map_[record->id()] = dense.size();
+            map_.try_emplace(record->id(), 0).first->value = dense.size();
             dense.push_back(std::move(record));
         }
         records_ = std::move(dense);
@@ -65,13 +98,13 @@ void AssetSheet::Remove(const std::string& id) {
 }
 
 std::shared_ptr<Asset> AssetSheet::SelectOne(const std::string& assetId) const {
-    const auto found = map_.find(assetId);
-    return found == map_.end() ? nullptr : records_[found->second];
+    const auto* found = map_.find(assetId);
+    return found ? records_[found->value] : nullptr;
 }
 
 std::shared_ptr<Asset> AssetSheet::SelectOne(const HashCode& guid) const {
-    const auto found = guids_.find(guid);
-    return found == guids_.end() ? nullptr : found->second;
+    const auto* found = guids_.find(guid);
+    return found ? found->value : nullptr;
 }
 
 std::vector<std::shared_ptr<Asset>> AssetSheet::Snapshot() const {

@@ -4,11 +4,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "framework/assets/catalogue/asset.h"
+#include "framework/assets/catalogue/sheet_index.h"
 #include "framework/assets/catalogue/version_data.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/simple_event.h"
@@ -26,9 +28,10 @@ struct AssetTypeComparer {
 /// nothing was removed. Owned by its catalogue. Main thread.
 class AssetSheet {
 public:
-    using AssetMapReserveCallback =
-        std::function<void(std::unordered_map<std::string, size_t>& map,
-                           std::unordered_map<HashCode, std::shared_ptr<Asset>>& guids, int32_t capacity)>;
+    /// Ids to record slots, and guids to their records. Both offer `reserve(count)`.
+    using IdMap = SheetIndex<std::string, size_t, std::hash<std::string_view>>;
+    using GuidMap = SheetIndex<HashCode, std::shared_ptr<Asset>>;
+    using AssetMapReserveCallback = std::function<void(IdMap& map, GuidMap& guids, int32_t capacity)>;
 
     AssetSheet(AssetType t, AssetDB* mgt) : type_(t), db_(mgt) {}
 
@@ -38,6 +41,8 @@ public:
 
     /// Logs an id or guid conflict to the engine's error log and keeps the held record.
     void Add(const std::shared_ptr<Asset>& asset);
+    /// `Add` of each in order, with their keys looked up together.
+    void AddRange(std::span<const std::shared_ptr<Asset>> assets);
     void Remove(const std::string& id);
     bool Contains(const std::string& id) const { return map_.contains(id); }
     std::shared_ptr<Asset> SelectOne(const std::string& assetId) const;
@@ -81,12 +86,14 @@ public:
     static AssetMapReserveCallback& reserveCB();
 
 private:
+    void Enter(const std::shared_ptr<Asset>& asset, std::string id, uint64_t idCode);
+
     AssetType type_;
     AssetDB* db_;
     /// Slots in insertion order; a removed record leaves an empty slot.
     std::vector<std::shared_ptr<Asset>> records_;
-    std::unordered_map<std::string, size_t> map_;
-    std::unordered_map<HashCode, std::shared_ptr<Asset>> guids_;
+    IdMap map_;
+    GuidMap guids_;
 };
 
 /// Which record class each kind gets, in the order of the catalogue's sheets.

@@ -33,16 +33,56 @@ void ReadRecord(AssetDB& db, AssetReadContext& context, IByteReader& block) {
     db.Add(kind, asset);
 }
 
-/// The same for the next record block of a sheet, read in place from the sheet's reader rather than through a child
-/// reader of its own, which would cost an allocation per record. The sheet's window still bounds every read, and a
-/// record that reads past its own block fails as a child reader would.
-void ReadRecordInPlace(AssetDB& db, AssetReadContext& context, IByteReader& sheet) {
+/// Records read and not yet entered, so that their sheet can look their keys up together. The records of a group
+/// are entered before the next record of another kind, and before the decoder gives up on a damaged body, so the
+/// catalogue sees them in the order they were read.
+class RecordGroup {
+public:
+    explicit RecordGroup(AssetDB& db) : db_(db) {}
+    RecordGroup(const RecordGroup&) = delete;
+    RecordGroup& operator=(const RecordGroup&) = delete;
+
+    void Add(AssetType kind, std::shared_ptr<Asset> asset) {
+        AssetSheet* sheet = sheet_ && sheet_->type() == kind ? sheet_ : db_.Sheet(kind);
+        if (sheet != sheet_ || records_.size() == kSize) Flush();
+        if (!sheet) {
+            db_.Add(kind, asset);  // throws as it names no sheet
+            return;
+        }
+        sheet_ = sheet;
+        records_.push_back(std::move(asset));
+    }
+
+    void Flush() {
+        if (sheet_ && !records_.empty()) sheet_->AddRange(records_);
+        records_.clear();
+    }
+
+private:
+    static constexpr size_t kSize = 64;
+
+    AssetDB& db_;
+    AssetSheet* sheet_ = nullptr;
+    std::vector<std::shared_ptr<Asset>> records_;
+};
+
+/// Creates and reads the record of the next record block of a sheet, read in place from the sheet's reader rather
+/// than through a child reader of its own, which would cost an allocation per record. The sheet's window still bounds
+/// every read, and a record that reads past its own block fails as a child reader would. A kind without a class is
+/// skipped.
+void ReadRecordInPlace(AssetReadContext& context, IByteReader& sheet, RecordGroup& group) {
     const int32_t size = sheet.ReadInt();
     const int32_t left = sheet.byteAvailable();
     if (size < 1 || size > left) {
         throw ArgumentOutOfRangeError("size", fmt::format("record of {} bytes where {} are left", size, left));
     }
-    ReadRecord(db, context, sheet);
+    const auto kind = static_cast<AssetType>(sheet.ReadInt());
+    context.ba = &sheet;
+    std::shared_ptr<Asset> asset = AssetFactory::Create(kind);
+    if (asset) {
+        asset->ReadBytes(context);
+        group.Add(kind, std::move(asset));
+    }
     const int32_t used = left - sheet.byteAvailable();
     if (used > size) throw ArgumentOutOfRangeError("size", fmt::format("record of {} bytes read {}", size, used));
     // The fields that a record of this kind does not know, or a kind without a class.
@@ -72,15 +112,23 @@ void AssetDBDecoderV3::Decode(IByteReader& source) {
     const auto dataBlock = source.ReadChild();
     datas = dataBlock->byteAvailable();
     context.datas = dataBlock.get();
-    while (dataBlock->byteAvailable() > 0) {
-        const auto sheetBlock = dataBlock->ReadChild();
-        const auto kind = static_cast<AssetType>(sheetBlock->ReadInt());
-        if (!Accepts(types, kind)) continue;
-        AssetSheet* sheet = db->Sheet(kind);
-        if (!sheet) continue;
-        // A record block takes at least its size and its kind.
-        sheet->Reserve(Bounded(sheetBlock->ReadInt(), sheetBlock->byteAvailable(), 8));
-        while (sheetBlock->byteAvailable() > 0) ReadRecordInPlace(*db, context, *sheetBlock);
+    RecordGroup group(*db);
+    try {
+        while (dataBlock->byteAvailable() > 0) {
+            const auto sheetBlock = dataBlock->ReadChild();
+            const auto kind = static_cast<AssetType>(sheetBlock->ReadInt());
+            if (!Accepts(types, kind)) continue;
+            AssetSheet* sheet = db->Sheet(kind);
+            if (!sheet) continue;
+            // A record block takes at least its size and its kind.
+            sheet->Reserve(Bounded(sheetBlock->ReadInt(), sheetBlock->byteAvailable(), 8));
+            while (sheetBlock->byteAvailable() > 0) ReadRecordInPlace(context, *sheetBlock, group);
+            group.Flush();
+        }
+    } catch (...) {
+        // What was read before the damage stays.
+        group.Flush();
+        throw;
     }
     db->bufferSize = {strings, datas, total};
 }

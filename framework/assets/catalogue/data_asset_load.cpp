@@ -1,15 +1,20 @@
 #include <fmt/core.h>
 
+#include <filesystem>
+
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
+#include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "framework/foundation/serialize/byte_array_tools.h"
 #include "framework/runtime/net/load_queue.h"
 #include "framework/runtime/net/request.h"
 #include "platform/core/error.h"
+#include "platform/crypto/digest.h"
 
 // The asynchronous loads of the file-backed kinds: each takes its file as a byte request in cache mode, started at
-// once on the catalogue's queue, and waits for it a frame at a time.
+// once on the catalogue's queue, and waits for it a frame at a time. The byte request keeps its body in memory; the
+// packs of Lua pages and trees, which are read page by page from the cache later, are written there from it.
 
 namespace keln {
 namespace {
@@ -26,6 +31,26 @@ Routine Await(std::shared_ptr<Req_Bytes> request) {
 }
 
 bool Arrived(const std::shared_ptr<Req_Bytes>& request) { return request && !request->error; }
+
+/// Puts a downloaded pack where its pages are read from: the cache, under its path and hash. A copy already there
+/// counts as the file. Only a body that is the file the catalogue names is kept; false, and logged, when it is not,
+/// when the path would leave the cache, or when the file cannot be written.
+bool PlaceInCache(const IFileAsset& pack, const Bytes& body) {
+    const std::optional<std::string> file = CacheFileOf(pack);
+    if (!file) return false;
+    if (std::filesystem::exists(*file)) return true;
+    if (const HashCode received = HashCode::FromBytes(Md5(body)); received != pack.hashCode()) {
+        GlobalLogger::Error(fmt::format("{0} arrived with the hash {1}", *file, received.ToString()));
+        return false;
+    }
+    try {
+        FileTools::WriteFile(*file, body);
+    } catch (const Error& e) {
+        GlobalLogger::Error(e);
+        return false;
+    }
+    return true;
+}
 
 /// Inflates and parses what arrived. A damaged file fails as a failed download does, rather than ending the routine
 /// with an exception that leaves the record half loaded; false then.
@@ -73,8 +98,8 @@ Routine Asset_Lua::Load() {
         co_return;
     }
     if (!Decoded(*this, [&] { ParseBytes(ByteArrayTools::UnZip(index->asset)); })) co_return;
-    // Pages are read from the pack in the cache or the package, never from these bytes: the download only puts the
-    // pack in place.
+    // Pages are read from the pack in the cache or the package, never from these bytes: the download puts the pack
+    // in the cache.
     const auto owner = db();
     const auto pack = owner ? owner->SelectOne<Asset_Lua>(AssetType::Lua, _packfile) : nullptr;
     if (!pack) {
@@ -84,7 +109,7 @@ Routine Asset_Lua::Load() {
     }
     const auto packRequest = RequestFile(*pack);
     co_await Await(packRequest);
-    if (!Arrived(packRequest)) {
+    if (!Arrived(packRequest) || !PlaceInCache(*pack, packRequest->asset)) {
         error = true;
         co_return;
     }
@@ -103,7 +128,7 @@ Routine Asset_Tree::Load() {
     if (!pack) throw Error(file + " has no pair packed");
     const auto packRequest = RequestFile(*pack);
     co_await Await(packRequest);
-    if (!Arrived(packRequest)) {
+    if (!Arrived(packRequest) || !PlaceInCache(*pack, packRequest->asset)) {
         error = true;
         co_return;
     }

@@ -219,17 +219,18 @@ TEST_F(FirstScene, AMissingEntryTypeEndsStartUpWithItsName) {
 }
 
 TEST_F(FirstScene, ReserveMapMakesRoomWithoutGrowing) {
-    std::unordered_map<std::string, size_t> ids;
-    std::unordered_map<keln::HashCode, std::shared_ptr<keln::Asset>> guids;
+    keln::AssetSheet::IdMap ids;
+    keln::AssetSheet::GuidMap guids;
     GameStarter::reserve_map(ids, guids, 500);
-    const size_t idBuckets = ids.bucket_count();
-    const size_t guidBuckets = guids.bucket_count();
+    const size_t idRoom = ids.capacity();
+    const size_t guidRoom = guids.capacity();
+    EXPECT_GE(idRoom, 500u);
     for (int i = 0; i < 500; ++i) {
-        ids.emplace(std::to_string(i), i);
-        guids.emplace(keln::HashCode{static_cast<uint32_t>(i), 1, 2, 3}, nullptr);
+        ids.try_emplace(std::to_string(i), i);
+        guids.try_emplace(keln::HashCode{static_cast<uint32_t>(i), 1, 2, 3}, nullptr);
     }
-    EXPECT_EQ(ids.bucket_count(), idBuckets);
-    EXPECT_EQ(guids.bucket_count(), guidBuckets);
+    EXPECT_EQ(ids.capacity(), idRoom);
+    EXPECT_EQ(guids.capacity(), guidRoom);
 }
 
 }  // namespace

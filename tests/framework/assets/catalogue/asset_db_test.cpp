@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
 
 #include "framework/assets/catalogue/asset_bundle.h"
 #include "framework/assets/catalogue/asset_db_file.h"
@@ -89,6 +90,68 @@ TEST(AssetSheet, TypedLookupsAndIterationKeepInsertionOrder) {
     EXPECT_FALSE(sheet.SelectOne<Asset_Sprite>("a"));
     EXPECT_EQ(sheet.SelectOneWhere<Asset_Texture>([](const Asset_Texture& t) { return t.file != "c"; })->file, "a");
     EXPECT_EQ(sheet.ToArray<Asset_Texture>().size(), 3u);
+}
+
+TEST(AssetSheet, LookUpsMatchAPlainModelThroughAddsRemovalsAndRanges) {
+    // Few distinct ids and guids, so that conflicts, removals and the maps' growth all come up often.
+    support::LogCapture log;
+    auto db = std::make_shared<AssetDB>();
+    AssetSheet& sheet = *db->Sheet(AssetType::Texture);
+    std::map<std::string, std::shared_ptr<Asset_Texture>> byId;
+    std::map<std::pair<uint32_t, uint32_t>, std::shared_ptr<Asset_Texture>> byGuid;
+    std::vector<std::string> order;
+    uint32_t seed = 12345;
+    const auto next = [&](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    const auto key = [](const HashCode& g) { return std::pair(g.m0, g.m1); };
+    const auto enter = [&](const std::shared_ptr<Asset_Texture>& t) {
+        if (byId.try_emplace(t->file, t).second) order.push_back(t->file);
+        if (!t->guid.Empty()) byGuid.try_emplace(key(t->guid), t);
+    };
+    for (int step = 0; step < 6000; ++step) {
+        const uint32_t what = next(10);
+        if (what < 5) {
+            const auto t = Texture("id" + std::to_string(next(4000)), {next(3000), next(2), 0, 0});
+            sheet.Add(t);
+            enter(t);
+        } else if (what < 6) {
+            std::vector<std::shared_ptr<Asset>> range;
+            for (uint32_t i = next(8); i > 0; --i) {
+                const auto t = Texture("id" + std::to_string(next(4000)), {next(3000), next(2), 0, 0});
+                range.push_back(t);
+                enter(t);
+            }
+            sheet.AddRange(range);
+        } else {
+            const std::string id = "id" + std::to_string(next(4000));
+            sheet.Remove(id);
+            if (const auto found = byId.find(id); found != byId.end()) {
+                const auto t = found->second;
+                byId.erase(found);
+                std::erase(order, id);
+                if (const auto g = byGuid.find(key(t->guid)); g != byGuid.end() && g->second == t) byGuid.erase(g);
+            }
+        }
+        if (step % 1000 != 999) continue;
+        ASSERT_EQ(sheet.size(), static_cast<int32_t>(byId.size()));
+        std::vector<std::string> seen;
+        for (const auto& record : sheet.Snapshot()) seen.push_back(record->file);
+        ASSERT_EQ(seen, order);
+        for (uint32_t i = 0; i < 4000; ++i) {
+            const std::string id = "id" + std::to_string(i);
+            const auto found = byId.find(id);
+            ASSERT_EQ(sheet.SelectOne(id), found == byId.end() ? nullptr : found->second) << id;
+        }
+        for (uint32_t m0 = 0; m0 < 3000; ++m0) {
+            for (uint32_t m1 = 0; m1 < 2; ++m1) {
+                const auto found = byGuid.find({m0, m1});
+                ASSERT_EQ(sheet.SelectOne(HashCode{m0, m1, 0, 0}),
+                          found == byGuid.end() ? nullptr : std::static_pointer_cast<Asset>(found->second));
+            }
+        }
+    }
 }
 
 TEST(AssetSheet, ReserveCallsTheInstalledCallback) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/trees/tree_factory.h"
@@ -69,31 +71,43 @@ TEST_F(DataAssetLoad, BufferAndLanguageComeThroughTheQueue) {
     EXPECT_FALSE(missing.isDone);
 }
 
-TEST_F(DataAssetLoad, LuaIndexThenFetchesItsPack) {
+TEST_F(DataAssetLoad, LuaIndexThenFetchesItsPackIntoTheCache) {
     auto db = std::make_shared<AssetDB>();
-    auto meta = std::make_shared<Asset_Lua>();
-    meta->file = "lua/meta64.bytes";
-    auto pack = std::make_shared<Asset_Lua>();
-    pack->file = "lua/pack.bytes";
-    db->Add(AssetType::Lua, meta);
-    db->Add(AssetType::Lua, pack);
-    Publish(*pack, "stored pages");
-    ByteWriter body;
-    body.WriteString("lua/pack.bytes");
-    body.WriteInt(7);
-    body.WriteInt(0);
-    body.WriteInt(12);
-    body.WriteInt(40);
-    ByteWriter index;
-    index.WriteInt(3);
-    index.WriteChild(body);
-    const Bytes plain = index.ToBuffer();
-    Publish(*meta, Zipped(std::string(plain.begin(), plain.end())));
+    // An index and its pack in the catalogue, published with one page: key 7 at 0, 12 bytes stored, 40 unpacked.
+    const auto publish = [&](std::string folder, const std::string& stored) {
+        auto meta = std::make_shared<Asset_Lua>();
+        meta->file = folder + "/meta64.bytes";
+        auto pack = std::make_shared<Asset_Lua>();
+        pack->file = folder + "/pack.bytes";
+        db->Add(AssetType::Lua, meta);
+        db->Add(AssetType::Lua, pack);
+        Publish(*pack, stored);
+        ByteWriter body;
+        body.WriteString(pack->file);
+        for (const int32_t field : {7, 0, 12, 40}) body.WriteInt(field);
+        ByteWriter index;
+        index.WriteInt(3);
+        index.WriteChild(body);
+        const Bytes plain = index.ToBuffer();
+        Publish(*meta, Zipped(std::string(plain.begin(), plain.end())));
+        return std::pair(meta, pack);
+    };
 
+    const auto [meta, pack] = publish("lua", "stored pages");
     ASSERT_TRUE(Run(meta->Load()));
     EXPECT_TRUE(meta->available());
     EXPECT_EQ(meta->pages().at(7).fullsize, 40);
     EXPECT_EQ(site.CountOf("/ok/android/res/" + meta->bunker()), 1);
+    // The pack lands in the cache, where its pages are read from.
+    EXPECT_EQ(persistent.Read("cache/" + meta->bunker()), "stored pages");
+
+    // A pack that is not the file its record names is not kept, and the load fails.
+    const auto [otherMeta, otherPack] = publish("other", "the real pages");
+    site.Put(CacheName(*otherPack), "other pages");
+    ASSERT_TRUE(Run(otherMeta->Load()));
+    EXPECT_TRUE(otherMeta->error);
+    EXPECT_FALSE(otherMeta->isDone);
+    EXPECT_FALSE(std::filesystem::exists(persistent.path() + "/cache/" + CacheName(*otherPack)));
 }
 
 TEST_F(DataAssetLoad, TreeIndexThenFetchesItsPackPairAndReadsTreesFromIt) {
@@ -116,9 +130,8 @@ TEST_F(DataAssetLoad, TreeIndexThenFetchesItsPackPairAndReadsTreesFromIt) {
     ASSERT_TRUE(Run(index->Load()));
     EXPECT_TRUE(index->available());
     EXPECT_EQ(site.CountOf("/ok/android/res/" + pack->file + "." + pack->hashCode().ToString()), 1);
-    // Pages are read from the cached pack file, not from the downloaded bytes.
-    persistent.Write("cache/" + pack->file + "." + pack->hashCode().ToString(),
-                     std::string(written.pack.begin(), written.pack.end()));
+    // Pages are read from the pack that the download put in the cache.
+    EXPECT_EQ(persistent.Read("cache/" + CacheName(*pack)), std::string(written.pack.begin(), written.pack.end()));
     std::shared_ptr<TreeCore> tree;
     ASSERT_TRUE(index->TryGetTree("Boss", tree));
     EXPECT_EQ(LeafValue(tree), 5);
