@@ -15,5 +15,7 @@ void RegisterShellTypes();
 /// The folders' parts of it.
 void RegisterShellAndroidTypes(Module& module);
 void RegisterShellStartTypes(Module& module);
+void RegisterShellCharacterTypes(Module& module);
+void RegisterShellDesktopTypes(Module& module);
 
 }  // namespace keln
