@@ -68,6 +68,7 @@ void GVCapeCloth::Configure(Ref<Mesh> newMesh, std::span<const Vector3> vertices
     BuildConstraints(triangles);
     PinEveryPiece();
     meshVertices.assign(vertexToParticle.size(), Vector3());
+    PrepareLinks();
     WriteMesh();
 }
 
@@ -151,6 +152,7 @@ void GVCapeCloth::PinEveryPiece() {
         if (piece.hasPin) continue;
         if (position[particle].y >= piece.high - std::max(0.02f, 0.1f * (piece.high - piece.low))) Pin(particle);
     }
+    PrepareLinks();
 }
 
 Vector3 GVCapeCloth::PinnedPosition(size_t particle) const {
@@ -181,6 +183,7 @@ void GVCapeCloth::OnLateUpdate() {
 
 void GVCapeCloth::Simulate(float h, float speed) {
     if (!anchor || !frame || position.size() != previous.size() || pinned.size() != position.size()) return;
+    if (free_.size() != position.size()) PrepareLinks();
     flutterTime += h;
     const float flutter = 0.4f * (0.6f * std::sin(2.3f * flutterTime) + 0.3f * std::sin(3.7f * flutterTime));
     const float wind = std::min(1.5f + WindPerSpeed * speed, MaxWind);
@@ -207,33 +210,44 @@ void GVCapeCloth::Simulate(float h, float speed) {
     }
 }
 
-void GVCapeCloth::SatisfyConstraints() {
+void GVCapeCloth::PrepareLinks() {
+    links_.clear();
+    free_.assign(position.size(), 0);
+    for (size_t particle = 0; particle < position.size() && particle < pinned.size(); ++particle) {
+        free_[particle] = !pinned[particle];
+    }
     const size_t count = std::min({constraintA.size(), constraintB.size(), restLength.size()});
-    const size_t particles = position.size();
     for (size_t constraint = 0; constraint < count; ++constraint) {
-        const size_t a = static_cast<size_t>(constraintA[constraint]);
-        const size_t b = static_cast<size_t>(constraintB[constraint]);
-        if (a >= particles || b >= particles) continue;
-        const Vector3 d = position[b] - position[a];
+        const int32_t a = constraintA[constraint];
+        const int32_t b = constraintB[constraint];
+        if (a < 0 || b < 0 || static_cast<size_t>(a) >= free_.size() || static_cast<size_t>(b) >= free_.size())
+            continue;
+        // Both pinned: nothing moves. One pinned: the other takes the whole correction.
+        if (!free_[a] && !free_[b]) continue;
+        const float shareA = !free_[b] ? 1.0f : !free_[a] ? 0.0f : 0.5f;
+        const float shareB = !free_[a] ? 1.0f : !free_[b] ? 0.0f : 0.5f;
+        links_.push_back({a, b, restLength[constraint], shareA, shareB});
+    }
+}
+
+void GVCapeCloth::SatisfyConstraints() {
+    Vector3* const p = position.data();
+    for (const Link& link : links_) {
+        const Vector3 d = p[link.b] - p[link.a];
         const float length = d.magnitude();
-        if (length < kMinimumLength || (pinned[a] && pinned[b])) continue;
-        const float k = (length - restLength[constraint]) / length;
-        if (pinned[b]) {
-            position[a] += d * k;
-        } else if (pinned[a]) {
-            position[b] -= d * k;
-        } else {
-            position[a] += d * (k * 0.5f);
-            position[b] -= d * (k * 0.5f);
-        }
+        if (length < kMinimumLength) continue;
+        const float k = (length - link.rest) / length;
+        p[link.a] += d * (k * link.shareA);
+        p[link.b] -= d * (k * link.shareB);
     }
 }
 
 void GVCapeCloth::Collide() {
     const Vector3 axis = capsuleHighLocal_ - capsuleLowLocal_;
     const float axisLength2 = axis.sqrMagnitude();
+    const float radius2 = capsuleRadius * capsuleRadius;
     for (size_t particle = 0; particle < position.size(); ++particle) {
-        if (pinned[particle]) continue;
+        if (!free_[particle]) continue;
         Vector3& p = position[particle];
         p.y = std::max(p.y, floorY);
         if (p.y < backClampBelowY) p.z = std::min(p.z, backLimitZ);
@@ -241,6 +255,8 @@ void GVCapeCloth::Collide() {
         const float along = axisLength2 > 0 ? Clamp01(Dot(p - capsuleLowLocal_, axis) / axisLength2) : 0;
         const Vector3 closest = capsuleLowLocal_ + axis * along;
         const Vector3 out = p - closest;
+        // Most particles lie well outside: the root is taken only for those within.
+        if (!(out.sqrMagnitude() < radius2)) continue;
         const float distance = out.magnitude();
         if (distance < capsuleRadius && distance > kMinimumLength) p = closest + out * (capsuleRadius / distance);
     }

@@ -78,6 +78,19 @@ private:
     void Collide();
     Vector3 PinnedPosition(size_t particle) const;
 
+    /// What the steps read in their inner loops, built from the public arrays whenever the pins or constraints
+    /// change: a constraint with the share of the correction that each end takes, and the pins as bytes.
+    struct Link {
+        int32_t a = 0;
+        int32_t b = 0;
+        float rest = 0;
+        float shareA = 0;
+        float shareB = 0;
+    };
+    void PrepareLinks();
+
+    std::vector<Link> links_;
+    std::vector<uint8_t> free_;
     Vector3 capsuleLowLocal_;
     Vector3 capsuleHighLocal_;
     bool capsuleOn_ = false;

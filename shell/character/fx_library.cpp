@@ -34,30 +34,30 @@ Ref<GVFxLibrary> GVFxLibrary::Instance() {
 void GVFxLibrary::BuildMaps() {
     if (built_) return;
     built_ = true;
-    Fill(jsonsByName_, jsons);
-    Fill(texturesByName_, textures);
-    Fill(soundsByName_, sounds);
+    Fill(_jsons, jsons);
+    Fill(_textures, textures);
+    Fill(_sounds, sounds);
 }
 
 Ref<TextAsset> GVFxLibrary::Json(const std::string& name) {
     const Ref<GVFxLibrary> library = Instance();
     if (!library) return nullptr;
     library->BuildMaps();
-    return Lookup(library->jsonsByName_, name);
+    return Lookup(library->_jsons, name);
 }
 
 Ref<platform::Texture> GVFxLibrary::Texture(const std::string& name) {
     const Ref<GVFxLibrary> library = Instance();
     if (!library || name.empty()) return nullptr;
     library->BuildMaps();
-    return Lookup(library->texturesByName_, name);
+    return Lookup(library->_textures, name);
 }
 
 Ref<AudioClip> GVFxLibrary::Sound(const std::string& name) {
     const Ref<GVFxLibrary> library = Instance();
     if (!library) return nullptr;
     library->BuildMaps();
-    return Lookup(library->soundsByName_, name);
+    return Lookup(library->_sounds, name);
 }
 
 void GVFxLibrary::PlaySound(const std::string& name, Vector3 position, float volume) {

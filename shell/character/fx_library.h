@@ -52,9 +52,9 @@ private:
     void BuildMaps();
 
     bool built_ = false;
-    ByName<TextAsset> jsonsByName_;
-    ByName<platform::Texture> texturesByName_;
-    ByName<AudioClip> soundsByName_;
+    ByName<TextAsset> _jsons;
+    ByName<platform::Texture> _textures;
+    ByName<AudioClip> _sounds;
 };
 
 }  // namespace shell

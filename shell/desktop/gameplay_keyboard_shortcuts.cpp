@@ -444,28 +444,29 @@ void GameplayKeyboardShortcuts::HandleChatFocus(bool editing) {
 }
 
 void GameplayKeyboardShortcuts::HandlePanelKeys(bool editing) {
-    const auto pressed =
-        std::ranges::find_if(kPanelKeys, [](const PanelKey& entry) { return Input::WentDown(entry.key); });
-    if (pressed == kPanelKeys.end()) return;
+    const auto pressed = std::ranges::find_if(keys, [](Key key) { return Input::WentDown(key); });
+    if (pressed == keys.end()) return;
+    const Key key = *pressed;
+    const std::string_view action = actions[pressed - keys.begin()];
     RescanInputs();
     if (editing || IsTextInputActive()) {
-        LogBlocked(pressed->key);
+        LogBlocked(key);
         State().blockedThroughFrame = Time::frameCount() + 1;
-        if (pressed->action == "chat") SubmitChatOnly();
+        if (action == "chat") SubmitChatOnly();
         return;
     }
     if (!CanDispatchGameplay() || !IsHudOpen()) {
-        LogBlocked(pressed->key);
+        LogBlocked(key);
         return;
     }
     const KeyModifiers held = Input::modifiers();
     if (held.control || held.alt || held.meta) return;
-    if (pressed->action == "escape") {
+    if (action == "escape") {
         TryCloseTopPanel();
     } else {
-        CallLua("mainicon_entry_config", "keyboardAction", Value(pressed->action));
+        CallLua("mainicon_entry_config", "keyboardAction", Value(action));
     }
-    if (pressed->action == "chat") {
+    if (action == "chat") {
         chatOpenFrame = Time::frameCount();
         chatFocusUntil = Time::unscaledTime() + kChatFocusSeconds;
     }

@@ -23,28 +23,14 @@ using namespace platform;
 /// gameplay keys are ignored. One instance lives on its own object for the whole process. Main thread only.
 class GameplayKeyboardShortcuts final : public Behaviour {
 public:
-    struct PanelKey {
-        Key key;
-        std::string_view action;
-    };
-
-    /// The first of these that goes down in a frame is handled; one a frame.
-    static constexpr std::array<PanelKey, 14> kPanelKeys = {{
-        {Key::I, "bag"},
-        {Key::V, "bag"},
-        {Key::C, "character"},
-        {Key::G, "guild"},
-        {Key::F, "friend"},
-        {Key::P, "team"},
-        {Key::T, "mission"},
-        {Key::M, "map"},
-        {Key::Tab, "map"},
-        {Key::K, "skill"},
-        {Key::U, "settings"},
-        {Key::Return, "chat"},
-        {Key::KeypadEnter, "chat"},
-        {Key::Escape, "escape"},
-    }};
+    /// The panel keys and their actions, side by side. The first key that goes down in a frame is handled; one a
+    /// frame.
+    static constexpr std::array<Key, 14> keys = {Key::I, Key::V,      Key::C,           Key::G,     Key::F,
+                                                 Key::P, Key::T,      Key::M,           Key::Tab,   Key::K,
+                                                 Key::U, Key::Return, Key::KeypadEnter, Key::Escape};
+    static constexpr std::array<std::string_view, 14> actions = {"bag",      "bag",     "character", "guild", "friend",
+                                                                 "team",     "mission", "map",       "map",   "skill",
+                                                                 "settings", "chat",    "chat",      "escape"};
     /// Skill buttons 1 to 10.
     static constexpr std::array<Key, 10> skillKeys = {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4, Key::Digit5,
                                                       Key::Digit6, Key::Digit7, Key::Digit8, Key::Digit9, Key::Digit0};

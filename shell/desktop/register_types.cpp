@@ -12,6 +12,17 @@ void RegisterShellDesktopTypes(Module& module) {
     RegisterClass<GameplayKeyboardShortcuts, Behaviour>(module, "GameplayKeyboardShortcuts")
         .StaticField("SkillRoot", &GameplayKeyboardShortcuts::SkillRoot)
         .StaticField("FreeLayer", &GameplayKeyboardShortcuts::FreeLayer)
+        .StaticProperty("keys",
+                        [] {
+                            std::vector<std::string> names;
+                            for (const Key key : GameplayKeyboardShortcuts::keys) names.emplace_back(ToString(key));
+                            return names;
+                        })
+        .StaticProperty("actions",
+                        [] {
+                            const auto& actions = GameplayKeyboardShortcuts::actions;
+                            return std::vector<std::string>(actions.begin(), actions.end());
+                        })
         .StaticProperty("instance", &GameplayKeyboardShortcuts::instance)
         .StaticProperty("blockedThroughFrame", &GameplayKeyboardShortcuts::blockedThroughFrame)
         .StaticProperty("inputs",
