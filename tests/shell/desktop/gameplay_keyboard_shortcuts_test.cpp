@@ -401,3 +401,19 @@ TEST_F(Shortcuts, EveryInjectedPressGetsExactlyOneRelease) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Shortcuts, ScriptsReachTheShortcutsAndTheCharacterComponents) {
+    keln::LuaManager::luaState()->Run(R"(
+        local shortcuts = host.GameplayKeyboardShortcuts
+        assert(shortcuts.instance ~= nil and shortcuts.IsTextInputActive() == false)
+        assert(shortcuts.actions[12] == 'chat' and shortcuts.keys[12] == 'Return')
+        assert(shortcuts.SkillRoot == 'UIRoot/Group_UI/Bottom/BottomRightlPanel_Scene/content/sub_0')
+        assert(shortcuts.TryCloseTopPanel() == false and shortcuts.CloseTipsOutside(host.platform.Vector2(1, 1)) == false)
+        assert(host.managed.grimvale.GVFxLibrary.Json('spark') == nil)
+        assert(host.GVCapeCloth.Iterations == 10 and host.GVNativeAnimationPlayer ~= nil)
+    )");
+}
+
+}  // namespace
