@@ -78,10 +78,25 @@ bool IsWithin(Ref<SceneObject> object, Ref<Transform> ancestor) {
     return false;
 }
 
+void CollectInputs(const SceneObject& object, std::vector<Ref<InputField>>& inputs) {
+    if (!object.activeInHierarchy()) return;
+    for (Component* component : object.components()) {
+        if (auto* field = dynamic_cast<InputField*>(component)) inputs.emplace_back(field);
+    }
+    for (const SceneObject* child : object.children()) CollectInputs(*child, inputs);
+}
+
+/// Walks the scenes in place, so that the scan of an idle frame allocates nothing once the list has grown.
 void RescanInputs() {
     std::vector<Ref<InputField>>& inputs = State().inputs;
     inputs.clear();
-    for (const Ref<InputField>& field : AllActiveComponents<InputField>()) inputs.push_back(field);
+    const auto collect = [&](const Scene& scene) {
+        for (const SceneObject* root : scene.rootObjects()) CollectInputs(*root, inputs);
+    };
+    for (const Ref<Scene>& scene : Scene::LoadedInPlace()) {
+        if (scene) collect(*scene);
+    }
+    collect(*Scene::Persistent());
 }
 
 bool HasInputFocus(const Ref<InputField>& field) {
