@@ -1,7 +1,6 @@
 #pragma once
 
 #include <span>
-#include <span>
 #include <string>
 #include <vector>
 
