@@ -82,6 +82,8 @@ void RegisterShellTypes() {
     RegisterShellAccountTypes(module);
     RegisterShellAndroidTypes(module);
     RegisterShellStartTypes(module);
+    RegisterShellCharacterTypes(module);
+    RegisterShellDesktopTypes(module);
     // The configuration page names where error reports go.
     AndroidPlayerNative::errorLogConfigure() = &ClientErrorLog::Configure;
     // The services that need nothing from the game start before its first scene loads: error reporting first, so that

@@ -16,5 +16,7 @@ void RegisterShellTypes();
 void RegisterShellAccountTypes(Module& module);
 void RegisterShellAndroidTypes(Module& module);
 void RegisterShellStartTypes(Module& module);
+void RegisterShellCharacterTypes(Module& module);
+void RegisterShellDesktopTypes(Module& module);
 
 }  // namespace keln

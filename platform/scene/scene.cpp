@@ -59,6 +59,11 @@ std::vector<Ref<Scene>> Scene::Loaded() {
     return GetScenes().loaded;
 }
 
+std::span<const Ref<Scene>> Scene::LoadedInPlace() {
+    std::erase(GetScenes().loaded, nullptr);
+    return GetScenes().loaded;
+}
+
 Ref<Scene> Scene::Active() {
     Ref<Scene>& active = GetScenes().active;
     if (!active) active = Loaded().empty() ? Load("Untitled", {}, LoadMode::Additive) : Loaded().front();

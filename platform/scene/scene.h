@@ -22,6 +22,8 @@ public:
                            LoadMode mode = LoadMode::Single);
     /// Oldest first, without the persistent one.
     static std::vector<Ref<Scene>> Loaded();
+    /// The same without a copy, for walks that must not allocate: good until a scene is loaded or unloaded.
+    static std::span<const Ref<Scene>> LoadedInPlace();
 
     /// Where new objects go. When it is unloaded the oldest loaded scene follows it; with none, an untitled one is
     /// made.
@@ -30,6 +32,8 @@ public:
     static Ref<Scene> Persistent();
 
     std::vector<Ref<SceneObject>> roots() const { return {roots_.begin(), roots_.end()}; }
+    /// The same without a copy: good until a root comes or goes.
+    std::span<SceneObject* const> rootObjects() const { return roots_; }
     /// Moves the whole tree that `object` belongs to into this scene.
     void Take(Ref<SceneObject> object);
 
