@@ -26,7 +26,7 @@ bool InsideDrawing(const Graphic& graphic, const Ref<Sprite>& sprite, Vector2 p)
 }  // namespace
 
 void PPolyImage_Dll::setStartAngle(float degrees) {
-    const float clamped = degrees > 0 ? std::min(degrees, 360.0f) : 0;
+    const float clamped = ClampDegrees(degrees);
     if (clamped == _startAngle) return;
     _startAngle = clamped;
     SetVerticesDirty();
@@ -39,21 +39,17 @@ void PPolyImage_Dll::setThickness(float thickness) {
 }
 
 void PPolyImage_Dll::setEllipse(Vector2 ellipse) {
-    if ((ellipse - _ellipse).sqrMagnitude() < 1e-10f) return;
-    _ellipse = ellipse;
-    SetVerticesDirty();
+    if (StoreIfMoved(_ellipse, ellipse)) SetVerticesDirty();
 }
 
 void PPolyImage_Dll::setSkew(Vector2 skew) {
-    if ((skew - _skew).sqrMagnitude() < 1e-10f) return;
-    _skew = skew;
-    SetVerticesDirty();
+    if (StoreIfMoved(_skew, skew)) SetVerticesDirty();
 }
 
 void PPolyImage_Dll::setFillAmount(float amount) {
     // A change counts by its share of one corner, measured from the amount stored: measured from the last polygon
     // mesh, a first amount or a second one within a frame would be lost.
-    const float clamped = amount > 0 ? Clamp01(amount) : 0;
+    const float clamped = ClampFill(amount);
     const auto edges = static_cast<float>(_numEdge);
     if (!(std::abs(clamped / edges - _fillAmount / edges) > 0.0001f)) return;
     _fillAmount = clamped;

@@ -10,15 +10,11 @@
 namespace keln {
 
 void ShapeImage_Dll::setEllipse(Vector2 ellipse) {
-    if ((ellipse - _ellipse).sqrMagnitude() < 1e-10f) return;
-    _ellipse = ellipse;
-    SetVerticesDirty();
+    if (StoreIfMoved(_ellipse, ellipse)) SetVerticesDirty();
 }
 
 void ShapeImage_Dll::setSkew(Vector2 skew) {
-    if ((skew - _skew).sqrMagnitude() < 1e-10f) return;
-    _skew = skew;
-    SetVerticesDirty();
+    if (StoreIfMoved(_skew, skew)) SetVerticesDirty();
 }
 
 void ShapeImage_Dll::setThickness(float thickness) {
@@ -28,15 +24,14 @@ void ShapeImage_Dll::setThickness(float thickness) {
 }
 
 void ShapeImage_Dll::setFillAmount(float amount) {
-    // NaN counts as empty.
-    const float clamped = amount > 0 ? Clamp01(amount) : 0;
+    const float clamped = ClampFill(amount);
     if (!(std::abs(clamped - _fillAmount) > 0.0001f)) return;
     _fillAmount = clamped;
     SetVerticesDirty();
 }
 
 void ShapeImage_Dll::setStartAngle(float degrees) {
-    const float clamped = degrees > 0 ? std::min(degrees, 360.0f) : 0;
+    const float clamped = ClampDegrees(degrees);
     if (!(std::abs(clamped - _startAngle) >= 0.0001f)) return;
     _startAngle = clamped;
     SetVerticesDirty();
@@ -49,9 +44,7 @@ void ShapeImage_Dll::setSurround(Ref<RectTransform> surround) {
 }
 
 void ShapeImage_Dll::setSurroundOffset(Vector4 offset) {
-    if ((offset - _surroundOffset).sqrMagnitude() < 1e-10f) return;
-    _surroundOffset = offset;
-    SetVerticesDirty();
+    if (StoreIfMoved(_surroundOffset, offset)) SetVerticesDirty();
 }
 
 ShapeBrush ShapeImage_Dll::BrushFor(VertexStream& stream) const {

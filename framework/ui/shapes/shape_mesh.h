@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "framework/foundation/vocabulary.h"
@@ -7,6 +8,19 @@
 #include "platform/math/matrix.h"
 
 namespace keln {
+
+/// Stores `value` when its squared distance from `field` is at least 1e-10, and says whether it did.
+template <class V>
+bool StoreIfMoved(V& field, V value) {
+    if ((value - field).sqrMagnitude() < 1e-10f) return false;
+    field = value;
+    return true;
+}
+
+/// A fill amount clamped to 0..1, NaN counting as empty.
+inline float ClampFill(float amount) { return amount > 0 ? Clamp01(amount) : 0; }
+/// An angle clamped to 0..360 degrees, NaN counting as 0.
+inline float ClampDegrees(float degrees) { return degrees > 0 ? std::min(degrees, 360.0f) : 0; }
 
 /// What one shape mesh is drawn with: where the sprite lands (minimum x and y, maximum x and y), the part of its
 /// texture that lands there, the skew and the colour. Both shape graphics draw through it, on the main thread.
