@@ -12,6 +12,7 @@ void RegisterUiTypes() {
     RegisterUiCoreTypes(module);
     RegisterUiInputTypes(module);
     RegisterUiImageTypes(module);
+    RegisterUiShapeTypes(module);
     RegisterUiDataTypes(module);
     RegisterUiWidgetTypes(module);
     RegisterUiTweenTypes(module);

@@ -15,6 +15,7 @@ void RegisterUiTypes();
 void RegisterUiCoreTypes(Module& module);
 void RegisterUiInputTypes(Module& module);
 void RegisterUiImageTypes(Module& module);
+void RegisterUiShapeTypes(Module& module);
 void RegisterUiDataTypes(Module& module);
 void RegisterUiWidgetTypes(Module& module);
 void RegisterUiTweenTypes(Module& module);
