@@ -18,5 +18,8 @@ void RegisterUiImageTypes(Module& module);
 void RegisterUiDataTypes(Module& module);
 void RegisterUiWidgetTypes(Module& module);
 void RegisterUiTweenTypes(Module& module);
+void RegisterUiEffectTypes(Module& module);
+void RegisterUiSceneTypes(Module& module);
+void RegisterUiModifierTypes(Module& module);
 
 }  // namespace keln
