@@ -12,6 +12,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/device/frame_time.h"
 #include "platform/scene/scene.h"
+#include "tests/framework/ui/desktop/screen_fixture.h"
 #include "tests/platform/desktop/picture_checks.h"
 #include "tests/support/driven_frames.h"
 
@@ -22,7 +23,7 @@ using platform::desktop_test::LooksLike;
 
 constexpr Color kGround{0.1f, 0.1f, 0.15f}, kRed{0.6f, 0.1f, 0.1f}, kBlue{0.1f, 0.1f, 0.6f}, kWhite{1, 1, 1};
 
-class Picture final : public PImage_Dll {};
+using desktop_test::Picture;
 class Tail final : public UIGhostTail_Dll {};
 class Disper final : public PixelDisperImage_Dll {};
 class Additive final : public PImageBlendMode_Dll {};
@@ -49,35 +50,11 @@ Ref<Sprite> Disk() {
     return Create<Sprite>(Create<PixelTexture>(picture));
 }
 
-class EffectsOnDevice : public testing::Test {
+class EffectsOnDevice : public desktop_test::ScreenOnDevice {
 protected:
-    EffectsOnDevice() {
-        support::StartDrivenPlatform();
-        RegisterUiTypes();
-        Scene::Load("effects");
-        root = RectTransform::Create("Canvas");
-        root->sceneObject()->AddComponent<Canvas>()->additionalShaderChannels =
-            ShaderChannels::Uv1 | ShaderChannels::Uv2;
-        Place<Picture>("ground", {0, 0, 400, 160})->setColor(kGround);
+    EffectsOnDevice() : ScreenOnDevice(400, 160, kGround) {
+        canvas->additionalShaderChannels = ShaderChannels::Uv1 | ShaderChannels::Uv2;
     }
-
-    template <class T>
-    Ref<T> Place(std::string name, Rect area) {
-        const Ref<RectTransform> rect = RectTransform::Create(std::move(name), root);
-        rect->PlaceFromEdge(RectEdge::Left, area.x, area.width);
-        rect->PlaceFromEdge(RectEdge::Bottom, area.y, area.height);
-        const Ref<T> graphic = rect->sceneObject()->AddComponent<T>();
-        if constexpr (std::is_same_v<T, Picture>) graphic->forceRebuild = true;
-        return graphic;
-    }
-
-    Bitmap Frame() {
-        support::RunFrames(1);
-        return desktop.Screenshot();
-    }
-
-    Desktop desktop{{.width = 400, .height = 160, .offscreen = true}};
-    Ref<RectTransform> root;
 };
 
 TEST_F(EffectsOnDevice, EffectsAndModifiersDrawWhatTheirShadersSay) {
