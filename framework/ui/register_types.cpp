@@ -16,6 +16,9 @@ void RegisterUiTypes() {
     RegisterUiDataTypes(module);
     RegisterUiWidgetTypes(module);
     RegisterUiTweenTypes(module);
+    RegisterUiEffectTypes(module);
+    RegisterUiSceneTypes(module);
+    RegisterUiModifierTypes(module);
 }
 
 }  // namespace keln

@@ -19,5 +19,8 @@ void RegisterUiShapeTypes(Module& module);
 void RegisterUiDataTypes(Module& module);
 void RegisterUiWidgetTypes(Module& module);
 void RegisterUiTweenTypes(Module& module);
+void RegisterUiEffectTypes(Module& module);
+void RegisterUiSceneTypes(Module& module);
+void RegisterUiModifierTypes(Module& module);
 
 }  // namespace keln

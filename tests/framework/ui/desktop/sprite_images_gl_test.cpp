@@ -10,6 +10,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/desktop/desktop.h"
 #include "platform/scene/scene.h"
+#include "tests/framework/ui/desktop/screen_fixture.h"
 #include "tests/platform/desktop/picture_checks.h"
 #include "tests/support/driven_frames.h"
 
@@ -21,7 +22,7 @@ using platform::desktop_test::LooksLike;
 constexpr Color kGround{0.1f, 0.1f, 0.15f}, kGold{1, 0.8f, 0.3f}, kBlue{0.2f, 0.4f, 0.9f}, kGreen{0.2f, 0.7f, 0.3f},
     kYellow{1, 0.9f, 0.1f}, kGrey{0.5f, 0.5f, 0.5f}, kDot{0.6f, 0.1f, 0.5f};
 
-class Picture final : public PImage_Dll {};
+using desktop_test::Picture;
 class Rail final : public PRepeatImage_Dll {};
 class Stars final : public PStar_Dll {};
 class Gauge final : public ImageBase {};
@@ -57,34 +58,9 @@ std::pair<Ref<Sprite>, Ref<Sprite>> Disks() {
 }
 
 /// Each image on a screen of 360 by 160, drawn by the real driver offscreen.
-class SpriteImagesOnDevice : public testing::Test {
+class SpriteImagesOnDevice : public desktop_test::ScreenOnDevice {
 protected:
-    SpriteImagesOnDevice() {
-        support::StartDrivenPlatform();
-        RegisterUiTypes();
-        Scene::Load("pictures");
-        root = RectTransform::Create("Canvas");
-        root->sceneObject()->AddComponent<Canvas>();
-        Place<Picture>("ground", {0, 0, 360, 160})->setColor(kGround);
-    }
-
-    template <class T>
-    Ref<T> Place(std::string name, Rect area) {
-        const Ref<RectTransform> rect = RectTransform::Create(std::move(name), root);
-        rect->PlaceFromEdge(RectEdge::Left, area.x, area.width);
-        rect->PlaceFromEdge(RectEdge::Bottom, area.y, area.height);
-        const Ref<T> graphic = rect->sceneObject()->AddComponent<T>();
-        if constexpr (std::is_same_v<T, Picture>) graphic->forceRebuild = true;
-        return graphic;
-    }
-
-    Bitmap Frame() {
-        support::RunFrames(1);
-        return desktop.Screenshot();
-    }
-
-    Desktop desktop{{.width = 360, .height = 160, .offscreen = true}};
-    Ref<RectTransform> root;
+    SpriteImagesOnDevice() : ScreenOnDevice(360, 160, kGround) {}
 };
 
 TEST_F(SpriteImagesOnDevice, PlainRepeatedAndStarImagesDrawWhereTheirMeshesSay) {
