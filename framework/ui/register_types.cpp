@@ -15,6 +15,7 @@ void RegisterUiTypes() {
     RegisterUiDataTypes(module);
     RegisterUiWidgetTypes(module);
     RegisterUiTweenTypes(module);
+    RegisterUiLoadingTypes(module);
 }
 
 }  // namespace keln

@@ -18,5 +18,7 @@ void RegisterUiImageTypes(Module& module);
 void RegisterUiDataTypes(Module& module);
 void RegisterUiWidgetTypes(Module& module);
 void RegisterUiTweenTypes(Module& module);
+void RegisterUiLoadingTypes(Module& module);
+void RegisterUiNumberTypes(Module& module);
 
 }  // namespace keln
