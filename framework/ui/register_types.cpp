@@ -16,6 +16,7 @@ void RegisterUiTypes() {
     RegisterUiWidgetTypes(module);
     RegisterUiTweenTypes(module);
     RegisterUiLoadingTypes(module);
+    RegisterUiNumberTypes(module);
 }
 
 }  // namespace keln
