@@ -2,7 +2,9 @@
 
 #include "framework/ui/register_types.h"
 
+#include "framework/ui/loading/icon.h"
 #include "framework/ui/loading/lang_image.h"
+#include "framework/ui/loading/movie_clip.h"
 #include "framework/ui/loading/oversize_image.h"
 #include "platform/reflect/registration.h"
 
@@ -56,9 +58,30 @@ struct UiLoadingRegistration {
                                 {{"Static", O::Source::Static}, {"Dynamic", O::Source::Dynamic}});
         RegisterClass<O, LangPicture>(module, "keln.ui.LangOversizeImage_Dll").Field("source", &O::source);
     }
+
+    static void Movie(Module& module) {
+        RegisterEnum<MovieEvent>(module, "keln.ui.MovieEvent",
+                                 {{"Loop", MovieEvent::Loop}, {"Complete", MovieEvent::Complete}});
+        using M = PMovieClip_Dll;
+        RegisterClass<M, UiBehaviour, IValueField<int32_t>>(module, "keln.ui.PMovieClip_Dll")
+            .Property("asset", &M::asset, &M::setAsset, kStored)
+            .Property("frameIndex", &M::frameIndex, &M::setFrameIndex, kStored)
+            .Property("playing", &M::playing)
+            .Field("maxLoops", &M::maxLoops)
+            .Field("autoPlay", &M::autoPlay)
+            .Field("autoHide", &M::autoHide)
+            .Method("Play", &M::Play)
+            .Method("Stop", &M::Stop)
+            .Method("AddListener", &M::AddListener)
+            .Method("RemoveListener", &M::RemoveListener)
+            .Method("RemoveAllListeners", &M::RemoveAllListeners);
+        RegisterClass<PIcon_Dll, UiBehaviour, IUIElement, IValueField<std::string>>(module, "keln.ui.PIcon_Dll")
+            .Property("icon", &PIcon_Dll::icon, &PIcon_Dll::setIcon, kStored);
+    }
 };
 
 void RegisterUiLoadingTypes(Module& module) {
+    UiLoadingRegistration::Movie(module);
     UiLoadingRegistration::Oversize(module);
     UiLoadingRegistration::Lang(module);
 }
