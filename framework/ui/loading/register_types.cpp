@@ -6,6 +6,7 @@
 #include "framework/ui/loading/lang_image.h"
 #include "framework/ui/loading/movie_clip.h"
 #include "framework/ui/loading/oversize_image.h"
+#include "framework/ui/loading/vocal_source.h"
 #include "platform/reflect/registration.h"
 
 namespace keln {
@@ -77,6 +78,10 @@ struct UiLoadingRegistration {
             .Method("RemoveAllListeners", &M::RemoveAllListeners);
         RegisterClass<PIcon_Dll, UiBehaviour, IUIElement, IValueField<std::string>>(module, "keln.ui.PIcon_Dll")
             .Property("icon", &PIcon_Dll::icon, &PIcon_Dll::setIcon, kStored);
+        using V = PVocalSource_Dll;
+        RegisterClass<V, UiBehaviour, IUIElement, IValueField<std::string>>(module, "keln.ui.PVocalSource_Dll")
+            .Property("source", &V::source, &V::setSource, kStored)
+            .Field("_audio", &V::_audio);
     }
 };
 
