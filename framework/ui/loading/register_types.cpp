@@ -5,6 +5,7 @@
 #include "framework/ui/loading/icon.h"
 #include "framework/ui/loading/lang_image.h"
 #include "framework/ui/loading/movie_clip.h"
+#include "framework/ui/loading/movie_player.h"
 #include "framework/ui/loading/oversize_image.h"
 #include "framework/ui/loading/vocal_source.h"
 #include "platform/reflect/registration.h"
@@ -82,6 +83,15 @@ struct UiLoadingRegistration {
         RegisterClass<V, UiBehaviour, IUIElement, IValueField<std::string>>(module, "keln.ui.PVocalSource_Dll")
             .Property("source", &V::source, &V::setSource, kStored)
             .Field("_audio", &V::_audio);
+        using P = PMoviePlayer_Dll;
+        RegisterClass<P, UiBehaviour, ILuaEvent, IUIElement, IValueField<bool>, IValueField<std::string>>(
+            module, "keln.ui.PMoviePlayer_Dll")
+            .Property("file", &P::file, &P::setFile, kStored)
+            .Field("_videoPlayer", &P::_videoPlayer)
+            .Field("_rawImage", &P::_rawImage)
+            .Field("audioSource", &P::audioSource)
+            .Method("Play", &P::Play)
+            .Method("Stop", &P::Stop);
     }
 };
 
