@@ -19,6 +19,8 @@ void RegisterUiTypes() {
     RegisterUiEffectTypes(module);
     RegisterUiSceneTypes(module);
     RegisterUiModifierTypes(module);
+    RegisterUiLoadingTypes(module);
+    RegisterUiNumberTypes(module);
 }
 
 }  // namespace keln

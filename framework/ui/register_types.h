@@ -22,5 +22,7 @@ void RegisterUiTweenTypes(Module& module);
 void RegisterUiEffectTypes(Module& module);
 void RegisterUiSceneTypes(Module& module);
 void RegisterUiModifierTypes(Module& module);
+void RegisterUiLoadingTypes(Module& module);
+void RegisterUiNumberTypes(Module& module);
 
 }  // namespace keln
