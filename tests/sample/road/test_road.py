@@ -3,13 +3,19 @@
 KELN_BUILD names the build folder whose keln-client, keln-pack and sample modules are used.
 """
 
+import fcntl
+import hashlib
 import json
 import os
+import queue
+import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import zlib
@@ -57,6 +63,36 @@ def read_png(path):
 
 def near(colour, wanted, slack=6):
     return all(abs(a - b) <= slack for a, b in zip(colour, wanted))
+
+
+# The manual step gate: its text, and below it a button over the lower left of the screen.
+STEP_GATE = {
+    'name': 'Stepper',
+    'components': [{'$type': 'platform.RectTransform', 'anchorMin': [0, 0], 'anchorMax': [1, 1], 'sizeDelta': [0, 0]},
+                   {'$type': 'main.AStepper', 'text': '#Label', 'clicker': '#Next'}],
+    'children': [
+        {'name': 'Label', 'components': [
+            {'$type': 'platform.RectTransform', 'anchorMin': [0, 0.8], 'anchorMax': [1, 1], 'sizeDelta': [0, 0]},
+            {'$type': 'main.AText'}]},
+        {'name': 'Next', 'components': [
+            {'$type': 'platform.RectTransform', 'anchorMin': [0, 0], 'anchorMax': [0.25, 0.2], 'sizeDelta': [0, 0]},
+            {'$type': 'platform.Image'}, {'$type': 'main.AClicker'}]}]}
+# Where the button is, as fractions of the window from its upper left corner.
+BUTTON = (0.125, 0.9)
+
+
+def add_step_gate(scene_file):
+    """The staged first scene with the step-by-step policy, the gate, and what brings clicks to its button."""
+    scene = json.loads(scene_file.read_text(encoding='utf-8'))
+    boot = scene['objects'][0]
+    boot['components'].append({'$type': 'platform.CanvasRaycaster'})
+    for component in boot['components']:
+        if component['$type'] == 'main.GameStarter':
+            component['args']['entryLog'] = 'StepByStep'
+            component['stepper'] = '#Stepper'
+    boot['children'].append(STEP_GATE)
+    scene['objects'].append({'name': 'Events', 'components': [{'$type': 'platform.EventSystem'}]})
+    scene_file.write_text(json.dumps(scene, indent=1), encoding='utf-8')
 
 
 class Road(unittest.TestCase):
@@ -208,6 +244,108 @@ class Road(unittest.TestCase):
         # The collector keeps only whole gzip streams, and the upload went out with that encoding.
         uploads = [request for request in self.services.control('/requests') if request['service'] == 'collector']
         self.assertIn(200, [request['status'] for request in uploads])
+
+    def test_the_scan_removes_a_damaged_file_and_spares_a_download_in_progress(self):
+        cache = self.data / 'cache'
+        damaged = cache / 'bundles' / f'ui.bundle.{hashlib.md5(b"an older interface").hexdigest()}'
+        damaged.parent.mkdir(parents=True)
+        damaged.write_bytes(b'something else')
+        # Where the module's download goes, under the name that a download writes to; the writer holds its lock.
+        writing = cache / 'asm' / 'hotfix' / '.writing-0123456789abcdef.tmp'
+        writing.parent.mkdir(parents=True)
+        with open(writing, 'wb') as held:
+            fcntl.flock(held, fcntl.LOCK_EX)
+            held.write(b'half a module')
+            held.flush()
+            output, status, _ = self.launch()
+        self.assertRanVersion2(output, status)
+        self.assertFalse(damaged.exists(), output)
+        self.assertIn('BundleIntegrity: 1 corrupted cache file(s) removed', output)
+        self.assertEqual(writing.read_bytes(), b'half a module')
+
+    def test_step_by_step_each_click_releases_the_next_pause_in_order(self):
+        if not (shutil.which('xvfb-run') and shutil.which('xdotool')):
+            self.skipTest('xvfb-run and xdotool are needed')
+        content = road.stage(1, self.services.info['configURL'], BUILD / 'sample' / 'v1' / 'hotfix.bytes',
+                             self.work / 'stepped', road.QUIT_AFTER)
+        add_step_gate(content / 'resources' / 'start.scene')
+        package = self.work / 'stepped.zip'
+        road.pack(BUILD, content, '--package', str(package))
+        client_command = road.client_command(BUILD, package, self.data, self.services, headless=False)
+        # The shell says where the display is and then becomes the client, keeping its process id.
+        client = subprocess.Popen(['xvfb-run', '-a', '-s', '-screen 0 1280x720x24', 'sh', '-c',
+                                   'echo "display $DISPLAY $XAUTHORITY $$"; exec "$@"', 'sh', *client_command],
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                  start_new_session=True)
+        lines = queue.Queue()
+
+        def read():
+            for line in client.stdout:
+                lines.put(line)
+            lines.put(None)
+
+        threading.Thread(target=read, daemon=True).start()
+        try:
+            self.step_through(client, lines)
+        finally:
+            if client.poll() is None:
+                os.killpg(client.pid, signal.SIGTERM)
+            client.wait(timeout=30)
+            client.stdout.close()
+
+    def step_through(self, client, lines):
+        output = []
+
+        def events(seconds):
+            """The pauses begun and the entry reached within `seconds`, stopping at the first."""
+            deadline = time.monotonic() + seconds
+            while (left := deadline - time.monotonic()) > 0:
+                try:
+                    line = lines.get(timeout=left)
+                except queue.Empty:
+                    break
+                if line is None:
+                    self.fail('the client ended early:\n' + ''.join(output))
+                output.append(line)
+                self.assertIsNone(road.FAULT_LINE.match(line), ''.join(output))
+                if match := re.search(r'Pause: (.*?)\r?$', line):
+                    return match[1]
+                if road.ENTRY.format(2) in line:
+                    return road.ENTRY.format(2)
+            return None
+
+        first = lines.get(timeout=30)
+        if first is None or not first.startswith('display '):
+            self.skipTest(f'no X server started: {first}')
+        _, display, authority, pid = first.split()
+        x = dict(os.environ, DISPLAY=display, XAUTHORITY=authority)
+        window = subprocess.run(['xdotool', 'search', '--sync', '--onlyvisible', '--pid', pid, '--name', '^Keln$'],
+                                env=x, capture_output=True, text=True, timeout=30).stdout.split()
+        self.assertTrue(window, 'the client opened no window')
+        geometry = subprocess.run(['xdotool', 'getwindowgeometry', '--shell', window[0]], env=x, capture_output=True,
+                                  text=True, check=True).stdout
+        size = dict(item.split('=') for item in geometry.split())
+        spot = [str(int(int(size[key]) * at)) for key, at in zip(('WIDTH', 'HEIGHT'), BUTTON)]
+        subprocess.run(['xdotool', 'mousemove', '--window', window[0], *spot], env=x, check=True)
+
+        shown = []
+        pause = events(60)
+        while pause is not None and pause != road.ENTRY.format(2):
+            shown.append(pause)
+            # Without a click the pause holds.
+            self.assertIsNone(events(0.25), ''.join(output))
+            subprocess.run(['xdotool', 'click', '--window', window[0], '1'], env=x, check=True)
+            pause = events(60)
+        self.assertEqual(pause, road.ENTRY.format(2), ''.join(output))
+
+        self.assertEqual(shown[:3], ['start cpp dll', 'static const property init', 'load hot fix'])
+        self.assertTrue(shown[3].startswith('Before '), shown)
+        self.assertIn('load_assembly hotfix', shown)
+        self.assertEqual([name[len('load meta:'):] for name in shown if name.startswith('load meta:')],
+                         ['platform.dll', 'foundation.dll', 'runtime.dll', 'ui.dll', 'entity.dll', 'shell.dll',
+                          'keln.dll'])
+        # The game ends the run soon after its entry, and with the gate let go nothing waits for a click.
+        self.assertEqual(client.wait(timeout=30), 0, ''.join(output))
 
 
 class HeadlessRun(unittest.TestCase):
