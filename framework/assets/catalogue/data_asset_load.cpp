@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
@@ -66,37 +67,36 @@ bool Decoded(DataAsset& asset, Parse parse) {
     }
 }
 
+/// Fails the record when its request brought nothing; true then.
+bool Missed(DataAsset& asset, const std::shared_ptr<Req_Bytes>& request) {
+    if (Arrived(request)) return false;
+    asset.error = true;
+    return true;
+}
+
+/// The load of a kind that is whole once its one file is inflated and parsed. The record owns the routine.
+Routine LoadWhole(DataAsset* asset, std::function<void(Bytes)> parse) {
+    const auto request = RequestFile(*asset);
+    co_await Await(request);
+    if (Missed(*asset, request)) co_return;
+    asset->isDone = true;
+    Decoded(*asset, [&] { parse(ByteArrayTools::UnZip(request->asset)); });
+}
+
 }  // namespace
 
 Routine Asset_Buffer::Load() {
-    const auto request = RequestFile(*this);
-    co_await Await(request);
-    if (!Arrived(request)) {
-        error = true;
-        co_return;
-    }
-    isDone = true;
-    Decoded(*this, [&] { buffer = ByteArrayTools::UnZip(request->asset); });
+    return LoadWhole(this, [this](Bytes inflated) { ParseBytes(std::move(inflated)); });
 }
 
 Routine Asset_Lang::Load() {
-    const auto request = RequestFile(*this);
-    co_await Await(request);
-    if (!Arrived(request)) {
-        error = true;
-        co_return;
-    }
-    isDone = true;
-    Decoded(*this, [&] { ParseBytes(ByteArrayTools::UnZip(request->asset)); });
+    return LoadWhole(this, [this](Bytes inflated) { ParseBytes(std::move(inflated)); });
 }
 
 Routine Asset_Lua::Load() {
     const auto index = RequestFile(*this);
     co_await Await(index);
-    if (!Arrived(index)) {
-        error = true;
-        co_return;
-    }
+    if (Missed(*this, index)) co_return;
     if (!Decoded(*this, [&] { ParseBytes(ByteArrayTools::UnZip(index->asset)); })) co_return;
     // Pages are read from the pack in the cache or the package, never from these bytes: the download puts the pack
     // in the cache.
@@ -119,10 +119,7 @@ Routine Asset_Lua::Load() {
 Routine Asset_Tree::Load() {
     const auto request = RequestFile(*this);
     co_await Await(request);
-    if (!Arrived(request)) {
-        error = true;
-        co_return;
-    }
+    if (Missed(*this, request)) co_return;
     if (!Decoded(*this, [&] { ParseBytes(ByteArrayTools::UnZip(request->asset)); })) co_return;
     const auto pack = GetPackAsset();
     if (!pack) throw Error(file + " has no pair packed");
@@ -137,14 +134,7 @@ Routine Asset_Tree::Load() {
 }
 
 Routine MachineFileAsset::Load() {
-    const auto request = RequestFile(*this);
-    co_await Await(request);
-    if (!Arrived(request)) {
-        error = true;
-        co_return;
-    }
-    isDone = true;
-    Decoded(*this, [&] { ParseBytes(ByteArrayTools::UnZip(request->asset)); });
+    return LoadWhole(this, [this](Bytes inflated) { ParseBytes(std::move(inflated)); });
 }
 
 Routine Asset_Hotfix::Load() { throw InvalidOperationError("The method or operation is not implemented."); }
