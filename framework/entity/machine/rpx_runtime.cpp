@@ -100,43 +100,37 @@ Value ScriptContextOf(const TransitionContext& ctx) {
 
 // ---- templates' run-time classes
 
-std::shared_ptr<RpxState> CpxState_Action::GetRuntime() {
-    auto runtime = RpxPool<RpxState_Action>::Get();
-    runtime->source = Pin(this);
+namespace {
+
+/// A pooled run-time state of kind `R`, for the template `source`, which it holds while it runs.
+template <class R, class Source>
+std::shared_ptr<RpxState> PooledRuntime(Source* source) {
+    auto runtime = RpxPool<R>::Get();
+    runtime->source = Pin(source);
     return runtime;
 }
 
-void CpxState_Action::BackPool(const std::shared_ptr<RpxState>& runtime) {
-    if (runtime && typeid(*runtime) == typeid(RpxState_Action)) {
-        RpxPool<RpxState_Action>::Release(std::static_pointer_cast<RpxState_Action>(runtime));
-    }
+/// Gives a run-time state back to the pool of kind `R`; one of another kind is not this template's to pool.
+template <class R>
+void ReturnToPool(const std::shared_ptr<RpxState>& runtime) {
+    if (runtime && typeid(*runtime) == typeid(R)) RpxPool<R>::Release(std::static_pointer_cast<R>(runtime));
 }
+
+}  // namespace
+
+std::shared_ptr<RpxState> CpxState_Action::GetRuntime() { return PooledRuntime<RpxState_Action>(this); }
+
+void CpxState_Action::BackPool(const std::shared_ptr<RpxState>& runtime) { ReturnToPool<RpxState_Action>(runtime); }
 
 CpxState_Machine::CpxState_Machine() : machine(std::make_shared<CpxMachine>()) { machine->parent = this; }
 
-std::shared_ptr<RpxState> CpxState_Machine::GetRuntime() {
-    auto runtime = RpxPool<RpxState_Machine>::Get();
-    runtime->source = Pin(this);
-    return runtime;
-}
+std::shared_ptr<RpxState> CpxState_Machine::GetRuntime() { return PooledRuntime<RpxState_Machine>(this); }
 
-void CpxState_Machine::BackPool(const std::shared_ptr<RpxState>& runtime) {
-    if (runtime && typeid(*runtime) == typeid(RpxState_Machine)) {
-        RpxPool<RpxState_Machine>::Release(std::static_pointer_cast<RpxState_Machine>(runtime));
-    }
-}
+void CpxState_Machine::BackPool(const std::shared_ptr<RpxState>& runtime) { ReturnToPool<RpxState_Machine>(runtime); }
 
-std::shared_ptr<RpxState> CpxState_Any::GetRuntime() {
-    auto runtime = RpxPool<RpxState_Any>::Get();
-    runtime->source = Pin(this);
-    return runtime;
-}
+std::shared_ptr<RpxState> CpxState_Any::GetRuntime() { return PooledRuntime<RpxState_Any>(this); }
 
-void CpxState_Any::BackPool(const std::shared_ptr<RpxState>& runtime) {
-    if (runtime && typeid(*runtime) == typeid(RpxState_Any)) {
-        RpxPool<RpxState_Any>::Release(std::static_pointer_cast<RpxState_Any>(runtime));
-    }
-}
+void CpxState_Any::BackPool(const std::shared_ptr<RpxState>& runtime) { ReturnToPool<RpxState_Any>(runtime); }
 
 // Exit states have no run-time behaviour: a change into one is refused before the current state is left.
 std::shared_ptr<RpxState> CpxState_Exit::GetRuntime() {
