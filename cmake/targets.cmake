@@ -60,6 +60,23 @@ function(keln_add_tests name folder)
                        PROPERTIES LABELS ${tests_LABEL})
 endfunction()
 
+# keln_add_jni_tests(<name> <label> LIBRARIES <library>... JAVA <source>...): the tests of the current folder as the
+# program <name>_tests, a test of <label>, in a process of its own so that no other test links a Java virtual machine.
+# The Java sources become the host's jar, whose path the program gets as KELN_TEST_HOST_JAR.
+function(keln_add_jni_tests name label)
+  cmake_parse_arguments(PARSE_ARGV 2 jni "" "" "LIBRARIES;JAVA")
+  keln_add_tests(${name} . ${jni_LIBRARIES} keln_jni JNI::JVM LABEL ${label})
+  add_dependencies(${label}_tests ${name}_tests)
+  get_target_property(kind ${name}_tests TYPE)
+  if(kind STREQUAL "EXECUTABLE")
+    include(UseJava)
+    add_jar(${name}_test_host SOURCES ${jni_JAVA} "${PROJECT_SOURCE_DIR}/platform/android/jni/SceneMessages.java")
+    get_target_property(jar ${name}_test_host JAR_FILE)
+    add_dependencies(${name}_tests ${name}_test_host)
+    target_compile_definitions(${name}_tests PRIVATE KELN_TEST_HOST_JAR="${jar}")
+  endif()
+endfunction()
+
 # keln_add_benchmarks(<label> <folder> <library>... [EXCEPT <folder>...]): the sources below bench/<folder> as the
 # program <label>_bench.
 function(keln_add_benchmarks label folder)
