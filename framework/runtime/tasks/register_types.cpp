@@ -5,6 +5,7 @@
 #include "framework/runtime/tasks/coroutine_task.h"
 #include "framework/runtime/tasks/invalidate.h"
 #include "framework/runtime/tasks/managed_thread_pool.h"
+#include "framework/runtime/tasks/synchronization_context.h"
 #include "framework/runtime/tasks/thread_system.h"
 #include "framework/runtime/tasks/time_watcher.h"
 #include "platform/reflect/registration.h"
@@ -86,7 +87,12 @@ void RegisterThreads(Module& module) {
         .StaticProperty("isRunning", &isRunning)
         .StaticProperty("isMainThread", &isMainThread)
         .StaticProperty("countTask", &countTask)
-        .StaticMethod("GetRunningStatus", &GetRunningStatus);
+        .StaticMethod("GetRunningStatus", &GetRunningStatus)
+        .StaticProperty("MainThreadContext", &MainThreadContext)
+        .StaticProperty("Background", &Background);
+    RegisterClass<SynchronizationContext>(module, "keln.SynchronizationContext")
+        .Method("Post", &SynchronizationContext::Post)
+        .Method("Send", &SynchronizationContext::Send);
     RegisterClass<ManagedThreadPool, Component>(module, "keln.ManagedThreadPool")
         .Property("countTasks", &ManagedThreadPool::countTasks)
         .Method("GetStatus", &ManagedThreadPool::GetStatus)

@@ -7,6 +7,7 @@
 #include "framework/foundation/runtime/global_logger.h"
 #include "framework/foundation/runtime/scene_object_utils.h"
 #include "framework/runtime/tasks/managed_thread_pool.h"
+#include "framework/runtime/tasks/synchronization_context.h"
 #include "platform/core/error.h"
 #include "platform/core/thread.h"
 #include "platform/core/thread_pool.h"
@@ -25,6 +26,9 @@ struct State {
     /// Written once by `Setup`, then `placed`; read by any thread after it has seen `placed`.
     Ref<ManagedThreadPool> pool;
     std::atomic<bool> placed = false;
+    /// Made by `Setup`, before `setUp` is published.
+    std::shared_ptr<SynchronizationContext> mainThreadContext;
+    std::shared_ptr<SynchronizationContext> background;
 };
 
 State& GetState() {
@@ -47,6 +51,9 @@ void SetUpFromMainThread() {
 
 void Setup() {
     State& state = GetState();
+    if (state.setUp.load(std::memory_order_acquire)) return;
+    state.mainThreadContext = std::make_shared<MainThreadSynchronizationContext>();
+    state.background = std::make_shared<BackgroundSynchronizationContext>();
     if (state.setUp.exchange(true, std::memory_order_acq_rel)) return;
     state.mainThread.store(std::this_thread::get_id(), std::memory_order_release);
     if (CurrentThreadName() != MAIN_THREAD) SetCurrentThreadName(MAIN_THREAD);
@@ -107,6 +114,16 @@ std::string GetRunningStatus() {
 }
 
 Ref<ManagedThreadPool> pool() { return PlacedPool(); }
+
+std::shared_ptr<SynchronizationContext> MainThreadContext() {
+    const State& state = GetState();
+    return state.setUp.load(std::memory_order_acquire) ? state.mainThreadContext : nullptr;
+}
+
+std::shared_ptr<SynchronizationContext> Background() {
+    const State& state = GetState();
+    return state.setUp.load(std::memory_order_acquire) ? state.background : nullptr;
+}
 
 void Run(Action action) { add_task(Runner::Get(std::move(action), nullptr)); }
 

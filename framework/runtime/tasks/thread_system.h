@@ -28,6 +28,7 @@ public:
 };
 
 class ManagedThreadPool;
+class SynchronizationContext;
 
 /// Runs plain actions off the main thread, on seven named workers ("_background_thread_0__" to "_6__") that take
 /// their tasks in turn, each at most one batch every 5 ms. An action may name a host object, and is skipped when that
@@ -65,6 +66,9 @@ int32_t countTask();
 std::string GetRunningStatus();
 /// The workers' component, or null.
 Ref<ManagedThreadPool> pool();
+/// The main thread's context and a plain background one, for game code; null before `Setup`.
+std::shared_ptr<SynchronizationContext> MainThreadContext();
+std::shared_ptr<SynchronizationContext> Background();
 
 namespace detail {
 

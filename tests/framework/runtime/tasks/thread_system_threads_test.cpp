@@ -11,7 +11,9 @@
 #include "framework/foundation/runtime/scene_object_utils.h"
 #include "framework/runtime/tasks/coroutine_task.h"
 #include "framework/runtime/tasks/managed_thread_pool.h"
+#include "framework/runtime/tasks/synchronization_context.h"
 #include "framework/runtime/tasks/thread_system.h"
+#include "platform/core/error.h"
 #include "platform/core/thread.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
@@ -158,6 +160,39 @@ TEST(ManagedThreadTaskQueue, WorkersShareOneQueue) {
     WaitUntil([&] { return ran == 50 && queue->countTasks() == 0; });
     EXPECT_THAT(queue->GetStatus(), testing::StartsWith("total : 0 \r\nthread [0], "));
     DestroyImmediate(queue);
+}
+
+}  // namespace
+}  // namespace keln
+
+namespace keln {
+namespace {
+
+TEST_F(ThreadSystemTest, TheContextsRunPostsOnTheMainThreadAndOffIt) {
+    const auto main = ThreadSystem::MainThreadContext();
+    const auto background = ThreadSystem::Background();
+    ASSERT_TRUE(main && background);
+    std::atomic<bool> offMain = false;
+    std::atomic<bool> backOnMain = false;
+    std::atomic<bool> refused = false;
+    background->Post(Action([&] {
+        offMain = !ThreadSystem::isMainThread();
+        try {
+            main->Send(Action([] {}));
+        } catch (const InvalidOperationError&) {
+            refused = true;
+        }
+        main->Post(Action([&] { backOnMain = ThreadSystem::isMainThread(); }));
+    }));
+    WaitUntil([&] { return refused.load(); });
+    WaitUntil([&] {
+        CoroutineTask::Update();
+        return backOnMain.load();
+    });
+    EXPECT_TRUE(offMain);
+    bool sentHere = false;
+    main->Send(Action([&] { sentHere = true; }));
+    EXPECT_TRUE(sentHere);
 }
 
 }  // namespace
