@@ -80,6 +80,7 @@ void RegisterShellTypes() {
     RegisterCacheTypes(module);
     RegisterErrorTypes(module);
     RegisterShellAccountTypes(module);
+    RegisterShellArtTypes(module);
     RegisterShellAndroidTypes(module);
     RegisterShellStartTypes(module);
     RegisterShellCharacterTypes(module);

@@ -14,6 +14,7 @@ void RegisterShellTypes();
 
 /// The folders' parts of it.
 void RegisterShellAccountTypes(Module& module);
+void RegisterShellArtTypes(Module& module);
 void RegisterShellAndroidTypes(Module& module);
 void RegisterShellStartTypes(Module& module);
 void RegisterShellCharacterTypes(Module& module);
