@@ -20,7 +20,6 @@
 #include "platform/core/log.h"
 #include "platform/core/text.h"
 #include "platform/core/utf.h"
-#include "platform/graphics/sprite.h"
 #include "platform/input/canvas_raycaster.h"
 #include "platform/input/event_system.h"
 #include "platform/json/record_mapping.h"
@@ -28,6 +27,7 @@
 #include "platform/text/font.h"
 #include "platform/text/text.h"
 #include "shell/account/account_login_ui.h"
+#include "shell/art/image_generated_button_art.h"
 
 namespace keln::shell {
 
@@ -80,9 +80,6 @@ int64_t CharacterId(std::string_view text) {
     return error == std::errc() && end == text.data() + text.size() ? id : 0;
 }
 
-/// The generated picture of the support button, or none.
-Ref<Sprite> SupportButtonSprite() { return {}; }
-
 template <class Record>
 std::optional<Record> Read(const std::string& text) {
     try {
@@ -130,7 +127,7 @@ void SupportTicketUI::AttachButton(Ref<Transform> container, int32_t serverId, c
         rect->setSizeDelta(beside->sizeDelta());
         rect->setAnchoredPosition(beside->anchoredPosition() - Vector2{0, 120});
     }
-    const Ref<Sprite> picture = SupportButtonSprite();
+    const Ref<Sprite> picture = ::shell::ImageGeneratedButtonArt::LoadSprite("Support");
     const Ref<Image> image = Painted(rect, picture ? Color::kWhite : kOrange);
     image->setSprite(picture);
     const Ref<RectTransform> labelRect = RectTransform::Create("Label", rect);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/canvas/canvas.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/input/canvas_raycaster.h"
 #include "platform/input/event_system.h"
 #include "platform/scene/scene_object.h"
@@ -329,9 +330,12 @@ TEST_F(SupportOverlayTest, TheSupportButtonSitsBelowTheAnnouncementAndOpensTheOv
     EXPECT_EQ(button->pivot(), (platform::Vector2{1, 1}));
     EXPECT_EQ(button->sizeDelta(), (platform::Vector2{100, 90}));
     EXPECT_EQ(button->anchoredPosition(), (platform::Vector2{-20, -150}));
+    // Without the generated picture the button is plain, with its caption.
     const auto label = button->Find("Label");
     ASSERT_TRUE(label);
+    EXPECT_TRUE(label->sceneObject()->activeSelf());
     EXPECT_EQ(label->sceneObject()->GetComponent<platform::Text>()->text(), "Hỗ trợ");
+    EXPECT_EQ(button->sceneObject()->GetComponent<platform::Image>()->color(), kChosen);
     RunFrames(1);
     support::ClickAt(Centre(button));
     ASSERT_TRUE(ui());
@@ -356,6 +360,30 @@ TEST_F(SupportOverlayTest, TheSupportButtonSitsBelowTheAnnouncementAndOpensTheOv
     SupportTicketUI::AttachButton({}, 1, "1");
     platform::Destroy(bar->sceneObject());
     platform::Destroy(plain->sceneObject());
+}
+
+/// The application comes with the generated picture of the support button.
+class SupportButtonPicture : public SupportOverlayTest {
+protected:
+    support::BundleEntries Pictures() const override {
+        support::BundleEntries entries = OverlayPictures();
+        const platform::Bytes png = platform::Bitmap(120, 48, {180, 110, 30, 255}).EncodePng();
+        entries["GeneratedUIButtons/Support.png"] = std::string(png.begin(), png.end());
+        return entries;
+    }
+};
+
+TEST_F(SupportButtonPicture, TheButtonShowsThePictureInWhiteAndHidesItsCaption) {
+    const Ref<RectTransform> bar = RectTransform::Create("Bar");
+    SupportTicketUI::AttachButton(bar, 1, "2");
+    const auto button = bar->Find("btnSupport");
+    ASSERT_TRUE(button);
+    const auto image = button->sceneObject()->GetComponent<platform::Image>();
+    ASSERT_TRUE(image->sprite());
+    EXPECT_EQ(image->sprite()->rect().width, 120);
+    EXPECT_EQ(image->color(), Color::kWhite);
+    EXPECT_FALSE(button->Find("Label")->sceneObject()->activeSelf());
+    platform::Destroy(bar->sceneObject());
 }
 
 TEST_F(SupportOverlayTest, ScriptsOpenTheOverlayAndReadItsRecords) {
