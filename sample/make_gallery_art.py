@@ -1,6 +1,7 @@
 """Draws the gallery's pictures into a content folder, in the bundle of the gallery (gallery/Assets/Res/Gallery/):
 one sheet of widget sprites, a sheet of glyphs for the number field, a sheet of spinner frames, a large picture cut
-into tiles, a language picture, and the stored lists that name their sprites.
+into tiles, two textures, the stored lists that name their sprites, and under the language "en" (gallery/Assets/Res/
+Lang/en/) a picture and the large picture's stored form.
 
     python3 sample/make_gallery_art.py CONTENT_FOLDER
 
@@ -385,7 +386,8 @@ def main(content):
     files[f"{FOLDER}/vista.png"] = canvas.encode()
     files[f"{FOLDER}/vista.png.json"] = {
         "sprites": {name: {"rect": [r[0], 128 - r[1] - r[3], r[2], r[3]]} for name, r in tiles.items()}}
-    files[f"{FOLDER}/vista.asset"] = {
+    # Stored with the language's pictures, so that the language's large-picture widget finds it by its short name.
+    files[f"{LANG_FOLDER}/gallery_vista.asset"] = {
         "$type": "keln.ui.OversizeSprite_Dll.Runtime",
         "textureSize": [256, 128],
         "sprites": [{"sprite": f"{path}/vista.png#{name}", "rect": rect} for name, rect in tiles.items()],

@@ -72,7 +72,6 @@ local function loadAll(done)
         sprites = K.AssetUtils.LoadAsset(FOLDER .. "sprites.asset", life),
         digits = K.AssetUtils.LoadAsset(FOLDER .. "digits.asset", life),
         spinner = K.AssetUtils.LoadAsset(FOLDER .. "spinner.asset", life),
-        vista = K.AssetUtils.LoadAsset(FOLDER .. "vista.asset", life),
         starStyle = K.AssetUtils.Load(K.AssetType.Prefab, FOLDER .. "star_style.prefab", life),
         sliderStyle = K.AssetUtils.Load(K.AssetType.Prefab, FOLDER .. "slider_style.prefab", life),
         skinA = K.AssetUtils.Load(K.AssetType.Prefab, FOLDER .. "skin_a.prefab", life),
@@ -425,9 +424,10 @@ cell("language picture", function(g, area)
 end)
 
 cell("large picture", function(g, area)
-    local big = add(node("Vista", area, V2(136, 68)), ui.OversizeImage_Dll.Runtime)
-    big.preserveAspect = true
-    big.sprites = g.assets.vista
+    local rect = node("Vista", area, V2(136, 68))
+    add(rect, ui.OversizeImage_Dll.Runtime).preserveAspect = true
+    -- The language's large picture, found by its short name and loaded by the widget itself.
+    add(rect, ui.LangOversizeImage_Dll.Runtime).icon = "gallery_vista"
 end)
 
 -- Effects and modifiers ----------------------------------------------------------------------------------------------
