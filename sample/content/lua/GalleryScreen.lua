@@ -258,6 +258,8 @@ cell("drag and drop", function(g, area)
     local slot = image(node("Slot", area, V2(56, 72), V2(30, 0)), g.sprite("slot"))
     slot.type = P.ImageType.Sliced
     local dropper = add(slot.rectTransform, ui.Dropable_Dll.Runtime)
+    local home = image(node("Home", area, V2(50, 66), V2(-34, 0)), g.sprite("slot"))
+    home.type, home.color = P.ImageType.Sliced, P.Color(1, 1, 1, 0.3)
     local card = image(node("Card", area, V2(44, 60), V2(-34, 0)), g.sprite("card"))
     local dragger = add(card.rectTransform, ui.Draggable_Dll.Runtime)
     dragger:SetValue(true)
@@ -504,12 +506,20 @@ cell("additive blend", function(g, area)
     blend.dest = P.BlendFactor.One
 end)
 
-cell("outline", function(g, area)
+cell("outline and gradient", function(g, area)
     local words = label(area, "Keln", 30, P.Color(0.95, 0.8, 0.4, 1), 44)
-    words.rectTransform.anchoredPosition = V2(0, 14)
+    words.rectTransform.anchoredPosition = V2(0, 30)
     words.fontStyle = P.FontStyle.Bold
     local edge = add(words.rectTransform, P.Outline)
     edge.effectColor, edge.effectDistance = P.Color(0.75, 0.25, 0.3, 1), V2(2, -2)
+    -- Strips coloured from a two-colour gradient, each by its height in it.
+    local gradient = ui.ColorArea()
+    gradient.a, gradient.b = P.Color(0.29, 0.62, 0.59, 1), P.Color(0.81, 0.38, 0.44, 1)
+    gradient.rect = P.Rect(0, 0, 100, 24)
+    for index = 0, 5 do
+        local strip = image(node("Strip", area, V2(100, 3), V2(0, -40 + index * 4)), g.sprite("white"))
+        strip.color = gradient:Caculate(V2(50, index * 4 + 2))
+    end
 end)
 
 cell("popup placement", function(g, area)

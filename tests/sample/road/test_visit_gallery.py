@@ -91,7 +91,8 @@ class GalleryVisit(unittest.TestCase):
         x, y = centre(18)
         card = self.pixel(x + 30, y - 20)
         self.assertGreater(card[2] - card[0], 50, f'the card in the slot: {card}')
-        self.assertFalse(differs(self.pixel(x - 34, y - 20), CELL_GROUND), 'where the card was')
+        home = self.pixel(x - 34, y - 20)
+        self.assertLess(home[2] - home[0], 30, f'where the card was: {home}')
         # The radial fill stopped at 0.7 of a turn from the top: the gem shows to the right of the top and not just
         # to its left.
         x, y = centre(3)
