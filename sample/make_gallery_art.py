@@ -15,9 +15,9 @@ import sys
 from pathlib import Path
 
 try:
-    from .make_art import ACCENT, EDGE, INK, PANEL, png
+    from .make_art import ACCENT, EDGE, GLYPHS, INK, PANEL, png
 except ImportError:
-    from make_art import ACCENT, EDGE, INK, PANEL, png
+    from make_art import ACCENT, EDGE, GLYPHS, INK, PANEL, png
 
 FOLDER = "gallery/Assets/Res/Gallery"
 LANG_FOLDER = "gallery/Assets/Res/Lang/en"
@@ -27,10 +27,9 @@ SKY = (92, 136, 196)
 DIM = (44, 50, 60)
 PAD = 2
 
-DIGITS = {
+# The card's 5x7 font, with the rest of the digits, a comma and two capitals.
+DIGITS = dict(GLYPHS, **{
     "0": ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
-    "1": ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
-    "2": ["01110", "10001", "00001", "00010", "00100", "01000", "11111"],
     "3": ["11110", "00001", "00001", "01110", "00001", "00001", "11110"],
     "4": ["00010", "00110", "01010", "10010", "11111", "00010", "00010"],
     "5": ["11111", "10000", "11110", "00001", "00001", "10001", "01110"],
@@ -41,7 +40,7 @@ DIGITS = {
     ",": ["00000", "00000", "00000", "00000", "00110", "00100", "01000"],
     "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
     "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
-}
+})
 
 
 class Canvas:

@@ -225,12 +225,16 @@ end)
 
 -- Input and motion ---------------------------------------------------------------------------------------------------
 
-cell("clickable", function(g, area)
-    local rect = node("Buy", area, V2(110, 40))
+-- A sliced panel of 110 by 40 with a control of `kind` on it and a caption.
+local function button(g, area, name, kind, caption)
+    local rect = node(name, area, V2(110, 40))
     local face = image(rect, g.sprite("panel"))
     face.type = P.ImageType.Sliced
-    local clicker = add(rect, ui.PClickable_Dll.Runtime)
-    local words = label(rect, "not clicked", 13, DIM, 32)
+    return face, add(rect, kind), label(rect, caption, 13, DIM, 32)
+end
+
+cell("clickable", function(g, area)
+    local _, clicker, words = button(g, area, "Buy", ui.PClickable_Dll.Runtime, "not clicked")
     local clicks = 0
     clicker:AddListener(function(name)
         clicks = clicks + 1
@@ -242,11 +246,7 @@ cell("clickable", function(g, area)
 end)
 
 cell("pressable", function(g, area)
-    local rect = node("Hold", area, V2(110, 40))
-    local face = image(rect, g.sprite("panel"))
-    face.type = P.ImageType.Sliced
-    local presser = add(rect, ui.PPressable_Dll.Runtime)
-    local words = label(rect, "released", 13, DIM, 32)
+    local face, presser, words = button(g, area, "Hold", ui.PPressable_Dll.Runtime, "released")
     presser:AddListener(function(name, down)
         words.text = down and "held down" or "released"
         face.color = down and P.Color(0.6, 0.9, 0.85, 1) or P.Color(1, 1, 1, 1)
