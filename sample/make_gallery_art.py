@@ -236,6 +236,19 @@ def slot(x, y, width=56, height=72):
     return colour + (255,), coverage(d)
 
 
+def coin(x, y, size=48):
+    c = size / 2
+    d = math.hypot(x + 0.5 - c, y + 0.5 - c)
+    if d > c:
+        return None
+    colour = shade(GOLD, 25 - 50 * y / size)
+    if d > c - 4:
+        colour = shade(GOLD, -55)
+    elif star(True, size)(x, y) and d < c - 8:
+        colour = shade(GOLD, -35)
+    return colour + (255,), coverage(d - c + 0.5)
+
+
 def soft_disc(x, y, size=64):
     d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / (size / 2)
     if d >= 1:
@@ -397,6 +410,11 @@ def main(content):
         canvas = Canvas(size, size)
         canvas.paint(0, 0, size, size, painter)
         files[f"{FOLDER}/{name}.png"] = canvas.encode()
+
+    # The still icon of the icon catalogue (content.json lists it, and the spinner as a moving one).
+    canvas = Canvas(48, 48)
+    canvas.paint(0, 0, 48, 48, coin)
+    files[f"{FOLDER}/icons/gallery_coin.png"] = canvas.encode()
 
     canvas = Canvas(96, 56)
     canvas.paint(0, 0, 96, 56, language_card)

@@ -71,7 +71,6 @@ local function loadAll(done)
     local tasks = {
         sprites = K.AssetUtils.LoadAsset(FOLDER .. "sprites.asset", life),
         digits = K.AssetUtils.LoadAsset(FOLDER .. "digits.asset", life),
-        spinner = K.AssetUtils.LoadAsset(FOLDER .. "spinner.asset", life),
         starStyle = K.AssetUtils.Load(K.AssetType.Prefab, FOLDER .. "star_style.prefab", life),
         sliderStyle = K.AssetUtils.Load(K.AssetType.Prefab, FOLDER .. "slider_style.prefab", life),
         skinA = K.AssetUtils.Load(K.AssetType.Prefab, FOLDER .. "skin_a.prefab", life),
@@ -409,13 +408,20 @@ cell("number: rolling", function(g, area)
     return function() field:SetValue(1200, 24680) end
 end)
 
-cell("movie clip", function(g, area)
-    local rect = node("Spinner", area, V2(56, 56))
-    image(rect, g.sprite("gem"))
-    local clip = add(rect, ui.PMovieClip_Dll.Runtime)
-    clip.maxLoops = -1
-    clip.asset = g.assets.spinner
-    return function() clip:Play() end
+cell("icons: still, moving", function(g, area)
+    -- Icons by their keys in the icon catalogue: a picture into the image, a sprite list into the movie clip.
+    local still = node("Coin", area, V2(48, 48), V2(-30, 0))
+    add(still, ui.PImage_Dll.Runtime).enabled = false
+    local coin = add(still, ui.PIcon_Dll.Runtime)
+    local moving = node("Spinner", area, V2(48, 48), V2(30, 0))
+    add(moving, ui.PImage_Dll.Runtime).enabled = false
+    local clip = add(moving, ui.PMovieClip_Dll.Runtime)
+    clip.maxLoops, clip.autoPlay = -1, true
+    local spinner = add(moving, ui.PIcon_Dll.Runtime)
+    return function()
+        coin.icon = "gallery_coin"
+        spinner.icon = "gallery_spinner"
+    end
 end)
 
 cell("language picture", function(g, area)
