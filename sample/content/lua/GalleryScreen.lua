@@ -33,7 +33,7 @@ local function animate(from, to, seconds, set)
     return T.TweenLite_Single.Obtain():SetStartValue(from):SetEndValue(to):SetDuration(seconds):OnExecute(set):Play()
 end
 
--- A rectangle under `parent`: stretched over it with `inset` (left, bottom, right, top), or centred at its size.
+-- A rectangle under `parent`: stretched over it, or of `size` about its middle, moved by `offset`.
 local function node(name, parent, size, offset)
     local rect = P.RectTransform.Create(name, parent)
     if size then
