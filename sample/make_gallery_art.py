@@ -405,10 +405,12 @@ def main(content):
         "sprites": [{"sprite": f"{path}/vista.png#{name}", "rect": rect} for name, rect in tiles.items()],
     }
 
-    # Whole textures, sampled edge to edge: the particles' dot and the dispersal's start times.
-    for name, size, painter in (("spark", 32, lambda x, y: spark(x, y, 32)), ("ramp", 64, ramp)):
-        canvas = Canvas(size, size)
-        canvas.paint(0, 0, size, size, painter)
+    # Whole textures, sampled edge to edge: the particles' dot, the dispersal's start times, and a plate whose own
+    # coordinates run across it for the flowing light.
+    for name, width, height, painter in (("spark", 32, 32, lambda x, y: spark(x, y, 32)), ("ramp", 64, 64, ramp),
+                                         ("plate", 124, 30, lambda x, y: bar(x, y, 124, 30))):
+        canvas = Canvas(width, height)
+        canvas.paint(0, 0, width, height, painter)
         files[f"{FOLDER}/{name}.png"] = canvas.encode()
 
     # The still icon of the icon catalogue (content.json lists it, and the spinner as a moving one).

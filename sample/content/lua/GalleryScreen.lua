@@ -28,9 +28,12 @@ local function after(seconds, action)
     T.TweenLite_Single.Obtain():SetDuration(seconds):OnComplete(action):Play()
 end
 
--- A value tweened from `from` to `to` over `seconds`, handed to `set` each frame.
+-- A value tweened from `from` to `to` over `seconds`, handed to `set` each frame while the gallery that started it
+-- is open.
 local function animate(from, to, seconds, set)
-    return T.TweenLite_Single.Obtain():SetStartValue(from):SetEndValue(to):SetDuration(seconds):OnExecute(set):Play()
+    local owner = screen
+    return T.TweenLite_Single.Obtain():SetStartValue(from):SetEndValue(to):SetDuration(seconds)
+        :OnExecute(function(value) if screen and screen == owner then set(value) end end):Play()
 end
 
 -- A rectangle under `parent`: stretched over it, or of `size` about its middle, moved by `offset`.
@@ -77,6 +80,7 @@ local function loadAll(done)
         skinB = K.AssetUtils.Load(K.AssetType.Prefab, FOLDER .. "skin_b.prefab", life),
         spark = K.AssetUtils.Load(K.AssetType.Texture, FOLDER .. "spark.png", life),
         ramp = K.AssetUtils.Load(K.AssetType.Texture, FOLDER .. "ramp.png", life),
+        plate = K.AssetUtils.Load(K.AssetType.Sprite, FOLDER .. "plate.png", life),
     }
     when(function()
         for _, task in pairs(tasks) do
@@ -498,10 +502,12 @@ cell("transparent mask", function(g, area)
 end)
 
 cell("flowing light", function(g, area)
-    local bar = image(node("Bar", area, V2(124, 30)), g.sprite("bar"))
-    bar.type = P.ImageType.Sliced
+    local bar = image(node("Bar", area, V2(124, 30)), g.assets.plate)
     local light = add(bar.rectTransform, ui.PFloatMaterial_Dll.Runtime)
-    light.largeWidth = 0.01
+    -- A band and a thinner one beside it, crossing once in two seconds; the stretched and shifted track keeps the
+    -- band's whole sweep on the bar, so that it always shows.
+    light.largeWidth, light.littleWidth, light.speed = 0.003, 0.001, 5
+    light.widthRate, light.xOffset = 1, -0.5
     light.floatColor = P.Color(1, 1, 0.8, 1)
 end)
 
