@@ -26,6 +26,7 @@ import time
 from pathlib import Path
 
 from . import make_art
+from . import make_gallery_art
 
 ROOT = Path(__file__).resolve().parent.parent
 CONTENT = ROOT / 'sample' / 'content'
@@ -36,7 +37,7 @@ QUIT_AFTER = 30
 HEADLESS_FRAMES = 10 ** 9
 FAULT_LINE = re.compile(r'^(Error|Exception|Assert): ', re.MULTILINE)
 # The screens that a headless run visits after the road, in this order; each is the script "visit_<name>".
-VISITS = ()
+VISITS = ('gallery',)
 VISIT_DONE = 'sample: visit {} done'
 
 
@@ -95,6 +96,7 @@ def stage(version, config_url, module, out, config=None):
     shutil.rmtree(out, ignore_errors=True)
     shutil.copytree(CONTENT, out)
     make_art.main(out)
+    make_gallery_art.main(out)
     manifest = json.loads((out / 'content.json').read_text(encoding='utf-8'))
     manifest['version'] = f'{version}.0.0'
     (out / 'content.json').write_text(json.dumps(manifest, indent=2), encoding='utf-8')
