@@ -2,41 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "platform/canvas/canvas.h"
 #include "platform/content/resources.h"
 #include "platform/controls/layout_element.h"
 #include "platform/device/device.h"
 #include "platform/scene/scene.h"
 #include "shell/register_types.h"
-#include "tests/support/bundle_of.h"
+#include "tests/shell/art/generated_pictures.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using namespace platform;
+using keln::shell_art_test::GeneratedPictures;
 using shell::ImageGeneratedButtonArt;
 using shell::LocalizedDateCaption;
 using shell::NurturingTabBinding;
 using shell::SponsorCurrencyBinding;
-
-/// The sample's generated pictures, as the application's resources, less those named in `without`.
-support::BundleEntries GeneratedPictures(std::initializer_list<std::string_view> without = {}) {
-    support::BundleEntries entries;
-    const std::filesystem::path folder = std::string(KELN_SOURCE_FOLDER) + "/sample/resources/GeneratedUIButtons";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (std::ranges::find(without, entry.path().stem().string()) != without.end()) continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        entries["GeneratedUIButtons/" + entry.path().filename().string()] = bytes.str();
-    }
-    return entries;
-}
 
 Ref<RectTransform> Node(std::string name, Ref<Transform> parent) {
     return RectTransform::Create(std::move(name), parent);
