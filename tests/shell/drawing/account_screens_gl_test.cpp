@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "platform/core/atomic_file.h"
 #include "platform/desktop/desktop.h"
 #include "tests/shell/account/account_overlay_fixture.h"
+#include "tests/shell/drawing/screen_pictures.h"
 
 namespace keln::shell {
 namespace {
@@ -14,28 +14,14 @@ using platform::Bitmap;
 using platform::Ref;
 using platform::Text;
 
-struct ScreenSize {
-    int width;
-    int height;
-};
+using drawing_test::ScreenSize;
 
 /// The two screens at a desktop's and at a phone's size, drawn by the real driver with no display.
 class AccountScreens : public AccountOverlayTest, public testing::WithParamInterface<ScreenSize> {
 protected:
-    Bitmap Frame() {
-        for (int i = 0; i < 3; ++i) {
-            desktop.PumpEvents();
-            support::RunFrames(1);
-        }
-        return desktop.Screenshot();
-    }
-
-    /// For the eye: KELN_TEST_PICTURES names a folder to keep the pictures in.
+    Bitmap Frame() { return drawing_test::SettledFrame(desktop); }
     void Keep(const Bitmap& picture, const std::string& name) const {
-        const char* folder = std::getenv("KELN_TEST_PICTURES");
-        if (!folder) return;
-        platform::WriteFileAtomically(fmt::format("{}/{}-{}x{}.png", folder, name, GetParam().width, GetParam().height),
-                                      picture.EncodePng());
+        drawing_test::KeepPicture(picture, name, GetParam());
     }
 
     /// Every caption fits its label, so none is cut or wrapped.

@@ -1,13 +1,10 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_scaler.h"
 #include "platform/controls/image.h"
 #include "platform/controls/outline.h"
-#include "platform/core/atomic_file.h"
 #include "platform/desktop/desktop.h"
 #include "platform/device/device.h"
 #include "platform/scene/scene.h"
@@ -15,19 +12,16 @@
 #include "shell/art/image_generated_button_art.h"
 #include "shell/register_types.h"
 #include "tests/shell/art/generated_pictures.h"
+#include "tests/shell/drawing/screen_pictures.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using namespace platform;
+using keln::drawing_test::ScreenSize;
 using shell::CrispText;
 using shell::ImageGeneratedButtonArt;
-
-struct ScreenSize {
-    int width;
-    int height;
-};
 
 struct PixelArea {
     int x, y, width, height;
@@ -116,20 +110,9 @@ protected:
         return label;
     }
 
-    Bitmap Frame() {
-        for (int i = 0; i < 3; ++i) {
-            desktop.PumpEvents();
-            support::RunFrames(1);
-        }
-        return desktop.Screenshot();
-    }
-
-    /// For the eye: KELN_TEST_PICTURES names a folder to keep the pictures in.
+    Bitmap Frame() { return keln::drawing_test::SettledFrame(desktop); }
     void Keep(const Bitmap& picture, const std::string& name) const {
-        const char* folder = std::getenv("KELN_TEST_PICTURES");
-        if (!folder) return;
-        WriteFileAtomically(fmt::format("{}/{}-{}x{}.png", folder, name, GetParam().width, GetParam().height),
-                            picture.EncodePng());
+        keln::drawing_test::KeepPicture(picture, name, GetParam());
     }
 
     /// The rectangle on the screen, in whole pixels.
