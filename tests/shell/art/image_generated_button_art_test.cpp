@@ -10,6 +10,7 @@
 #include "shell/register_types.h"
 #include "tests/shell/art/generated_pictures.h"
 #include "tests/support/driven_frames.h"
+#include "tests/support/script_check.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -376,6 +377,32 @@ TEST_F(ButtonArt, TheCurrencyBindingHidesTheUnitAndPlacesTheSuffix) {
     unit->setEnabled(true);
     support::RunFrames(1);
     EXPECT_TRUE(unit->enabled());
+}
+
+TEST_F(ButtonArt, ScriptsReachTheArtAndItsComponents) {
+    const Tab made = MakeTab("Nuôi dưỡng");
+    Node("buy", root)->sceneObject()->AddComponent<Image>();
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    support::RunChunk(*state, R"(
+        local Art = host.ImageGeneratedButtonArt
+        assert(Art.LoadSprite("Support") ~= nil and Art.LoadSprite("Missing") == nil)
+        local buy = host.platform.SceneObject.Find("buy").transform
+        Art.SetCurrencyCaption(buy, 300)
+        assert(buy:Find("LocalizedDateCaption").sceneObject:GetComponent(host.platform.Text).text == "Mua 300 Xu")
+        local tab = host.platform.SceneObject.Find("tab")
+        Art.ApplyNurturingTab(tab.transform, "nuôi")
+        local art = tab:GetComponent(Art)
+        assert(#art.overlays == 2 and #art.originalVisibility == 2 and art.originalVisibility[1].enabled)
+        local binding = tab:AddComponent(host.NurturingTabBinding)
+        binding.label = tab.transform:Find("Name")
+        binding.background = tab.transform:Find("BG")
+        binding:ApplyCaption("Trang bị")
+        assert(binding.lastCaption == "Trang bị")
+        local crisp = host.platform.SceneObject("crisp"):AddComponent(host.CrispText)
+        assert(crisp.rasterScale == 1)
+        assert(host.LocalizedDateCaption and host.SponsorCurrencyBinding)
+    )");
+    EXPECT_TRUE(made.label->enabled());
 }
 
 }  // namespace
