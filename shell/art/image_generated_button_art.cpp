@@ -40,11 +40,8 @@ template <class T>
 Ref<T> ChildGraphic(Ref<Transform> parent, std::string_view name, bool& created) {
     Ref<Transform> child = parent->Find(name);
     created = !child;
-    if (created) {
-        const Ref<RectTransform> rect = RectTransform::Create(std::string(name));
-        rect->SetParent(parent, Keep::Local);
-        child = rect;
-    }
+    // Made in place, so its local placement is the identity whatever the parent's world placement.
+    if (created) child = RectTransform::Create(std::string(name), parent);
     Ref<T> graphic = child->GetComponent<T>();
     if (!graphic) graphic = child->sceneObject()->AddComponent<T>();
     if (created) Stretch(*graphic->rectTransform());
