@@ -2,10 +2,11 @@
 # Builds the client and runs the sample game: starts its services, packs version 1 into the application package and
 # version 2 onto the resource site, runs the client, and stops the services on exit.
 #
-#   ./run.sh [--headless] [--frames N] [--screenshot FILE] [--fresh]
+#   ./run.sh [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--fresh] [--visit NAME]...
 #
 # --headless (chosen by itself when there is no display) writes build/screenshots/sample.png and exits non-zero unless
-# version 2's entry was reached with no error logged. See docs/sample.md.
+# version 2's entry was reached with no error logged, then plays the sample's visits, saving NAME.png beside it. See
+# docs/sample.md.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh

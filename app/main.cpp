@@ -1,10 +1,13 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "framework/foundation/runtime/file_tools.h"
 #include "platform/android/stand_in_host.h"
@@ -40,7 +43,25 @@ struct Options {
     bool headless = false;
     std::optional<int> frames;
     std::string screenshot;
+    int32_t width = 1280;
+    int32_t height = 720;
 };
+
+/// "WxH" with both from 1 to 16384, as two numbers.
+std::optional<std::pair<int32_t, int32_t>> ParseSize(std::string_view text) {
+    const size_t cross = text.find('x');
+    if (cross == std::string_view::npos) return std::nullopt;
+    const auto number = [](std::string_view digits) -> std::optional<int32_t> {
+        int32_t value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error != std::errc() || end != digits.data() + digits.size() || value < 1 || value > 16384)
+            return std::nullopt;
+        return value;
+    };
+    const auto width = number(text.substr(0, cross)), height = number(text.substr(cross + 1));
+    if (!width || !height) return std::nullopt;
+    return std::pair{*width, *height};
+}
 
 /// The package, where its packed files are, and the scene it loads first.
 struct Application {
@@ -94,7 +115,8 @@ bool SetUpDevice(const Options& options, const Application& application) {
 bool OpenDesktop(const Options& options, std::optional<Desktop>& desktop) {
     try {
         if (!options.headless || !options.screenshot.empty())
-            desktop.emplace(DesktopOptions{.offscreen = options.headless});
+            desktop.emplace(
+                DesktopOptions{.width = options.width, .height = options.height, .offscreen = options.headless});
         return true;
     } catch (const std::exception& error) {
         fmt::print(stderr, "keln-client: {}\n", error.what());
@@ -153,7 +175,14 @@ int main(int argc, char** argv) {
                         kHeadlessFrames))
         ->check(CLI::Range(0, std::numeric_limits<int>::max()).description(""));
     commandLine.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG")->type_name("FILE");
+    std::string size;
+    commandLine.add_option("--size", size, "The window's size in pixels, or the offscreen frame's (default: 1280x720)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](const std::string& text) { return ParseSize(text) ? std::string() : "expected WxH, e.g. 2400x1080"; },
+            "", ""));
     CLI11_PARSE(commandLine, argc, argv);
+    if (const auto parsed = ParseSize(size)) std::tie(options.width, options.height) = *parsed;
     if (options.headless && !options.frames) options.frames = kHeadlessFrames;
 
     const std::optional<Application> application = OpenPackage(options);

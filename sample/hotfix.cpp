@@ -1,7 +1,9 @@
 // The sample game's code module "hotfix", built once for each release: SAMPLE_VERSION says which. Its entry shows the
 // release's card on the first scene's screen and starts the game's scripts. A package made for a run without a window
 // sets `configData` to {"quitAfterFrames": N}: the game then ends itself N frames after its entry, so that the run's
-// length follows the road and not a guessed number of frames.
+// length follows the road and not a guessed number of frames. With {"visit": "name"} as well, the scripts' `Main.visit`
+// plays that visit: it opens one screen, drives it as a player would, and ends the run itself when the screen is
+// ready to be seen.
 
 #include <fmt/format.h>
 
@@ -23,6 +25,9 @@ using namespace platform;
 
 namespace {
 
+/// Set by the scripts when the visit being played has reached what it shows.
+bool visitEnded = false;
+
 /// The first scene's picture that says which release runs.
 void ShowVersion(const Ref<SceneObject>& root) {
     if (!root) throw InvalidOperationError("the start-up arguments name no start-up object");
@@ -39,7 +44,14 @@ Routine Play(keln::GameArguments args) {
     co_await keln::LuaManager::LoadFile();
     co_await keln::LuaManager::Start();
     Log::Info(fmt::format("sample: version {} runs", SAMPLE_VERSION));
-    const int32_t quitAfter = Json::TryParse(args.configData)["quitAfterFrames"].AsInt32(-1);
+    const Json config = Json::TryParse(args.configData);
+    int32_t quitAfter = config["quitAfterFrames"].AsInt32(-1);
+    if (const std::string visit = config["visit"].AsText(); !visit.empty()) {
+        keln::LuaManager::Call("Main", "visit", Value(visit));
+        while (!visitEnded) co_yield Wait::Frame();
+        // The scripts' last lines reach the log at the end of a tick: give them two.
+        quitAfter = 2;
+    }
     if (quitAfter < 0) co_return;
     for (int32_t frame = 0; frame < quitAfter; ++frame) co_yield Wait::Frame();
     Engine::RequestQuit();
@@ -50,7 +62,8 @@ Routine Start(const keln::GameArguments& args) { return Play(args); }
 }  // namespace
 
 KELN_MODULE(module) {
-    RegisterStatic(module, "main.GameActivity").StaticMethod("Start", &Start).StaticMethod("version", [] {
-        return SAMPLE_VERSION;
-    });
+    RegisterStatic(module, "main.GameActivity")
+        .StaticMethod("Start", &Start)
+        .StaticMethod("version", [] { return SAMPLE_VERSION; })
+        .StaticMethod("EndVisit", [] { visitEnded = true; });
 }

@@ -1,11 +1,14 @@
 """The sample's start-up road with real processes: the services, the two releases, and the client.
 
     python3 -m sample.road [--build build/release] [--work build/sample] [--headless] [--frames N] [--screenshot FILE]
+                           [--size WxH] [--visit NAME]...
 
 Run it from the project's root, after building the preset's target `sample`. It starts the services, packs version 1
 into the application package and version 2 onto the resource site (the configuration page's address, which changes
 with the services' ports, goes into the first scene's start-up arguments first), runs the client and stops the
-services on exit. A headless run exits non-zero unless version 2's entry was reached with no error logged.
+services on exit. A headless run exits non-zero unless version 2's entry was reached with no error logged. It then
+plays each visit of `VISITS` in a launch of its own: the game opens that screen, drives it as a player would and ends
+the run, whose last frame is saved as NAME.png beside the road's own screenshot.
 
 The tests and the start-up benchmark import it for the same pieces.
 """
@@ -32,6 +35,9 @@ ENTRY = 'sample: version {} runs'
 QUIT_AFTER = 30
 HEADLESS_FRAMES = 10 ** 9
 FAULT_LINE = re.compile(r'^(Error|Exception|Assert): ', re.MULTILINE)
+# The screens that a headless run visits after the road, in this order; each is the script "visit_<name>".
+VISITS = ()
+VISIT_DONE = 'sample: visit {} done'
 
 
 class Services:
@@ -80,10 +86,11 @@ class Services:
         self.stop()
 
 
-def stage(version, config_url, module, out, quit_after=None):
+def stage(version, config_url, module, out, config=None):
     """A content folder for release `version` (its major number) in `out`: the sample's content, its pictures, the
-    configuration page's address in the first scene, and the code module as modules/hotfix.bytes. With `quit_after`,
-    the game ends the run that many frames after its entry."""
+    configuration page's address in the first scene, and the code module as modules/hotfix.bytes. `config` becomes
+    the start-up arguments' `configData`: {"quitAfterFrames": N} ends the run N frames after the game's entry, and
+    {"visit": NAME} plays a visit."""
     out = Path(out)
     shutil.rmtree(out, ignore_errors=True)
     shutil.copytree(CONTENT, out)
@@ -97,8 +104,8 @@ def stage(version, config_url, module, out, quit_after=None):
         if component['$type'] == 'main.GameStarter':
             component['args']['configURIs'] = [config_url]
             component['args']['uriIndex'] = 0
-            if quit_after is not None:
-                component['args']['configData'] = json.dumps({'quitAfterFrames': quit_after})
+            if config is not None:
+                component['args']['configData'] = json.dumps(config)
     scene_file.write_text(json.dumps(scene, indent=1), encoding='utf-8')
     (out / 'modules').mkdir(exist_ok=True)
     shutil.copyfile(module, out / 'modules' / 'hotfix.bytes')
@@ -114,22 +121,26 @@ def pack(build, content, *arguments):
     return result.stdout
 
 
-def release(build, work, services, quit_after=None):
-    """Version 1 packed as work/app.zip, version 2 published on the services' site. Returns the package."""
+def release(build, work, services, config=None):
+    """Version 1 packed as work/app.zip, version 2 published on the services' site, both with `config` as the start-up
+    arguments' `configData` (see `stage`). Returns the package."""
     build, work = Path(build), Path(work)
     url = services.info['configURL']
     package = work / 'app.zip'
-    pack(build, stage(1, url, build / 'sample' / 'v1' / 'hotfix.bytes', work / 'content1', quit_after), '--package', str(package))
-    pack(build, stage(2, url, build / 'sample' / 'v2' / 'hotfix.bytes', work / 'content2', quit_after), '--site',
+    pack(build, stage(1, url, build / 'sample' / 'v1' / 'hotfix.bytes', work / 'content1', config), '--package',
+         str(package))
+    pack(build, stage(2, url, build / 'sample' / 'v2' / 'hotfix.bytes', work / 'content2', config), '--site',
          str(services.site))
     return package
 
 
-def client_command(build, package, data, services, headless=True, frames=None, screenshot=None):
+def client_command(build, package, data, services, headless=True, frames=None, screenshot=None, size=None):
     command = [str(Path(build) / 'bin' / 'keln-client'), '--package', str(package), '--data', str(data),
                '--ca-file', services.info['certificate']]
     if headless:
         command.append('--headless')
+    if size:
+        command += ['--size', size]
     if frames is not None:
         command += ['--frames', str(frames)]
     if screenshot:
@@ -138,10 +149,13 @@ def client_command(build, package, data, services, headless=True, frames=None, s
     return command
 
 
-def verdict(output, version=2):
-    """Why a headless run failed, or None when it reached the entry of `version` and logged no error."""
+def verdict(output, version=2, visit=None):
+    """Why a headless run failed, or None when it reached the entry of `version` (and, for a visit, its end) and
+    logged no error."""
     if ENTRY.format(version) not in output:
         return f'the entry of version {version} was not reached'
+    if visit is not None and VISIT_DONE.format(visit) not in output:
+        return f'the visit "{visit}" did not end'
     faults = FAULT_LINE.findall(output)
     if faults:
         return f'{len(faults)} errors were logged'
@@ -177,7 +191,11 @@ def arguments():
     parser.add_argument('--frames', type=int,
                         help=f'frames to run at most (headless: the game ends the run {QUIT_AFTER} frames after its '
                         f'entry, or at {HEADLESS_FRAMES})')
-    parser.add_argument('--screenshot', help='save the last frame as a PNG')
+    parser.add_argument('--screenshot', help='save the last frame as a PNG (headless: build/screenshots/sample.png); '
+                        'the visits are saved beside it')
+    parser.add_argument('--size', help='the frame size, WxH (default 1280x720)')
+    parser.add_argument('--visit', action='append', choices=VISITS or None,
+                        help=f'headless: play only this visit, skipping the road\'s own run (one of: {", ".join(VISITS)})')
     parser.add_argument('--fresh', action='store_true', help='start with an empty client data folder')
     parser.add_argument('--faults', help="a fault plan for the services (see docs/services.md)")
     return parser.parse_args()
@@ -187,22 +205,31 @@ def main():
     options = arguments()
     work = Path(options.work).resolve()
     data = work / 'data'
-    if options.fresh:
+    # A whole headless run starts from an empty data folder, so that it downloads the update that was just built; the
+    # visits then share that folder, as later launches on a device do.
+    if options.fresh or (options.headless and not options.visit):
         shutil.rmtree(data, ignore_errors=True)
     shutil.rmtree(work / 'site', ignore_errors=True)
     plan = json.loads(Path(options.faults).read_text(encoding='utf-8')) if options.faults else None
+    frames = options.frames if options.frames is not None else (HEADLESS_FRAMES if options.headless else None)
     with Services(work / 'services', work / 'site', plan) as services:
-        package = release(options.build, work, services, QUIT_AFTER if options.headless else None)
-        frames = options.frames if options.frames is not None else (HEADLESS_FRAMES if options.headless else None)
-        command = client_command(options.build, package, data, services, options.headless, frames,
-                                 options.screenshot)
         if not options.headless:
-            return subprocess.call(command)
-        output, status = run_headless(command)
-        why = verdict(output) or (f'status {status}' if status else None)
-        if why:
-            print(f'sample: the headless run failed: {why}', file=sys.stderr)
-            return 1
+            package = release(options.build, work, services)
+            return subprocess.call(client_command(options.build, package, data, services, False, frames,
+                                                  options.screenshot, options.size))
+        screenshot = Path(options.screenshot or ROOT / 'build' / 'screenshots' / 'sample.png')
+        runs = [(name, {'visit': name}, screenshot.with_name(f'{name}.png')) for name in options.visit or VISITS]
+        if not options.visit:
+            runs.insert(0, (None, {'quitAfterFrames': QUIT_AFTER}, screenshot))
+        for visit, config, picture in runs:
+            package = release(options.build, work, services, config)
+            command = client_command(options.build, package, data, services, True, frames, picture, options.size)
+            output, status = run_headless(command)
+            why = verdict(output, visit=visit) or (f'status {status}' if status else None)
+            if why:
+                what = 'the headless run' if visit is None else f'the visit "{visit}"'
+                print(f'sample: {what} failed: {why}', file=sys.stderr)
+                return 1
         return 0
 
 

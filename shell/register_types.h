@@ -19,5 +19,6 @@ void RegisterShellAndroidTypes(Module& module);
 void RegisterShellStartTypes(Module& module);
 void RegisterShellCharacterTypes(Module& module);
 void RegisterShellDesktopTypes(Module& module);
+void RegisterShellSupportTypes(Module& module);
 
 }  // namespace keln

@@ -46,7 +46,7 @@ def main():
     build = Path(options.build).resolve()
     work = Path(tempfile.mkdtemp(prefix='keln-start-'))
     with road.Services(work / 'services', work / 'site') as services:
-        package = road.release(build, work, services, quit_after=0)
+        package = road.release(build, work, services, {'quitAfterFrames': 0})
         command = road.client_command(build, package, work / 'data', services, True, road.HEADLESS_FRAMES)
         entry = road.ENTRY.format(2)
         cold = launch(command, entry)

@@ -13,6 +13,20 @@ function Main.main()
         .. words.Censor("no heck"))
 end
 
+-- A run without a window names one visit: the module "visit_<name>" opens its screen, drives it, and calls `done` when
+-- the screen is ready to be seen; the run ends two frames later.
+function Main.visit(name)
+    local found, visit = pcall(require, "visit_" .. name)
+    if not found or type(visit) ~= "table" or type(visit.run) ~= "function" then
+        error("sample: there is no visit \"" .. tostring(name) .. "\"")
+    end
+    print("sample: visit " .. name)
+    visit.run(function()
+        print("sample: visit " .. name .. " done")
+        host.main.GameActivity.EndVisit()
+    end)
+end
+
 function Main.onLevelWasLoaded(level) end
 
 function Main.onApplicationQuit()

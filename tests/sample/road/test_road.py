@@ -103,7 +103,7 @@ class Road(unittest.TestCase):
         cls.work = Path(tempfile.mkdtemp(prefix='keln-road-'))
         cls.services = road.Services(cls.work / 'services', cls.work / 'site')
         try:
-            cls.package = road.release(BUILD, cls.work, cls.services, road.QUIT_AFTER)
+            cls.package = road.release(BUILD, cls.work, cls.services, {'quitAfterFrames': road.QUIT_AFTER})
             # The same release 1 without the end after the entry, for launches that must go on.
             cls.lasting = cls.work / 'lasting.zip'
             road.pack(BUILD, road.stage(1, cls.services.info['configURL'], BUILD / 'sample' / 'v1' / 'hotfix.bytes',
@@ -267,7 +267,7 @@ class Road(unittest.TestCase):
         if not (shutil.which('xvfb-run') and shutil.which('xdotool')):
             self.skipTest('xvfb-run and xdotool are needed')
         content = road.stage(1, self.services.info['configURL'], BUILD / 'sample' / 'v1' / 'hotfix.bytes',
-                             self.work / 'stepped', road.QUIT_AFTER)
+                             self.work / 'stepped', {'quitAfterFrames': road.QUIT_AFTER})
         add_step_gate(content / 'resources' / 'start.scene')
         package = self.work / 'stepped.zip'
         road.pack(BUILD, content, '--package', str(package))

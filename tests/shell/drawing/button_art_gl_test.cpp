@@ -19,7 +19,7 @@
 namespace {
 
 using namespace platform;
-using keln::drawing_test::ScreenSize;
+using keln::shell::ScreenSize;
 using shell::CrispText;
 using shell::ImageGeneratedButtonArt;
 
@@ -110,10 +110,8 @@ protected:
         return label;
     }
 
-    Bitmap Frame() { return keln::drawing_test::SettledFrame(desktop); }
-    void Keep(const Bitmap& picture, const std::string& name) const {
-        keln::drawing_test::KeepPicture(picture, name, GetParam());
-    }
+    Bitmap Frame() { return keln::shell::Frame(desktop); }
+    void Keep(const Bitmap& picture, const std::string& name) const { keln::shell::Keep(picture, name, GetParam()); }
 
     /// The rectangle on the screen, in whole pixels.
     static PixelArea OnScreen(const RectTransform& rect) {
@@ -204,6 +202,6 @@ TEST_P(ButtonArtScreen, PatchedButtonsAndEnlargedTextShowWholeAndSharp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ButtonArtScreen, testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.width, info.param.height); });
+                         keln::shell::NameOf);
 
 }  // namespace
