@@ -159,6 +159,13 @@ TEST_P(ButtonArtScreen, PatchedButtonsAndEnlargedTextShowWholeAndSharp) {
     const Ref<RectTransform> normal = NurturingTab("Nurturing", {150, 230}, false);
     const Ref<RectTransform> selected = NurturingTab("NurturingLit", {350, 230}, true);
 
+    // The support button as the support overlay places it, in its own picture.
+    const Ref<RectTransform> support = RectTransform::Create("btnSupport", panel);
+    support->setAnchoredPosition({-420, -110});
+    const Ref<Image> supportImage = support->sceneObject()->AddComponent<Image>();
+    supportImage->setSprite(ImageGeneratedButtonArt::LoadSprite("Support"));
+    ASSERT_TRUE(supportImage->sprite());
+
     const Ref<CrispText> one = Enlarged<CrispText>("Crisp1", {-420, 100}, 1);
     const Ref<CrispText> two = Enlarged<CrispText>("Crisp2", {-260, 100}, 2);
     const Ref<CrispText> six = Enlarged<CrispText>("Crisp6", {80, -110}, 6);
@@ -190,6 +197,7 @@ TEST_P(ButtonArtScreen, PatchedButtonsAndEnlargedTextShowWholeAndSharp) {
         EXPECT_TRUE(overlay->sceneObject()->activeInHierarchy());
         ExpectOnScreen(*overlay.As<RectTransform>());
     }
+    ExpectOnScreen(*support);
     EXPECT_EQ(buy->Find("LocalizedDateCaption")->GetComponent<Text>()->text(), "Mua 300 Xu");
 
     // The same label drawn plainly at six times: its magnified glyphs have blurred edges.
