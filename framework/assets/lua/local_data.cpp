@@ -30,6 +30,8 @@ Store& store() {
     return state;
 }
 
+void Schedule();
+
 std::map<std::string, std::string, std::less<>>& Load() {
     Store& s = store();
     if (s.s_cache) return *s.s_cache;
@@ -38,11 +40,17 @@ std::map<std::string, std::string, std::less<>>& Load() {
     if (!FileTools::ReadFile(LocalDataFile(), bytes)) return *s.s_cache;
     // Records read before a damaged one stay; the file is not read again in this process.
     ByteReader reader(std::move(bytes));
-    while (reader.byteAvailable() > 0) {
-        std::string key = reader.ReadString();
-        std::string value = reader.ReadString();
-        if (s.s_cache->contains(key)) throw FormatError("LocalData.dat holds the key \"" + key + "\" twice");
-        s.s_cache->emplace(std::move(key), std::move(value));
+    try {
+        while (reader.byteAvailable() > 0) {
+            std::string key = reader.ReadString();
+            std::string value = reader.ReadString();
+            if (s.s_cache->contains(key)) throw FormatError("LocalData.dat holds the key \"" + key + "\" twice");
+            s.s_cache->emplace(std::move(key), std::move(value));
+        }
+    } catch (...) {
+        // The kept records replace the damaged file: left as it is, it would fail the first caller of every launch.
+        Schedule();
+        throw;
     }
     return *s.s_cache;
 }

@@ -106,13 +106,16 @@ TEST_F(Store, BooleansAreReadInAnyCaseWithWhiteSpace) {
     EXPECT_TRUE(LocalData::ReadBool("b"));
 }
 
-TEST_F(Store, ADamagedFileKeepsTheRecordsBeforeTheDamageAndIsNotReadAgain) {
+TEST_F(Store, ADamagedFileKeepsTheRecordsBeforeTheDamageAndIsRewrittenWithThem) {
     Plant({"a", "1", "b", "2"});
     const std::string whole = folder.Read("data/runTime/LocalData.dat");
     folder.Write("data/runTime/LocalData.dat", whole.substr(0, whole.size() - 1));
     EXPECT_THROW(LocalData::ReadInt("a"), OutOfRangeError);
     EXPECT_EQ(LocalData::ReadInt("a"), 1);
     EXPECT_EQ(LocalData::ReadInt("b", -1), -1);
+    // The next launch reads whole records instead of failing again.
+    NextFrame();
+    EXPECT_EQ(Records(), "a=1\n");
 }
 
 TEST_F(Store, AHugeCountInTheFileAllocatesNothing) {
