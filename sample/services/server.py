@@ -8,6 +8,7 @@ import os
 import re
 import socketserver
 import threading
+import time
 import urllib.parse
 import zlib
 
@@ -261,7 +262,7 @@ class Services:
     def record(self, service, method, path, status, fault):
         with self._lock:
             self._requests.append({'service': service, 'method': method, 'path': path, 'status': status,
-                                   'fault': fault})
+                                   'fault': fault, 'time': time.time()})
 
     def requests(self):
         with self._lock:

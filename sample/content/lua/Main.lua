@@ -11,6 +11,10 @@ function Main.main()
     words.Load(host.keln.lang.XLang.GetSenstivieFile("en"), true)
     print("Main.main: " .. xlang.get("title") .. ", server mode " .. tostring(xserver.mode) .. ", filtered: "
         .. words.Censor("no heck"))
+    -- What the device keeps between launches: the release that ran last, and how many launches there were.
+    local kept = host.keln.LocalData
+    kept.WriteString("sample.release", tostring(host.main.GameActivity.version()))
+    kept.WriteInt("sample.launches", kept.ReadInt("sample.launches", 0) + 1)
 end
 
 -- A run without a window names one visit: the module "visit_<name>" opens its screen, drives it, and calls `done` when
