@@ -473,15 +473,26 @@ platform::Routine ClientErrorLog::SendQueue() {
 
         std::string path;
         std::string text;
+        std::vector<std::string> damaged;
         try {
             const std::lock_guard lock(Shared().DiskGate);
-            const std::vector<std::string> names = ReportQueue::FileNames(folder);
-            if (names.empty()) continue;
-            path = folder + "/" + names.front();
-            text = ReportQueue::ReadText(path);
+            for (const std::string& name : ReportQueue::FileNames(folder)) {
+                path = folder + "/" + name;
+                text = ReportQueue::ReadText(path);
+                if (platform::Json::TryParse(text).isObject()) break;
+                // Damaged on disk: the collector would refuse it on every try, and the reports behind it would wait
+                // for ever.
+                fs::remove(path);
+                damaged.push_back(name);
+                text.clear();
+            }
         } catch (const std::exception&) {
-            continue;
+            text.clear();
         }
+        for (const std::string& name : damaged) {
+            platform::Log::Warning(fmt::format("ClientErrorLog: dropped the damaged report {}", name));
+        }
+        if (text.empty()) continue;
 
         std::shared_ptr<platform::HttpRequest> request;
         try {

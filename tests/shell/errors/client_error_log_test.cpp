@@ -382,6 +382,20 @@ TEST_F(ClientErrorLogUpload, PostsTheFirstQueuedFileGzippedAndDeletesIt) {
     ASSERT_TRUE(FramesUntil([&] { return QueueFiles().empty(); }, 0));
 }
 
+TEST_F(ClientErrorLogUpload, AReportDamagedOnDiskIsDroppedAndTheNextOneGoes) {
+    Queue("a.event.json", std::string(12, '\0'));
+    Queue("b.event.json", R"({"n":2)");
+    Queue("c.event.json", R"({"n":3})");
+    server.On(kCollectorPath, {{.body = R"({"ok":true})"}});
+    BootAgainst();
+
+    ASSERT_THAT(ArrivalTimes(1), SizeIs(1));
+    const std::string gunzip =
+        "import sys, zlib; sys.stdout.buffer.write(zlib.decompress(sys.stdin.buffer.read(), 31))";
+    EXPECT_EQ(support::RunPython(gunzip, server.requests()[0].body), R"({"n":3})");
+    ASSERT_TRUE(FramesUntil([&] { return QueueFiles().empty(); }, 0));
+}
+
 class ClientErrorLogBackOff : public ClientErrorLogUpload, public testing::WithParamInterface<int> {};
 
 TEST_P(ClientErrorLogBackOff, FailuresDoubleTheWaitAndSuccessResetsIt) {
