@@ -1,4 +1,4 @@
-"""Trials of the update with the real client: killed launches, damaged data files, spoiled requests and a full disk.
+"""Trials of the update with the real client: killed launches, damaged data files, spoilt requests and a full disk.
 
 Every trial starts from a data folder of its own, spoils one launch, and then lets up to two launches against a healthy
 server put it right. It fails when none of them reaches version 2's entry, when a launch dies by a signal of its own or
@@ -30,7 +30,8 @@ OLD_LOCAL = {'sample.release': '1', 'sample.launches': '5'}
 FAULTS = ('cut', 'stall', 'corrupt', 'refuse')
 DAMAGES = ('truncate', 'zero', 'flip')
 MODULE_ID = 'asm/hotfix/hotfix.bytes'
-SANITIZER_REPORT = '==ERROR: '
+# How the address and undefined-behaviour sanitizers begin their reports.
+SANITIZER_REPORT = re.compile(r'==ERROR: |runtime error: ')
 # The lines after which start-up goes no further: a task's error (the downloads' own retries are not), a failed
 # cached module, or an exception out of the game's entry.
 STOPPED = re.compile(r'^(Error: (.* error: |load config fail|get sdk info fail|init asset db fail|read persit |'
@@ -73,7 +74,7 @@ def own_disks():
 class Launch:
     output: str
     status: int
-    # Set when the trial ended it: at a kill point, at its first error line, or at its time limit.
+    # Set when the trial ended it: at a kill point ('kill'), after a line of STOPPED ('error'), or at its time limit.
     ended_by: str = ''
     lines: list = field(default_factory=list)
 
@@ -281,8 +282,8 @@ class Trials:
         problems = []
         if launch.status < 0 and not launch.ended_by:
             problems.append(f'died by signal {-launch.status}')
-        if SANITIZER_REPORT in launch.output:
-            problems.append('a sanitizer reported: ' + launch.output[launch.output.find(SANITIZER_REPORT):][:400])
+        if report := SANITIZER_REPORT.search(launch.output):
+            problems.append('a sanitizer reported: ' + launch.output[report.start():][:400])
         if launch.ended_by == 'limit' and not launch.reached() and not launch.error_line():
             problems.append('stopped with no error line and without reaching the entry')
         if launch.reached():
