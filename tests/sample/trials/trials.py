@@ -444,7 +444,10 @@ class Trials:
         rng = random.Random(self.seed)
         cases = [('file_limit', size) for size in
                  ([0, 64] + sorted(rng.randrange(64, largest + 1) for _ in range(max(0, count - 2))))[:count]]
-        if own_disks():
+        if not own_disks():
+            self.report('full disks: no disk of its own can be mounted here (root and mount namespaces are needed), '
+                        'so only file caps are tried')
+        else:
             # A tmpfs counts whole pages of 4 KiB: the smallest holds the two files of the old release and no more.
             cases += [('disk_size', size) for size in
                       ([8192, 12288] + sorted(rng.randrange(12288, total + 65536) for _ in range(max(0, count - 2))))[:count]]
