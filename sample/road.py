@@ -36,7 +36,7 @@ QUIT_AFTER = 30
 HEADLESS_FRAMES = 10 ** 9
 FAULT_LINE = re.compile(r'^(Error|Exception|Assert): ', re.MULTILINE)
 # The screens that a headless run visits after the road, in this order; each is the script "visit_<name>".
-VISITS = ()
+VISITS = ('servers', 'login')
 VISIT_DONE = 'sample: visit {} done'
 
 
@@ -94,6 +94,8 @@ def stage(version, config_url, module, out, config=None):
     out = Path(out)
     shutil.rmtree(out, ignore_errors=True)
     shutil.copytree(CONTENT, out)
+    # The application's own pictures, such as the login screen's, go into its resources.
+    shutil.copytree(ROOT / 'sample' / 'resources', out / 'resources', dirs_exist_ok=True)
     make_art.main(out)
     manifest = json.loads((out / 'content.json').read_text(encoding='utf-8'))
     manifest['version'] = f'{version}.0.0'

@@ -13,6 +13,13 @@ function Main.main()
         .. words.Censor("no heck"))
 end
 
+-- After the update: the login screen in place of the release's card, and the home screen once the player is in.
+function Main.start()
+    local card = host.platform.SceneObject.Find("Screen")
+    if card then card:SetActive(false) end
+    host.main.AccountLoginUI.Open(function(reply) require("Home").open(reply) end)
+end
+
 -- A run without a window names one visit: the module "visit_<name>" opens its screen, drives it, and calls `done` when
 -- the screen is ready to be seen; the run ends two frames later.
 function Main.visit(name)
