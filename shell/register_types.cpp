@@ -80,10 +80,12 @@ void RegisterShellTypes() {
     RegisterCacheTypes(module);
     RegisterErrorTypes(module);
     RegisterShellAccountTypes(module);
+    RegisterShellArtTypes(module);
     RegisterShellAndroidTypes(module);
     RegisterShellStartTypes(module);
     RegisterShellCharacterTypes(module);
     RegisterShellDesktopTypes(module);
+    RegisterShellSupportTypes(module);
     // The configuration page names where error reports go.
     AndroidPlayerNative::errorLogConfigure() = &ClientErrorLog::Configure;
     // The services that need nothing from the game start before its first scene loads: error reporting first, so that

@@ -14,9 +14,11 @@ void RegisterShellTypes();
 
 /// The folders' parts of it.
 void RegisterShellAccountTypes(Module& module);
+void RegisterShellArtTypes(Module& module);
 void RegisterShellAndroidTypes(Module& module);
 void RegisterShellStartTypes(Module& module);
 void RegisterShellCharacterTypes(Module& module);
 void RegisterShellDesktopTypes(Module& module);
+void RegisterShellSupportTypes(Module& module);
 
 }  // namespace keln

@@ -27,7 +27,10 @@ SERVERS = [
 ]
 GIFT_CODES = {'KELN2026': {'gold': 500}, 'TANTHU': {'gem': 20}}
 DATA_PATCH = {'version': 1, 'texts': {'welcome': 'Chào mừng đến ZU Mobile'}}
-CATEGORIES = ('account', 'payment', 'bug', 'other')
+CATEGORIES = ('account', 'gameplay', 'payment', 'bug', 'abuse')
+STATUS_TEXTS = {'open': 'Đang chờ xử lý', 'waiting_player': 'Chờ bạn phản hồi', 'resolved': 'Đã giải quyết',
+                'closed': 'Đã đóng'}
+STATUSES = tuple(STATUS_TEXTS)
 
 
 class Refusal(Exception):
@@ -178,7 +181,7 @@ class Accounts:
     @staticmethod
     def _public(ticket):
         return {key: ticket[key] for key in ('id', 'title', 'category', 'status', 'status_text', 'updated',
-                                             'messages')}
+                                             'messages', 'server_id', 'role_id')}
 
     def _open_ticket(self, form):
         account = self._account_of(form)
@@ -187,8 +190,8 @@ class Accounts:
         server, role = self._integer(form, 'server_id'), self._integer(form, 'role_id')
         if category not in CATEGORIES:
             raise Refusal(400, 'Loại yêu cầu không hợp lệ')
-        if not 2 <= utf16_length(title) <= 100:
-            raise Refusal(400, 'Tiêu đề cần 2–100 ký tự')
+        if not 5 <= utf16_length(title) <= 100:
+            raise Refusal(400, 'Tiêu đề cần 5–100 ký tự')
         if not 10 <= utf16_length(body) <= 2000:
             raise Refusal(400, 'Nội dung cần 10–2000 ký tự')
         now = time.time()
@@ -206,13 +209,42 @@ class Accounts:
     def _reply(self, form, ticket_id):
         account = self._account_of(form)
         body = self._text(form, 'body').strip()
-        if not 1 <= utf16_length(body) <= 2000:
-            raise Refusal(400, 'Nội dung cần 1–2000 ký tự')
+        if not 2 <= utf16_length(body) <= 2000:
+            raise Refusal(400, 'Nội dung cần 2–2000 ký tự')
         with self._lock:
             ticket = self._tickets.get(ticket_id)
             if ticket is None or ticket['owner'] != account:
                 raise Refusal(404, 'Không tìm thấy yêu cầu')
+            if ticket['status'] == 'closed':
+                raise Refusal(409, 'Yêu cầu đã đóng')
             now = time.time()
             ticket['messages'].append({'from': 'player', 'body': body, 'created': now})
-            ticket['updated'] = now
+            ticket['status'], ticket['status_text'], ticket['updated'] = 'open', 'Đang chờ xử lý', now
             return self._public(ticket)
+
+    # The staff's side, for the control port
+
+    def tickets(self):
+        """Every ticket, oldest first, with its owner."""
+        with self._lock:
+            return [{**self._public(ticket), 'owner': ticket['owner']} for ticket in self._tickets.values()]
+
+    def answer_as_staff(self, ticket_id, form):
+        """(status, JSON value): the staff's message `body` on the ticket, which takes `status` (default
+        "waiting_player") and `status_text`."""
+        try:
+            body = self._text(form, 'body').strip()
+            status = self._text(form, 'status') or 'waiting_player'
+            if not body or status not in STATUSES:
+                raise Refusal(400, 'an answer needs a "body" and a known "status"')
+            status_text = self._text(form, 'status_text') or STATUS_TEXTS[status]
+            with self._lock:
+                ticket = self._tickets.get(ticket_id)
+                if ticket is None:
+                    raise Refusal(404, 'no such ticket')
+                now = time.time()
+                ticket['messages'].append({'from': 'staff', 'body': body, 'created': now})
+                ticket['status'], ticket['status_text'], ticket['updated'] = status, status_text, now
+                return 200, self._public(ticket)
+        except Refusal as refusal:
+            return refusal.status, {'detail': refusal.detail}

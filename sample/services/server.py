@@ -5,6 +5,7 @@ on a free port of 127.0.0.1 over TLS, and a plain-HTTP control port for the faul
 import http.server
 import json
 import os
+import re
 import socketserver
 import threading
 import urllib.parse
@@ -342,7 +343,20 @@ class Services:
                 with open(os.path.join(self.collected, name), 'rb') as file:
                     reports.append(json.loads(file.read()))
             return Reply.json(reports)
-        return Reply.error(404, 'the control routes are GET and POST /faults, GET /requests and GET /collected')
+        if path == '/tickets' and method == 'GET':
+            return Reply.json(self.accounts.tickets())
+        match = re.fullmatch(r'/tickets/([^/]+)/answer', path)
+        if match and method == 'POST':
+            try:
+                form = json.loads(body or b'{}')
+            except ValueError as error:
+                return Reply.error(400, str(error))
+            if not isinstance(form, dict):
+                return Reply.error(400, 'an answer is a JSON object')
+            status, value = self.accounts.answer_as_staff(urllib.parse.unquote(match.group(1)), form)
+            return Reply.json(value, status)
+        return Reply.error(404, 'the control routes are GET and POST /faults, GET /requests, GET /collected, '
+                                'GET /tickets and POST /tickets/<id>/answer')
 
 
 def load_settings(path):

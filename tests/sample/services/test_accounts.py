@@ -84,24 +84,49 @@ class Accounts(Running):
         token = self.login('ticket_user')
         role = 2**53 + 1
         status, reply = self.call('/auth/tickets', {'access_token': token, 'server_id': 2, 'role_id': role,
-                                                    'category': 'bug', 'title': 'Lỗi nhiệm vụ',
+                                                    'category': 'gameplay', 'title': 'Lỗi nhiệm vụ',
                                                     'body': 'Nhiệm vụ không hoàn thành được.'})
         self.assertEqual(status, 200, reply)
         ticket_id = reply['id']
         status, listed = self.call('/auth/tickets/list', {'access_token': token})
-        self.assertEqual([ticket['id'] for ticket in listed['items']], [ticket_id])
+        self.assertEqual([(ticket['id'], ticket['role_id']) for ticket in listed['items']], [(ticket_id, role)])
         status, updated = self.call(f'/auth/tickets/{ticket_id}/reply', {'access_token': token, 'body': 'Cảm ơn'})
         self.assertEqual(status, 200)
         self.assertEqual(updated['messages'][-1], {**updated['messages'][-1], 'from': 'player', 'body': 'Cảm ơn'})
+        self.assertEqual(self.call(f'/auth/tickets/{ticket_id}/reply', {'access_token': token, 'body': 'x'})[0], 400)
         other = self.login('other_user')
-        self.assertEqual(self.call(f'/auth/tickets/{ticket_id}/reply', {'access_token': other, 'body': 'x'})[0], 404)
-        for bad in ({'role_id': 2**63}, {'role_id': 1.5}, {'category': 'x'}, {'title': 'a'}, {'body': 'ngắn'}):
+        self.assertEqual(self.call(f'/auth/tickets/{ticket_id}/reply', {'access_token': other, 'body': 'xy'})[0], 404)
+        self.assertEqual(self.call('/auth/tickets/list', {'access_token': other}), (200, {'items': []}))
+        for bad in ({'role_id': 2**63}, {'role_id': 1.5}, {'role_id': '1'}, {'category': 'other'},
+                    {'title': 'bốn '}, {'body': 'ngắn'}):
             form = {'access_token': token, 'server_id': 2, 'role_id': role, 'category': 'bug', 'title': 'Tiêu đề',
                     'body': 'Nội dung đủ dài để gửi.', **bad}
             self.assertEqual(self.call('/auth/tickets', form)[0], 400, bad)
         for route in ('/auth/tickets/../servers/reply', '/auth/tickets/a%2Fb/reply'):
-            self.assertEqual(self.call(route, {'access_token': token, 'body': 'x'})[0], 404, route)
+            self.assertEqual(self.call(route, {'access_token': token, 'body': 'xy'})[0], 404, route)
 
+    def test_the_staff_answers_on_the_control_port_and_a_closed_ticket_takes_no_reply(self):
+        token = self.login('staff_asker')
+        role = 2**53 + 1
+        ticket_id = self.call('/auth/tickets', {'access_token': token, 'server_id': 1, 'role_id': role,
+                                                'category': 'payment', 'title': 'Nạp tiền lỗi',
+                                                'body': 'Đã nạp nhưng chưa nhận.'})[1]['id']
+        status, answered = self.control(f'/tickets/{ticket_id}/answer', json.dumps({'body': 'Đã hoàn tiền'}).encode())
+        self.assertEqual(status, 200, answered)
+        self.assertEqual((answered['status'], answered['status_text']), ('waiting_player', 'Chờ bạn phản hồi'))
+        listed = self.call('/auth/tickets/list', {'access_token': token})[1]['items']
+        mine = next(ticket for ticket in listed if ticket['id'] == ticket_id)
+        self.assertEqual((mine['messages'][-1]['from'], mine['messages'][-1]['body']), ('staff', 'Đã hoàn tiền'))
+        everything = self.control('/tickets')[1]
+        self.assertIn({'id': ticket_id, 'owner': 'staff_asker', 'role_id': role},
+                      [{key: ticket[key] for key in ('id', 'owner', 'role_id')} for ticket in everything])
+        for route, body in ((f'/tickets/{ticket_id}/answer', b'{}'), (f'/tickets/{ticket_id}/answer', b'[1]'),
+                            (f'/tickets/{ticket_id}/answer', b'{"body": "x", "status": "lost"}'),
+                            ('/tickets/T999999/answer', b'{"body": "x"}')):
+            self.assertIn(self.control(route, body)[0], (400, 404), body)
+        self.control(f'/tickets/{ticket_id}/answer', json.dumps({'body': 'Đóng', 'status': 'closed'}).encode())
+        self.assertEqual(self.call(f'/auth/tickets/{ticket_id}/reply', {'access_token': token, 'body': 'Còn nữa'}),
+                         (409, {'detail': 'Yêu cầu đã đóng'}))
 
 if __name__ == '__main__':
     unittest.main()

@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         support::StartDrivenPlatform();
         RegisterShellTypes();
-        packed.Write("resources.bundle", support::BundleBytes(OverlayPictures(), "resources"));
+        packed.Write("resources.bundle", support::BundleBytes(Pictures(), "resources"));
         // A launch that follows another in a test keeps the first one's device folder.
         const char* earlier = std::getenv(kLaunchFolderVariable);
         platform::Device::SetPaths(
@@ -108,6 +108,9 @@ public:
     }
 
 protected:
+    /// The application's resources.
+    virtual support::BundleEntries Pictures() const { return OverlayPictures(); }
+
     void OpenOnList(std::string list) {
         server.Serve("/auth/servers", std::move(list));
         AccountLoginUI::Open([this](std::string body) { logins.push_back(std::move(body)); });

@@ -1,9 +1,6 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,9 +15,8 @@
 #include "shell/register_types.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/relaunch.h"
+#include "tests/support/sample_services.h"
 #include "tests/support/temp_folder.h"
-
-extern char** environ;
 
 namespace keln {
 namespace {
@@ -37,49 +33,6 @@ void Launch(const std::string& persistent) {
     platform::Device::SetPaths({.packed = "", .data = "", .persistent = persistent});
     platform::Engine::Start([] {});
 }
-
-/// The sample's services, as a process of their own, for as long as this lives.
-class SampleServices {
-public:
-    SampleServices() {
-        fs::create_directories(folder_.PathOf("site"));
-        const std::string path = std::string("PYTHONPATH=") + KELN_SOURCE_FOLDER;
-        std::vector<char*> environment = {const_cast<char*>(path.c_str())};
-        for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
-        environment.push_back(nullptr);
-        std::string python = "python3", module = "-m", name = "sample.services", site = "--site",
-                    siteFolder = folder_.PathOf("site"), state = "--state", stateFolder = folder_.PathOf("state");
-        char* arguments[] = {python.data(),     module.data(), name.data(),        site.data(),
-                             siteFolder.data(), state.data(),  stateFolder.data(), nullptr};
-        if (posix_spawnp(&pid_, "python3", nullptr, nullptr, arguments, environment.data()) != 0) pid_ = 0;
-        const std::string stateFile = folder_.PathOf("state/services.json");
-        for (int i = 0; i < 3000 && pid_ && !fs::exists(stateFile); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (fs::exists(stateFile)) facts = Json::Parse(folder_.Read("state/services.json"));
-    }
-    ~SampleServices() {
-        if (!pid_) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-
-    std::vector<std::string> Collected() const {
-        std::vector<std::string> reports;
-        std::error_code error;
-        for (fs::directory_iterator entry(facts["collected"].AsText(), error), end; !error && entry != end;
-             entry.increment(error)) {
-            if (entry->path().extension() == ".json") reports.push_back(entry->path());
-        }
-        std::sort(reports.begin(), reports.end());
-        return reports;
-    }
-
-    Json facts;
-
-private:
-    support::TempFolder folder_;
-    pid_t pid_ = 0;
-};
 
 TEST(ClientErrorLogThreads, CapturesFromManyThreadsWhileFlushing) {
     const support::TempFolder data;
@@ -159,7 +112,7 @@ TEST(ClientErrorLogThreads, ALaunchKilledAfterTheConfigurationPagePostsAStallRep
     ASSERT_EQ(marker["milestone"].AsText(), "config_fetched");
     const std::string killedSession = marker["session_id"].AsText();
 
-    const SampleServices services;
+    const support::SampleServices services;
     ASSERT_TRUE(services.facts.isObject());
     platform::Http::SetExtraCaFile(services.facts["certificate"].AsText());
     Launch(data.path());
