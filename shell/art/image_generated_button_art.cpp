@@ -40,11 +40,8 @@ template <class T>
 Ref<T> ChildGraphic(Ref<Transform> parent, std::string_view name, bool& created) {
     Ref<Transform> child = parent->Find(name);
     created = !child;
-    if (created) {
-        const Ref<RectTransform> rect = RectTransform::Create(std::string(name));
-        rect->SetParent(parent, Keep::Local);
-        child = rect;
-    }
+    // Made in place, so its local placement is the identity whatever the parent's world placement.
+    if (created) child = RectTransform::Create(std::string(name), parent);
     Ref<T> graphic = child->GetComponent<T>();
     if (!graphic) graphic = child->sceneObject()->AddComponent<T>();
     if (created) Stretch(*graphic->rectTransform());
@@ -55,6 +52,19 @@ LayoutElement& LayoutOf(Transform& container) {
     Ref<LayoutElement> layout = container.GetComponent<LayoutElement>();
     if (!layout) layout = container.sceneObject()->AddComponent<LayoutElement>();
     return *layout;
+}
+
+/// Anchors a text at its parent's centre, lets it overflow both ways and switches it on.
+void PlaceOverflowing(Text& text, Vector2 pivot, Vector2 position, Vector2 size) {
+    RectTransform& rect = *text.rectTransform();
+    rect.setAnchorMin({0.5f, 0.5f});
+    rect.setAnchorMax({0.5f, 0.5f});
+    rect.setPivot(pivot);
+    rect.setAnchoredPosition(position);
+    rect.setSizeDelta(size);
+    text.setWrap(false);
+    text.setTruncate(false);
+    text.setEnabled(true);
 }
 
 void SetWidth(Transform& container, float width) {
@@ -191,15 +201,7 @@ void LocalizedDateCaption::OnLateUpdate() {
     for (const Ref<Graphic>& graphic : GetComponentsInChildren<Graphic>(Inactive::Include)) {
         if (graphic != caption) graphic->setEnabled(false);
     }
-    RectTransform& rect = *caption->rectTransform();
-    rect.setAnchorMin({0.5f, 0.5f});
-    rect.setAnchorMax({0.5f, 0.5f});
-    rect.setPivot({0.5f, 0.5f});
-    rect.setAnchoredPosition({0, 0});
-    rect.setSizeDelta({84, 25});
-    caption->setWrap(false);
-    caption->setTruncate(false);
-    caption->setEnabled(true);
+    PlaceOverflowing(*caption, {0.5f, 0.5f}, {0, 0}, {84, 25});
 }
 
 void NurturingTabBinding::ApplyCaption(const std::string& caption) {
@@ -218,15 +220,7 @@ void NurturingTabBinding::OnLateUpdate() {
 void SponsorCurrencyBinding::OnLateUpdate() {
     if (!unit || !suffix) return;
     for (const Ref<Graphic>& graphic : unit->GetComponents<Graphic>()) graphic->setEnabled(false);
-    suffix->setWrap(false);
-    suffix->setTruncate(false);
-    RectTransform& rect = *suffix->rectTransform();
-    rect.setAnchorMin({0.5f, 0.5f});
-    rect.setAnchorMax({0.5f, 0.5f});
-    rect.setPivot({0, 0.5f});
-    rect.setAnchoredPosition({4, 0});
-    rect.setSizeDelta({28, 24});
-    suffix->setEnabled(true);
+    PlaceOverflowing(*suffix, {0, 0.5f}, {4, 0}, {28, 24});
 }
 
 }  // namespace shell
