@@ -23,6 +23,7 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.parse
 from pathlib import Path
 
 from . import make_art
@@ -36,8 +37,11 @@ QUIT_AFTER = 30
 HEADLESS_FRAMES = 10 ** 9
 FAULT_LINE = re.compile(r'^(Error|Exception|Assert): ', re.MULTILINE)
 # The screens that a headless run visits after the road, in this order; each is the script "visit_<name>".
-VISITS = ('servers', 'login')
+VISITS = ('servers', 'login', 'support')
 VISIT_DONE = 'sample: visit {} done'
+# What the support visit logs when it has filed a ticket, and the staff's answer to it.
+TICKET_FILED = re.compile(r'^sample: ticket (\S+) filed')
+STAFF_ANSWER = 'Chào bạn, chúng tôi đã kiểm tra: 20 ngọc của mã TANTHU đã được gửi lại vào hộp thư của nhân vật.'
 
 
 class Services:
@@ -164,9 +168,18 @@ def verdict(output, version=2, visit=None):
     return None
 
 
-def run_headless(command, timeout=120):
+def staff(services):
+    """For the support visit: the operator's staff, who answer each ticket that the client says it has filed."""
+    def answer(line):
+        filed = TICKET_FILED.match(line)
+        if filed:
+            services.control(f'/tickets/{urllib.parse.quote(filed.group(1), safe="")}/answer', {'body': STAFF_ANSWER})
+    return answer
+
+
+def run_headless(command, timeout=120, on_line=None):
     """The client's output, echoed as it comes, and its status. A start-up that fails stays where it failed, so the
-    client is stopped at the first error that it logs, or after `timeout` seconds."""
+    client is stopped at the first error that it logs, or after `timeout` seconds. `on_line` hears each line."""
     client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     watchdog = threading.Timer(timeout, client.kill)
     watchdog.start()
@@ -176,6 +189,8 @@ def run_headless(command, timeout=120):
             for line in client.stdout:
                 sys.stdout.write(line)
                 output.append(line)
+                if on_line:
+                    on_line(line)
                 if FAULT_LINE.match(line):
                     client.kill()
     finally:
@@ -226,7 +241,7 @@ def main():
         for visit, config, picture in runs:
             package = release(options.build, work, services, config)
             command = client_command(options.build, package, data, services, True, frames, picture, options.size)
-            output, status = run_headless(command)
+            output, status = run_headless(command, on_line=staff(services) if visit == 'support' else None)
             why = verdict(output, visit=visit) or (f'status {status}' if status else None)
             if why:
                 what = 'the headless run' if visit is None else f'the visit "{visit}"'

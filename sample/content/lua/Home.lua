@@ -46,12 +46,12 @@ local function label(name, parent, x, y, width, height, text, size, colour)
     return line
 end
 
-local function button(name, parent, x, y, width, height, caption, action)
+local function button(name, parent, x, y, width, height, caption, action, size)
     local place = rect(name, parent, x, y, width, height)
     paint(place, BUTTON, true)
     local made = place.sceneObject:AddComponent(P.Button)
     made.onClick:AddListener(action)
-    label("Label", place, 0, 0, width, height, caption, 20)
+    label("Label", place, 0, 0, width - 8, height, caption, size or 20)
     return made
 end
 
@@ -122,9 +122,9 @@ function Home.open(reply)
     Home.accountLine = who
 
     -- The column of round-the-clock buttons at the right edge: announcements, and support below them.
-    local bar = rect("RightBar", root.transform, -20, -104, 200, 400)
+    local bar = rect("RightBar", root.transform, -20, -104, 130, 240)
     bar.anchorMin, bar.anchorMax, bar.pivot = P.Vector2(1, 1), P.Vector2(1, 1), P.Vector2(1, 1)
-    local announce = button("btnAnnounce", bar, 0, -45, 180, 90, "Thông báo", showAnnouncement)
+    local announce = button("btnAnnounce", bar, 0, -55, 110, 110, "Thông báo", showAnnouncement, 17)
     local placed = announce.transform
     placed.anchorMin, placed.anchorMax, placed.pivot = P.Vector2(0.5, 1), P.Vector2(0.5, 1), P.Vector2(0.5, 0.5)
     local support = host.main.SupportTicketUI
@@ -139,7 +139,7 @@ function Home.open(reply)
             x = x + 260
         end
     end
-    label("Welcome", root.transform, 0, 120, 900, 60, "Chào mừng trở lại, " .. account .. "!", 34)
+    label("Welcome", root.transform, 0, 120, 900, 60, "Chào mừng, " .. account .. "!", 34)
     print("sample: home of " .. account .. " on server " .. serverId)
 end
 

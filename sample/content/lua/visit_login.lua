@@ -31,13 +31,24 @@ return {run = function(done)
 
         Player.clickOn(overlay, "Form/Password")
         Player.type(PASSWORD)
-        Player.clickOn(overlay, "Form/RememberPassword/Box")
+        -- The toggle may still be on from an earlier login.
+        if not overlay().rememberPassword.isOn then Player.clickOn(overlay, "Form/RememberPassword/Box") end
+        if not overlay().rememberPassword.isOn then error("the password is not to be remembered") end
         Player.clickOn(overlay, "Form/Submit")
         local home = require("Home")
         Player.waitFor("the home screen with the server's name", function()
             return home.root and home.accountLine.text:find("Rồng Lửa", 1, true)
         end)
         print("sample: logged in as " .. NAME .. " with the password remembered")
+        -- The announcements open over the home screen and close again.
+        local bar = function() return home.root.transform:Find("RightBar") end
+        Player.clickOn(bar, "btnAnnounce")
+        print("sample: announced " .. Player.waitFor("the announcement", function()
+            local body = Player.textOf(home.root, "Announcement/Body")
+            return body ~= "Đang tải…" and body
+        end))
+        Player.clickOn(bar, "btnAnnounce")
+        if Player.part(home.root, "Announcement") then error("the announcement stays open") end
         done()
     end)
 end}
