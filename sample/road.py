@@ -198,6 +198,14 @@ def run_headless(command, timeout=120, on_line=None):
     return ''.join(output), client.returncode
 
 
+def play(build, work, services, data, visit=None, frames=HEADLESS_FRAMES, screenshot=None, size=None):
+    """One headless launch on the client data folder `data`: the road's own run, which ends itself, or the visit of
+    that name, whose tickets the staff answer. Returns the output and the status."""
+    package = release(build, work, services, {'visit': visit} if visit else {'quitAfterFrames': QUIT_AFTER})
+    command = client_command(build, package, data, services, True, frames, screenshot, size)
+    return run_headless(command, on_line=staff(services) if visit == 'support' else None)
+
+
 def arguments():
     parser = argparse.ArgumentParser(prog='python3 -m sample.road', description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -235,13 +243,11 @@ def main():
             return subprocess.call(client_command(options.build, package, data, services, False, frames,
                                                   options.screenshot, options.size))
         screenshot = Path(options.screenshot or ROOT / 'build' / 'screenshots' / 'sample.png')
-        runs = [(name, {'visit': name}, screenshot.with_name(f'{name}.png')) for name in options.visit or VISITS]
+        runs = [(name, screenshot.with_name(f'{name}.png')) for name in options.visit or VISITS]
         if not options.visit:
-            runs.insert(0, (None, {'quitAfterFrames': QUIT_AFTER}, screenshot))
-        for visit, config, picture in runs:
-            package = release(options.build, work, services, config)
-            command = client_command(options.build, package, data, services, True, frames, picture, options.size)
-            output, status = run_headless(command, on_line=staff(services) if visit == 'support' else None)
+            runs.insert(0, (None, screenshot))
+        for visit, picture in runs:
+            output, status = play(options.build, work, services, data, visit, frames, picture, options.size)
             why = verdict(output, visit=visit) or (f'status {status}' if status else None)
             if why:
                 what = 'the headless run' if visit is None else f'the visit "{visit}"'

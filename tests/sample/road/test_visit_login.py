@@ -36,13 +36,9 @@ class LoginServersAndSupport(unittest.TestCase):
         try:
             for size in SIZES:
                 for visit in VISITS:
-                    package = road.release(BUILD, cls.work, cls.services, {'visit': visit})
-                    picture = cls.work / size / f'{visit}.png'
-                    command = road.client_command(BUILD, package, cls.work / f'data-{size}', cls.services, True,
-                                                  road.HEADLESS_FRAMES, picture, size)
                     before = len(cls.services.control('/requests'))
-                    output, status = road.run_headless(
-                        command, on_line=road.staff(cls.services) if visit == 'support' else None)
+                    output, status = road.play(BUILD, cls.work, cls.services, cls.work / f'data-{size}', visit,
+                                               screenshot=cls.work / size / f'{visit}.png', size=size)
                     requests = cls.services.control('/requests')[before:]
                     cls.runs[size, visit] = output, status, [r for r in requests if r['service'] == 'account']
         except BaseException:
