@@ -483,9 +483,12 @@ Routine YardView::Load() {
             entity->runtimeController()->ChangeSource(controller);
             mover.state = "wander";
             World* owner = &world;
-            entity->AddListener(0, keln::StateChangeListener([owner, i](std::string, std::string entered) {
-                                    owner->movers[i].state = std::move(entered);
-                                }));
+            entity->AddListener(
+                0, keln::StateChangeListener([owner, i](std::string left, std::string entered) {
+                    Mover& changed = owner->movers[i];
+                    Log::Info(fmt::format("yard: {} leaves \"{}\" for \"{}\"", changed.name, left, entered));
+                    changed.state = std::move(entered);
+                }));
         }
         world.ready = true;
         Log::Info(fmt::format("yard: {} walkers run \"{}\", the warden runs \"{}\"", kWalkers, kController, kTree));
