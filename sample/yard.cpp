@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <random>
 
@@ -29,6 +28,7 @@
 #include "platform/text/text.h"
 #include "sample/yard_layout.h"
 #include "tests/support/machine_kinds.h"
+#include "tests/support/path_buffer.h"
 
 using namespace platform;
 
@@ -46,35 +46,6 @@ constexpr float kCornerReach = 0.35f, kGoalReach = 0.3f;
 constexpr double kStuckAfter = 2.5;
 
 float Flat(cpp_vector3 a, cpp_vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
-
-/// The corners of the walks of a path buffer (docs/navigation.md); the yard has no jump links.
-std::vector<cpp_vector3> Corners(const uint8_t* bytes, int32_t size) {
-    std::vector<cpp_vector3> corners;
-    int32_t at = 0;
-    const auto read = [&](void* out, int32_t count) {
-        if (at + count > size) throw std::runtime_error("a path buffer ends early");
-        std::memcpy(out, bytes + at, static_cast<size_t>(count));
-        at += count;
-    };
-    int32_t parts = 0;
-    read(&parts, 4);
-    for (int32_t part = 0; part < parts; ++part) {
-        int32_t length = 0, link = 0, type = 0, points = 0;
-        int16_t from = 0, to = 0;
-        read(&length, 4);
-        const int32_t end = at + length;
-        read(&link, 4), read(&type, 4), read(&from, 2), read(&to, 2), read(&points, 4);
-        for (int32_t point = 0; point < points; ++point) {
-            float xyz[3];
-            uint8_t animated = 0;
-            read(xyz, 12), read(&animated, 1);
-            if (animated == 1) at += 40;
-            corners.push_back({xyz[0], xyz[1], xyz[2], -1});
-        }
-        at = end;
-    }
-    return corners;
-}
 
 class YardEntity;
 
@@ -190,7 +161,11 @@ struct World {
         if (nav_find_path_buffer(scene, context, buffer.data(), &size, nullptr, 0) != NavError::OK || size <= 0) {
             return false;
         }
-        std::vector<cpp_vector3> corners = Corners(buffer.data(), size);
+        // The yard has no jump links: one walk.
+        std::vector<cpp_vector3> corners;
+        for (const support::DecodedPart& part : support::DecodePath({buffer.data(), static_cast<size_t>(size)})) {
+            corners.insert(corners.end(), part.points.begin(), part.points.end());
+        }
         if (corners.empty()) return false;
         if (Flat(corners.front(), agent.pos) < 0.05f) corners.erase(corners.begin());
         if (corners.empty()) corners.push_back(goal);
