@@ -71,7 +71,6 @@ struct Mover {
 class YardEntity final : public keln::ComplexEntity {
 public:
     void Initialize() override {}
-    size_t index = 0;
 };
 
 struct TreeIn final : keln::IBehaviorInput {
@@ -453,7 +452,6 @@ Routine YardView::Load() {
         for (size_t i = 0; i < kWalkers; ++i) {
             Mover& mover = world.movers[i];
             auto entity = std::make_shared<YardEntity>();
-            entity->index = i;
             mover.entity = entity;
             entity->runtimeController()->ChangeSource(controller);
             mover.state = "wander";
