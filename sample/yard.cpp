@@ -480,7 +480,10 @@ void YardView::OnUpdate() {
         float scale = 0;
         const Vector2 at = ToLocal(area, world_->agents[i].pos, scale);
         mover.label->setText(mover.name + ": " + mover.state);
-        mover.label->rectTransform()->setAnchoredPosition(at - area.center() + Vector2(0, kRadius * scale + 12));
+        // Over the disc, or under it along the yard's far edge, where the label would leave the yard.
+        const float above = world_->agents[i].pos.z < static_cast<float>(kPlan.size()) - 1.2f ? 1.0f : -1.0f;
+        mover.label->rectTransform()->setAnchoredPosition(at - area.center() +
+                                                          Vector2(0, above * (kRadius * scale + 12)));
     }
     SetVerticesDirty();
 }
