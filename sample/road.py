@@ -37,7 +37,7 @@ QUIT_AFTER = 30
 HEADLESS_FRAMES = 10 ** 9
 FAULT_LINE = re.compile(r'^(Error|Exception|Assert): ', re.MULTILINE)
 # The screens that a headless run visits after the road, in this order; each is the script "visit_<name>".
-VISITS = ('gallery',)
+VISITS = ('gallery', 'yard')
 VISIT_DONE = 'sample: visit {} done'
 
 
@@ -97,6 +97,7 @@ def stage(version, config_url, module, out, config=None):
     shutil.copytree(CONTENT, out)
     make_art.main(out)
     make_gallery_art.main(out)
+    write_yard(Path(module).parents[2], out / 'yard')
     manifest = json.loads((out / 'content.json').read_text(encoding='utf-8'))
     manifest['version'] = f'{version}.0.0'
     (out / 'content.json').write_text(json.dumps(manifest, indent=2), encoding='utf-8')
@@ -112,6 +113,14 @@ def stage(version, config_url, module, out, config=None):
     (out / 'modules').mkdir(exist_ok=True)
     shutil.copyfile(module, out / 'modules' / 'hotfix.bytes')
     return out
+
+
+def write_yard(build, out):
+    """The yard's machine asset, tree and nav mesh in `out`, made by the preset's `sample-yard-content`, which uses the
+    tests' writers of those files."""
+    result = subprocess.run([str(Path(build) / 'bin' / 'sample-yard-content'), str(out)], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f'sample-yard-content failed:\n{result.stdout}{result.stderr}')
 
 
 def pack(build, content, *arguments):
