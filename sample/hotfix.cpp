@@ -20,6 +20,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "sample/yard.h"
 
 using namespace platform;
 
@@ -70,4 +71,5 @@ KELN_MODULE(module) {
         .StaticMethod("Start", &Start)
         .StaticMethod("version", [] { return SAMPLE_VERSION; })
         .StaticMethod("EndVisit", [] { visitEnded = true; });
+    yard::Register(module);
 }

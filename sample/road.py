@@ -27,6 +27,7 @@ import urllib.parse
 from pathlib import Path
 
 from . import make_art
+from . import make_gallery_art
 
 ROOT = Path(__file__).resolve().parent.parent
 CONTENT = ROOT / 'sample' / 'content'
@@ -37,7 +38,7 @@ QUIT_AFTER = 30
 HEADLESS_FRAMES = 10 ** 9
 FAULT_LINE = re.compile(r'^(Error|Exception|Assert): ', re.MULTILINE)
 # The screens that a headless run visits after the road, in this order; each is the script "visit_<name>".
-VISITS = ('servers', 'login', 'support')
+VISITS = ('servers', 'login', 'support', 'gallery', 'yard')
 VISIT_DONE = 'sample: visit {} done'
 # What the support visit logs when it has filed a ticket, and the staff's answer to it.
 TICKET_FILED = re.compile(r'^sample: ticket (\S+) filed')
@@ -101,6 +102,8 @@ def stage(version, config_url, module, out, config=None):
     # The application's own pictures, such as the login screen's, go into its resources.
     shutil.copytree(ROOT / 'sample' / 'resources', out / 'resources', dirs_exist_ok=True)
     make_art.main(out)
+    make_gallery_art.main(out)
+    write_yard(Path(module).parents[2], out / 'yard')
     manifest = json.loads((out / 'content.json').read_text(encoding='utf-8'))
     manifest['version'] = f'{version}.0.0'
     (out / 'content.json').write_text(json.dumps(manifest, indent=2), encoding='utf-8')
@@ -116,6 +119,14 @@ def stage(version, config_url, module, out, config=None):
     (out / 'modules').mkdir(exist_ok=True)
     shutil.copyfile(module, out / 'modules' / 'hotfix.bytes')
     return out
+
+
+def write_yard(build, out):
+    """The yard's machine asset, tree and nav mesh in `out`, made by the preset's `sample-yard-content`, which uses the
+    tests' writers of those files."""
+    result = subprocess.run([str(Path(build) / 'bin' / 'sample-yard-content'), str(out)], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f'sample-yard-content failed:\n{result.stdout}{result.stderr}')
 
 
 def pack(build, content, *arguments):

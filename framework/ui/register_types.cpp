@@ -21,6 +21,7 @@ void RegisterUiTypes() {
     RegisterUiModifierTypes(module);
     RegisterUiLoadingTypes(module);
     RegisterUiNumberTypes(module);
+    RegisterUiRuntimeForms(module);
 }
 
 }  // namespace keln

@@ -24,5 +24,7 @@ void RegisterUiSceneTypes(Module& module);
 void RegisterUiModifierTypes(Module& module);
 void RegisterUiLoadingTypes(Module& module);
 void RegisterUiNumberTypes(Module& module);
+/// The `Runtime` forms of the abstract classes, after every folder's types (runtime_forms.cpp).
+void RegisterUiRuntimeForms(Module& module);
 
 }  // namespace keln

@@ -41,6 +41,13 @@ std::shared_ptr<AssetDB> BuildCatalogue(const PackPlan& plan, AssetStorge storag
         address->guid = object.guid;
         db->Add(object.kind, record);
     }
+    for (const IconSource& icon : plan.icons) {
+        auto record = std::make_shared<Asset_Icon>();
+        record->key = icon.key;
+        record->file = icon.file;
+        record->iconType = icon.type;
+        db->Add(AssetType::Icon, record);
+    }
     return db;
 }
 

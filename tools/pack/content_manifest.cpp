@@ -179,6 +179,31 @@ std::vector<DataSource> ReadData(const fs::path& folder, const Json& root, bool 
     return data;
 }
 
+std::vector<IconSource> ReadIcons(const Json& root, const Place& place) {
+    std::vector<IconSource> icons;
+    const auto items = OptionalArray(root, "icons", place);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Place at = (place / "icons")[i];
+        const Json item = RequireKind(items[i], Json::Kind::Object, "an object", at);
+        RefuseUnknownMembers(item, at, {"key", "file", "type"});
+        IconSource icon;
+        icon.key = RequireText(item["key"], at / "key");
+        if (icon.key.empty()) (at / "key").Fail("is empty");
+        for (const IconSource& earlier : icons) {
+            if (earlier.key == icon.key) (at / "key").Fail(fmt::format("\"{}\" is listed twice", icon.key));
+        }
+        icon.file = RequireCataloguePath(item["file"], at / "file");
+        if (item.Contains("type")) {
+            const std::string type = RequireText(item["type"], at / "type");
+            if (type != "Image" && type != "Movie")
+                (at / "type").Fail(fmt::format("\"{}\" is no icon type: Image or Movie", type));
+            icon.type = type == "Movie" ? IconType::Movie : IconType::Image;
+        }
+        icons.push_back(std::move(icon));
+    }
+    return icons;
+}
+
 }  // namespace
 
 std::optional<int64_t> ParseVersionWord(std::string_view text) {
@@ -215,7 +240,7 @@ ContentManifest ReadContentManifest(const fs::path& folder) {
     RequireKind(root, Json::Kind::Object, "an object", place);
     RefuseUnknownMembers(root, place,
                          {"version", "sdkVersion", "protected", "resources", "firstScene", "bundles", "lua", "modules",
-                          "metadata", "data"});
+                          "metadata", "data", "icons"});
 
     ContentManifest manifest;
     manifest.folder = folder;
@@ -239,6 +264,7 @@ ContentManifest ReadContentManifest(const fs::path& folder) {
     manifest.modules = ReadNames(root, "modules", place);
     manifest.metadata = ReadNames(root, "metadata", place);
     manifest.data = ReadData(folder, root, manifest.protect, place);
+    manifest.icons = ReadIcons(root, place);
     return manifest;
 }
 

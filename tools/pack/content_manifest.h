@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/assets/catalogue/asset_type.h"
+#include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/catalogue/version_data.h"
 #include "platform/core/error.h"
 
@@ -44,6 +45,14 @@ struct DataSource {
     bool protect = false;
 };
 
+/// An entry of the icon catalogue: the short key that icon widgets name, and what it shows.
+struct IconSource {
+    std::string key;
+    /// The catalogue path of a picture in a bundle (`Image`), or of a stored sprite list in one (`Movie`).
+    std::string file;
+    IconType type = IconType::Image;
+};
+
 struct ContentManifest {
     std::filesystem::path folder;
     VersionData version;
@@ -58,6 +67,7 @@ struct ContentManifest {
     /// Names of the client's own modules whose manifests ship beside the code.
     std::vector<std::string> metadata;
     std::vector<DataSource> data;
+    std::vector<IconSource> icons;
 };
 
 /// Reads `folder`/content.json and checks that everything it names is there. Throws `PackError`.

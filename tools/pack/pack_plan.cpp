@@ -116,6 +116,21 @@ void AddBundles(const ContentManifest& manifest, PackPlan& plan, const Progress&
     }
 }
 
+/// Each icon must show a picture or a stored sprite list that a bundle of this pack holds.
+void AddIcons(const ContentManifest& manifest, PackPlan& plan, const Progress& progress) {
+    for (const IconSource& icon : manifest.icons) {
+        const AssetType kind = icon.type == IconType::Movie ? AssetType::EngineAsset : AssetType::Sprite;
+        const bool held = std::ranges::any_of(
+            plan.objects, [&](const BundledObject& object) { return object.kind == kind && object.file == icon.file; });
+        if (!held) {
+            throw PackError(fmt::format("icon {}: no bundle holds {} {}", icon.key,
+                                        kind == AssetType::Sprite ? "the picture" : "the stored object", icon.file));
+        }
+        plan.icons.push_back(icon);
+    }
+    if (!plan.icons.empty()) progress(fmt::format("icons: {}", plan.icons.size()));
+}
+
 void AddLua(const ContentManifest& manifest, PackPlan& plan, const Progress& progress) {
     if (!manifest.lua) return;
     const LuaSource& lua = *manifest.lua;
@@ -273,6 +288,7 @@ PackPlan BuildPlan(const ContentManifest& manifest, const fs::path& modulesFolde
     AddLua(manifest, plan, progress);
     AddModules(manifest, modulesFolder, plan, progress);
     AddData(manifest, plan, progress);
+    AddIcons(manifest, plan, progress);
     CheckPathsAreOnce(plan);
     return plan;
 }

@@ -49,6 +49,7 @@ struct PackPlan {
     VersionData version;
     std::vector<PackedFile> files;
     std::vector<BundledObject> objects;
+    std::vector<IconSource> icons;
     /// The bundle that comes with the application, and the scene in it that the client loads first.
     std::optional<Bytes> resources;
     std::string firstScene;

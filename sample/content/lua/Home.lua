@@ -62,6 +62,28 @@ local function screen(name)
     return nil
 end
 
+-- Shows a screen of the game in place of the home screen, with a way back above it.
+local function enter(target)
+    Home.root:SetActive(false)
+    target.open(function()
+        local back = P.SceneObject("HomeBack")
+        local canvas = back:AddComponent(P.Canvas)
+        canvas.renderMode = P.RenderMode.Overlay
+        canvas.sortingOrder = 30000
+        local scaler = back:AddComponent(P.CanvasScaler)
+        scaler.scaleMode = P.ScaleMode.ScaleWithScreenSize
+        scaler.referenceResolution = P.Vector2(1280, 720)
+        scaler.matchWidthOrHeight = 1
+        back:AddComponent(P.CanvasRaycaster)
+        local place = button("btnHome", back.transform, 20, -20, 150, 48, "‹ Về sảnh", function()
+            target.close()
+            P.Object.Destroy(back)
+            if Home.root and P.Object.IsAlive(Home.root) then Home.root:SetActive(true) end
+        end, 18).transform
+        place.anchorMin, place.anchorMax, place.pivot = P.Vector2(0, 1), P.Vector2(0, 1), P.Vector2(0, 1)
+    end)
+end
+
 local function showAnnouncement()
     local shown = Home.announcement
     if shown then
@@ -95,8 +117,8 @@ local function showServerName(line, account, serverId)
     end)
 end
 
--- Opens the home screen for the login whose reply is `reply`, on the server that the login chose.
-function Home.open(reply)
+-- Opens the home screen after a login, on the server that the login chose.
+function Home.open()
     Home.close()
     font = P.Font.BuiltIn()
     local serverId = host.main.AccountLoginUI.ConsumeSelectedLoginServer()
@@ -135,7 +157,7 @@ function Home.open(reply)
     for _, door in ipairs(doors) do
         local target = screen(door[1])
         if target then
-            button(door[2], root.transform, x, -40, 240, 80, door[3], function() target.open() end)
+            button(door[2], root.transform, x, -40, 240, 80, door[3], function() enter(target) end)
             x = x + 260
         end
     end

@@ -17,7 +17,7 @@ end
 function Main.start()
     local card = host.platform.SceneObject.Find("Screen")
     if card then card:SetActive(false) end
-    host.main.AccountLoginUI.Open(function(reply) require("Home").open(reply) end)
+    host.main.AccountLoginUI.Open(function() require("Home").open() end)
 end
 
 -- A run without a window names one visit: the module "visit_<name>" opens its screen, drives it, and calls `done` when

@@ -19,7 +19,7 @@
 namespace {
 
 using namespace platform;
-using keln::drawing_test::ScreenSize;
+using keln::shell::ScreenSize;
 using shell::CrispText;
 using shell::ImageGeneratedButtonArt;
 
@@ -110,10 +110,8 @@ protected:
         return label;
     }
 
-    Bitmap Frame() { return keln::drawing_test::SettledFrame(desktop); }
-    void Keep(const Bitmap& picture, const std::string& name) const {
-        keln::drawing_test::KeepPicture(picture, name, GetParam());
-    }
+    Bitmap Frame() { return keln::shell::Frame(desktop); }
+    void Keep(const Bitmap& picture, const std::string& name) const { keln::shell::Keep(picture, name, GetParam()); }
 
     /// The rectangle on the screen, in whole pixels.
     static PixelArea OnScreen(const RectTransform& rect) {
@@ -161,6 +159,13 @@ TEST_P(ButtonArtScreen, PatchedButtonsAndEnlargedTextShowWholeAndSharp) {
     const Ref<RectTransform> normal = NurturingTab("Nurturing", {150, 230}, false);
     const Ref<RectTransform> selected = NurturingTab("NurturingLit", {350, 230}, true);
 
+    // The support button as the support overlay places it, in its own picture.
+    const Ref<RectTransform> support = RectTransform::Create("btnSupport", panel);
+    support->setAnchoredPosition({-420, -110});
+    const Ref<Image> supportImage = support->sceneObject()->AddComponent<Image>();
+    supportImage->setSprite(ImageGeneratedButtonArt::LoadSprite("Support"));
+    ASSERT_TRUE(supportImage->sprite());
+
     const Ref<CrispText> one = Enlarged<CrispText>("Crisp1", {-420, 100}, 1);
     const Ref<CrispText> two = Enlarged<CrispText>("Crisp2", {-260, 100}, 2);
     const Ref<CrispText> six = Enlarged<CrispText>("Crisp6", {80, -110}, 6);
@@ -192,6 +197,7 @@ TEST_P(ButtonArtScreen, PatchedButtonsAndEnlargedTextShowWholeAndSharp) {
         EXPECT_TRUE(overlay->sceneObject()->activeInHierarchy());
         ExpectOnScreen(*overlay.As<RectTransform>());
     }
+    ExpectOnScreen(*support);
     EXPECT_EQ(buy->Find("LocalizedDateCaption")->GetComponent<Text>()->text(), "Mua 300 Xu");
 
     // The same label drawn plainly at six times: its magnified glyphs have blurred edges.
@@ -204,6 +210,6 @@ TEST_P(ButtonArtScreen, PatchedButtonsAndEnlargedTextShowWholeAndSharp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ButtonArtScreen, testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.width, info.param.height); });
+                         keln::shell::NameOf);
 
 }  // namespace

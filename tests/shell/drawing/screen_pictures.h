@@ -66,16 +66,3 @@ inline bool Drawn(const platform::Bitmap& picture, platform::Vector2 at) {
 }
 
 }  // namespace keln::shell
-
-// The same helpers under the names that the button art's pictures use.
-namespace keln::drawing_test {
-
-using shell::ScreenSize;
-
-inline platform::Bitmap SettledFrame(platform::Desktop& desktop) { return shell::Frame(desktop); }
-
-inline void KeepPicture(const platform::Bitmap& picture, const std::string& name, ScreenSize size) {
-    shell::Keep(picture, name, size);
-}
-
-}  // namespace keln::drawing_test

@@ -3,6 +3,7 @@
 #include "framework/assets/catalogue/asset_bundle.h"
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/asset_db_file.h"
+#include "framework/assets/catalogue/asset_utils.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/catalogue/engine_assets.h"
 #include "framework/assets/lang/x_lang.h"
@@ -116,6 +117,39 @@ with zipfile.ZipFile(sys.argv[1]) as package:
     ExpectTheClientReadsIt(packed + "/bundles/ui.bundle");
     EXPECT_EQ(ProtectedCode::LoadAssembly(ReadPackedFile(packed + "/asm/hotfix/alpha.bytes")).name(), "alpha");
     EXPECT_EQ(RegisterMetadata(ReadPackedFile(packed + "/asm/metadata/platform.bytes")), MetadataResult::Ok);
+}
+
+TEST_F(PackFixture, IconsBecomeRecordsOfTheIconCatalogue) {
+    WriteContent();
+    content.Write("ui/icons/coin.png", "a picture");
+    content.Write("ui/spin.asset", R"({"$type": "keln.ui.SpriteCollection_Dll.Runtime"})");
+    std::string manifest = content.Read("content.json");
+    manifest.replace(manifest.find("\"metadata\""), 0,
+                     R"("icons": [{"key": "coin", "file": "icons/coin.png"},
+                                  {"key": "spin", "file": "spin.asset", "type": "Movie"}], )");
+    content.Write("content.json", manifest);
+    const std::string printed = PackPackage();
+    ASSERT_THAT(printed, testing::EndsWith("status 0\n"));
+    EXPECT_THAT(printed, HasSubstr("keln-pack: icons: 2"));
+
+    support::StartDrivenPlatform();
+    Device::SetPaths({.packed = out.PathOf("app.zip") + "!/assets",
+                      .data = out.PathOf("app.zip"),
+                      .persistent = out.PathOf("data")});
+    FileTools::Start();
+    std::shared_ptr<AssetDB> db;
+    ASSERT_TRUE(AssetDBReader::ReadStream(db));
+    db->MakeCurrent();
+    for (const auto& [key, file, type] :
+         {std::tuple("coin", "icons/coin.png", IconType::Image), std::tuple("spin", "spin.asset", IconType::Movie)}) {
+        std::string found;
+        IconType kind = IconType::Image;
+        ASSERT_TRUE(IconUtils::TryGet(key, found, kind)) << key;
+        EXPECT_EQ(found, file);
+        EXPECT_EQ(kind, type) << key;
+        // The icon leads to the record of what it shows.
+        EXPECT_TRUE(db->SelectOne<Asset_Icon>(AssetType::Icon, key)->asset()) << key;
+    }
 }
 
 TEST_F(PackFixture, TheSiteServesProtectedFilesThatTheClientReadsOnceDownloaded) {
