@@ -143,7 +143,7 @@ function Home.open()
     showServerName(who, account, serverId)
     Home.accountLine = who
 
-    -- The column of round-the-clock buttons at the right edge: announcements, and support below them.
+    -- The column of buttons at the right edge: announcements, and support below them.
     local bar = rect("RightBar", root.transform, -20, -104, 130, 240)
     bar.anchorMin, bar.anchorMax, bar.pivot = P.Vector2(1, 1), P.Vector2(1, 1), P.Vector2(1, 1)
     local announce = button("btnAnnounce", bar, 0, -55, 110, 110, "Thông báo", showAnnouncement, 17)
@@ -152,14 +152,15 @@ function Home.open()
     local support = host.main.SupportTicketUI
     if support then support.AttachButton(bar, serverId, Home.characterId) end
 
-    local doors = {{"GalleryScreen", "btnGallery", "Bộ sưu tập"}, {"YardScreen", "btnYard", "Sân nuôi"}}
-    local x = -130
-    for _, door in ipairs(doors) do
+    local doors = {}
+    for _, door in ipairs({{"GalleryScreen", "btnGallery", "Bộ sưu tập"}, {"YardScreen", "btnYard", "Sân nuôi"}}) do
         local target = screen(door[1])
-        if target then
-            button(door[2], root.transform, x, -40, 240, 80, door[3], function() enter(target) end)
-            x = x + 260
-        end
+        if target then doors[#doors + 1] = {target, door[2], door[3]} end
+    end
+    for index, door in ipairs(doors) do
+        local target = door[1]
+        button(door[2], root.transform, 260 * (index - (#doors + 1) / 2), -40, 240, 80, door[3],
+               function() enter(target) end)
     end
     label("Welcome", root.transform, 0, 120, 900, 60, "Chào mừng, " .. account .. "!", 34)
     print("sample: home of " .. account .. " on server " .. serverId)

@@ -49,6 +49,15 @@ return {run = function(done)
         end))
         Player.clickOn(bar, "btnAnnounce")
         if Player.part(home.root, "Announcement") then error("the announcement stays open") end
+        -- Each of the game's other screens opens in place of the home screen, and leads back to it.
+        for _, door in ipairs({"btnGallery", "btnYard"}) do
+            if home.root.transform:Find(door) then
+                Player.clickOn(function() return home.root end, door)
+                Player.clickOn(function() return P.SceneObject.Find("HomeBack") end, "btnHome")
+                Player.waitFor("the home screen again", function() return home.root.activeInHierarchy end)
+                print("sample: went through " .. door .. " and back")
+            end
+        end
         done()
     end)
 end}
