@@ -75,12 +75,13 @@ local function enter(target)
         scaler.referenceResolution = P.Vector2(1280, 720)
         scaler.matchWidthOrHeight = 1
         back:AddComponent(P.CanvasRaycaster)
-        local place = button("btnHome", back.transform, 20, -20, 150, 48, "‹ Về sảnh", function()
+        -- In the top right corner, where the screens leave room.
+        local place = button("btnHome", back.transform, -12, -6, 130, 36, "‹ Về sảnh", function()
             target.close()
             P.Object.Destroy(back)
             if Home.root and P.Object.IsAlive(Home.root) then Home.root:SetActive(true) end
-        end, 18).transform
-        place.anchorMin, place.anchorMax, place.pivot = P.Vector2(0, 1), P.Vector2(0, 1), P.Vector2(0, 1)
+        end, 17).transform
+        place.anchorMin, place.anchorMax, place.pivot = P.Vector2(1, 1), P.Vector2(1, 1), P.Vector2(1, 1)
     end)
 end
 
