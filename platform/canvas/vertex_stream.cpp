@@ -53,24 +53,25 @@ void VertexStream::AddTriangle(int32_t a, int32_t b, int32_t c) {
 }
 
 void VertexStream::AddQuad(std::span<const UiVertex, 4> corners) {
-    RequireRoom(4);
-    AddQuadTriangles(vertexCount());
-    for (const UiVertex& corner : corners) AddVertex(corner);
+    const int32_t first = vertexCount();
+    Vertex* out = GrowByQuad();
+    for (int corner = 0; corner < 4; ++corner) {
+        out[corner] = {corners[corner].position, corners[corner].color, corners[corner].uv0.xy()};
+    }
+    for (int corner = 0; corner < 4; ++corner) SetExtra(first + corner, corners[corner]);
 }
 
 void VertexStream::AddQuad(std::span<const Vector3, 4> positions, Color32 color, std::span<const Vector2, 4> uvs) {
-    RequireRoom(4);
-    AddQuadTriangles(vertexCount());
-    for (int corner = 0; corner < 4; ++corner) vertices_.push_back({positions[corner], color, uvs[corner]});
+    Vertex* out = GrowByQuad();
+    for (int corner = 0; corner < 4; ++corner) out[corner] = {positions[corner], color, uvs[corner]};
 }
 
 void VertexStream::AddQuad(Vector2 min, Vector2 max, Color32 color, Vector2 uvMin, Vector2 uvMax) {
-    RequireRoom(4);
-    AddQuadTriangles(vertexCount());
-    vertices_.push_back({{min.x, min.y, 0}, color, uvMin});
-    vertices_.push_back({{min.x, max.y, 0}, color, {uvMin.x, uvMax.y}});
-    vertices_.push_back({{max.x, max.y, 0}, color, uvMax});
-    vertices_.push_back({{max.x, min.y, 0}, color, {uvMax.x, uvMin.y}});
+    Vertex* out = GrowByQuad();
+    out[0] = {{min.x, min.y, 0}, color, uvMin};
+    out[1] = {{min.x, max.y, 0}, color, {uvMin.x, uvMax.y}};
+    out[2] = {{max.x, max.y, 0}, color, uvMax};
+    out[3] = {{max.x, min.y, 0}, color, {uvMax.x, uvMin.y}};
 }
 
 UiVertex VertexStream::GetVertex(int32_t index) const {
@@ -90,6 +91,10 @@ UiVertex VertexStream::GetVertex(int32_t index) const {
 void VertexStream::SetVertex(int32_t index, const UiVertex& vertex) {
     RequireVertex(index);
     vertices_[index] = {vertex.position, vertex.color, vertex.uv0.xy()};
+    SetExtra(index, vertex);
+}
+
+void VertexStream::SetExtra(int32_t index, const UiVertex& vertex) {
     const VertexExtra extra{
         {vertex.uv0.z, vertex.uv0.w}, vertex.uv1, vertex.uv2, vertex.uv3, vertex.normal, vertex.tangent};
     if (static_cast<size_t>(index) >= extras_.size()) {
@@ -111,8 +116,16 @@ void VertexStream::RequireVertex(int32_t index) const {
     if (index < 0 || index >= vertexCount()) ThrowNoVertex(index, vertexCount());
 }
 
-void VertexStream::AddQuadTriangles(int32_t first) {
-    for (const int32_t corner : {0, 1, 2, 2, 3, 0}) indices_.push_back(static_cast<uint32_t>(first + corner));
+Vertex* VertexStream::GrowByQuad() {
+    RequireRoom(4);
+    const auto first = static_cast<uint32_t>(vertices_.size());
+    const size_t at = indices_.size();
+    // One growth of each array rather than a push for every vertex and index: the pushes cost most of a build.
+    indices_.resize(at + 6);
+    uint32_t* triangles = indices_.data() + at;
+    for (const uint32_t corner : {0u, 1u, 2u, 2u, 3u, 0u}) *triangles++ = first + corner;
+    vertices_.resize(first + 4);
+    return vertices_.data() + first;
 }
 
 }  // namespace platform

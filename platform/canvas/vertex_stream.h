@@ -60,7 +60,10 @@ public:
 private:
     void RequireRoom(int32_t count) const;
     void RequireVertex(int32_t index) const;
-    void AddQuadTriangles(int32_t first);
+    /// Adds a quad's triangles and room for its four vertices, which it returns: valid only until the stream next
+    /// grows.
+    Vertex* GrowByQuad();
+    void SetExtra(int32_t index, const UiVertex& vertex);
 
     std::vector<Vertex> vertices_;
     std::vector<VertexExtra> extras_;
