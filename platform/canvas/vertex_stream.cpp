@@ -20,23 +20,25 @@ namespace {
 }  // namespace
 
 void VertexStream::Clear() {
-    vertices_.clear();
+    vertexCount_ = 0;
+    indexCount_ = 0;
     extras_.clear();
-    indices_.clear();
     highestIndex_ = -1;
 }
 
 void VertexStream::Assign(const Geometry& geometry) {
     if (std::ssize(geometry.vertices) > kMaxVertices) ThrowFull();
-    vertices_.assign(geometry.vertices.begin(), geometry.vertices.end());
     extras_.assign(geometry.extras.begin(), geometry.extras.end());
-    indices_.assign(geometry.indices.begin(), geometry.indices.end());
+    vertexCount_ = 0;
+    indexCount_ = 0;
     highestIndex_ = -1;
+    std::ranges::copy(geometry.vertices, Extend(vertices_, vertexCount_, geometry.vertices.size()));
+    std::ranges::copy(geometry.indices, Extend(indices_, indexCount_, geometry.indices.size()));
 }
 
 void VertexStream::AddVertex(Vector3 position, Color32 color, Vector2 uv) {
     RequireRoom(1);
-    vertices_.push_back({position, color, uv});
+    *Extend(vertices_, vertexCount_, 1) = {position, color, uv};
 }
 
 void VertexStream::AddVertex(const UiVertex& vertex) {
@@ -49,7 +51,10 @@ void VertexStream::AddTriangle(int32_t a, int32_t b, int32_t c) {
         if (index < 0 || index >= kMaxVertices) ThrowNoVertex(index, vertexCount());
     }
     highestIndex_ = std::max({highestIndex_, a, b, c});
-    for (const int32_t index : {a, b, c}) indices_.push_back(static_cast<uint32_t>(index));
+    uint32_t* out = Extend(indices_, indexCount_, 3);
+    out[0] = static_cast<uint32_t>(a);
+    out[1] = static_cast<uint32_t>(b);
+    out[2] = static_cast<uint32_t>(c);
 }
 
 void VertexStream::AddQuad(std::span<const UiVertex, 4> corners) {
@@ -76,7 +81,7 @@ void VertexStream::AddQuad(Vector2 min, Vector2 max, Color32 color, Vector2 uvMi
 
 UiVertex VertexStream::GetVertex(int32_t index) const {
     RequireVertex(index);
-    const Vertex& basic = vertices_[index];
+    const Vertex& basic = vertices_[static_cast<size_t>(index)];
     const VertexExtra extra = static_cast<size_t>(index) < extras_.size() ? extras_[index] : VertexExtra();
     return {.position = basic.position,
             .color = basic.color,
@@ -90,7 +95,7 @@ UiVertex VertexStream::GetVertex(int32_t index) const {
 
 void VertexStream::SetVertex(int32_t index, const UiVertex& vertex) {
     RequireVertex(index);
-    vertices_[index] = {vertex.position, vertex.color, vertex.uv0.xy()};
+    vertices_[static_cast<size_t>(index)] = {vertex.position, vertex.color, vertex.uv0.xy()};
     SetExtra(index, vertex);
 }
 
@@ -118,14 +123,20 @@ void VertexStream::RequireVertex(int32_t index) const {
 
 Vertex* VertexStream::GrowByQuad() {
     RequireRoom(4);
-    const auto first = static_cast<uint32_t>(vertices_.size());
-    const size_t at = indices_.size();
-    // One growth of each array rather than a push for every vertex and index: the pushes cost most of a build.
-    indices_.resize(at + 6);
-    uint32_t* triangles = indices_.data() + at;
+    const auto first = static_cast<uint32_t>(vertexCount_);
+    uint32_t* triangles = Extend(indices_, indexCount_, 6);
     for (const uint32_t corner : {0u, 1u, 2u, 2u, 3u, 0u}) *triangles++ = first + corner;
-    vertices_.resize(first + 4);
-    return vertices_.data() + first;
+    return Extend(vertices_, vertexCount_, 4);
+}
+
+template <class T>
+T* VertexStream::Extend(std::vector<T>& items, size_t& count, size_t more) {
+    // The array only grows, and doubles when it does: what it holds past `count` is room, and its contents do not
+    // matter.
+    if (count + more > items.size()) items.resize(std::max(items.size() * 2, count + more));
+    T* const at = items.data() + count;
+    count += more;
+    return at;
 }
 
 }  // namespace platform
