@@ -293,24 +293,10 @@ std::string NumberField_Dll::GroupedOrPlain(int64_t value) const {
 }
 
 void NumberField_Dll::AppendGroupedOrPlain(std::string& text, int64_t value) const {
-    // Written here rather than by the number formatter, so that a count, which draws a new value every frame, makes
-    // no text on the heap.
-    if (value < 0) {
-        text += _useSeperator ? TryFormatNumber(Number(value), "##,###").value_or(std::to_string(value))
-                              : std::to_string(value);
-        return;
-    }
-    char digits[20];
-    const auto count = static_cast<size_t>(std::to_chars(std::begin(digits), std::end(digits), value).ptr - digits);
-    if (!_useSeperator) {
-        text.append(digits, count);
-        return;
-    }
-    // "##,###": the digits in threes, and nothing at all for 0.
-    if (value == 0) return;
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0 && (count - i) % 3 == 0) text += ',';
-        text += digits[i];
+    // Appended, so that a count, which draws a new value every frame, makes no text on the heap.
+    if (!_useSeperator || !TryAppendNumber(text, Number(value), "##,###")) {
+        char digits[20];
+        text.append(digits, std::to_chars(std::begin(digits), std::end(digits), value).ptr);
     }
 }
 
@@ -325,13 +311,8 @@ void NumberField_Dll::AppendValueText(std::string& text) const {
         text += _rawtext;
         return;
     }
-    if (!_format.empty()) {
-        // Content writes these formats, so a bad one falls back to the plain text instead of reaching printf.
-        if (std::optional<std::string> formatted = TryFormatComposite(_format, {Number(_value)})) {
-            text += *formatted;
-            return;
-        }
-    }
+    // Content writes these formats, so a bad one falls back to the plain text instead of reaching printf.
+    if (!_format.empty() && TryAppendComposite(text, _format, {Number(_value)})) return;
     AppendGroupedOrPlain(text, _value);
 }
 

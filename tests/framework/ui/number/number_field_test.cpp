@@ -285,16 +285,19 @@ TEST_F(NumberField, AWarmMeshBuildAllocatesNothingEvenForANewValue) {
         const char* what;
         bool separator;
         std::string prefix;
+        std::string format;
         std::string shown;
     };
     // Values long enough that no text of them fits in a string's own storage.
-    const Case cases[] = {{"grouped", true, "", "1,234,567,890,123"},
-                          {"plain with a prefix", false, "Gold: ", ",,,,,,1234567890123"}};
+    const Case cases[] = {{"grouped", true, "", "", "1,234,567,890,123"},
+                          {"plain with a prefix", false, "Gold: ", "", ",,,,,,1234567890123"},
+                          {"formatted", false, "", "{0:N0} gold", "1,234,567,890,123,,,,,"}};
     for (const Case& c : cases) {
         const Ref<Field> field = MakeField({0, 0, 400, 40});
         field->setNumFigures(30);
         field->setUseSeperator(c.separator);
         field->setPrefix(c.prefix);
+        field->setFormat(c.format);
         field->setValue(1234567890123);
         VertexStream stream;
         field->FillMesh(stream);
