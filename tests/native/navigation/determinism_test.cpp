@@ -15,11 +15,13 @@ namespace {
 TEST(Determinism, SeededPathsAndCrowdSteps) {
     std::map<std::string, uLong> digests;
     SeededRun([&](const std::string& name, std::span<const uint8_t> bytes) {
-        uLong& digest = digests[name.substr(0, name.find(' '))];
+        uLong& digest = digests[name.substr(0, name.rfind(' '))];
         digest = crc32_z(digest, bytes.data(), bytes.size());
     });
-    EXPECT_EQ(digests,
-              (std::map<std::string, uLong>{{"mesh", 1311839270u}, {"grid", 3431508068u}, {"agents", 3753367786u}}));
+    EXPECT_EQ(digests, (std::map<std::string, uLong>{{"mesh path", 1311839270u},
+                                                     {"grid path", 3431508068u},
+                                                     {"mesh crowd step", 3335747900u},
+                                                     {"grid crowd step", 2412690703u}}));
 }
 
 }  // namespace

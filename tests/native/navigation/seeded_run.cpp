@@ -40,6 +40,39 @@ std::span<const uint8_t> BytesOf(const std::vector<T>& values) {
     return {reinterpret_cast<const uint8_t*>(values.data()), values.size() * sizeof(T)};
 }
 
+/// 150 agents head for one corner while 30 bullets fly across the town, for 40 steps of a quarter second.
+void StepCrowd(const std::string& kind, intptr_t scene, decltype(nav_update_agent) step, const GroundPlan& town,
+               const SeededRecord& record) {
+    SeededRandom random(1);
+    std::vector<cpp_agent> agents;
+    for (int id = 0; id < 150; ++id) agents.push_back(MakeAgent(id, town.RandomOpenPoint(random)));
+    std::vector<cpp_bullet> bullets;
+    for (int id = 0; id < 30; ++id) {
+        const cpp_vector3 from = town.RandomOpenPoint(random);
+        bullets.push_back({id, -1, 1, 1, 0, from, from});
+    }
+    for (int number = 0; number < 40; ++number) {
+        const std::string name = kind + " crowd step " + std::to_string(number);
+        for (cpp_agent& agent : agents) SteerAgent(agent, At(20, 20));
+        for (cpp_bullet& bullet : bullets) {
+            bullet.triangle = -1;
+            bullet.prevPosition = bullet.position;
+            bullet.position.x += 0.6f;
+            bullet.position.z += 0.35f;
+        }
+        Check(step(scene, {0.25f}, agents.data(), static_cast<int32_t>(agents.size()), bullets.data(),
+                   static_cast<int32_t>(bullets.size())) == 0,
+              name);
+        std::vector<cpp_vector3> state;
+        for (const cpp_agent& agent : agents) state.insert(state.end(), {agent.pos, agent.velocity});
+        for (const cpp_bullet& bullet : bullets) {
+            state.push_back(bullet.position);
+            state.push_back({0, 0, 0, bullet.triangle * 2 + bullet.stopped});
+        }
+        record(name, BytesOf(state));
+    }
+}
+
 }  // namespace
 
 void SeededRun(const SeededRecord& record) {
@@ -69,19 +102,10 @@ void SeededRun(const SeededRecord& record) {
         }
     }
 
-    const Scene scene(NavMeshBuilder(town, kAllPhysics).Build(), nav_init_scene, nav_remove_scene);
-    SeededRandom random(1);
-    std::vector<cpp_agent> agents;
-    for (int id = 0; id < 150; ++id) agents.push_back(MakeAgent(id, town.RandomOpenPoint(random)));
-    for (int step = 0; step < 40; ++step) {
-        for (cpp_agent& agent : agents) SteerAgent(agent, At(20, 20));
-        Check(nav_update_agent(scene, {0.25f}, agents.data(), static_cast<int32_t>(agents.size()), nullptr, 0) ==
-                  NavError::OK,
-              "agents step " + std::to_string(step));
-        std::vector<cpp_vector3> state;
-        for (const cpp_agent& agent : agents) state.insert(state.end(), {agent.pos, agent.velocity});
-        record("agents step " + std::to_string(step), BytesOf(state));
-    }
+    const Scene mesh(NavMeshBuilder(town, kAllPhysics).Build(), nav_init_scene, nav_remove_scene);
+    const Scene grid(TileGridBuilder(town).Build(), tile_init_scene, tile_remove_scene);
+    StepCrowd("mesh", mesh, nav_update_agent, town, record);
+    StepCrowd("grid", grid, tile_update_agent, town, record);
 }
 
 }  // namespace navigation_test
