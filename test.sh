@@ -33,6 +33,7 @@ if (($# == 1)); then
     check asan --label-regex "^$1\$"
     build tsan "$1_tests"
     check tsan --label-regex "^$1\$" --no-tests=ignore
+    [[ $1 != native ]] || { build arm64 && check arm64; }
     exit
 fi
 
@@ -41,5 +42,8 @@ build asan
 check asan
 build tsan
 check tsan
+# native/ and its tests built for arm64 and run under qemu-user (docs/arm64.md)
+build arm64
+check arm64
 build release keln-client sample benchmarks
 ./run.sh --headless

@@ -23,7 +23,8 @@ if(KELN_SANITIZERS)
 endif()
 
 find_program(KELN_MOLD mold)
-if(KELN_MOLD)
+# A cross compiler does not find it; its own linker serves.
+if(KELN_MOLD AND NOT CMAKE_CROSSCOMPILING)
   add_link_options(-fuse-ld=mold)
 endif()
 

@@ -20,6 +20,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "sample/yard.h"
 
 using namespace platform;
 
@@ -52,7 +53,11 @@ Routine Play(keln::GameArguments args) {
         // The scripts' last lines reach the log at the end of a tick: give them two.
         quitAfter = 2;
     }
-    if (quitAfter < 0) co_return;
+    // A player's launch goes on to the login screen; a run that ends itself only checks the road.
+    if (quitAfter < 0) {
+        keln::LuaManager::Call("Main", "start");
+        co_return;
+    }
     for (int32_t frame = 0; frame < quitAfter; ++frame) co_yield Wait::Frame();
     Engine::RequestQuit();
 }
@@ -66,4 +71,5 @@ KELN_MODULE(module) {
         .StaticMethod("Start", &Start)
         .StaticMethod("version", [] { return SAMPLE_VERSION; })
         .StaticMethod("EndVisit", [] { visitEnded = true; });
+    yard::Register(module);
 }

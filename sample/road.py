@@ -23,6 +23,7 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.parse
 from pathlib import Path
 
 from . import make_art
@@ -37,8 +38,11 @@ QUIT_AFTER = 30
 HEADLESS_FRAMES = 10 ** 9
 FAULT_LINE = re.compile(r'^(Error|Exception|Assert): ', re.MULTILINE)
 # The screens that a headless run visits after the road, in this order; each is the script "visit_<name>".
-VISITS = ('gallery',)
+VISITS = ('servers', 'login', 'support', 'gallery', 'yard')
 VISIT_DONE = 'sample: visit {} done'
+# What the support visit logs when it has filed a ticket, and the staff's answer to it.
+TICKET_FILED = re.compile(r'^sample: ticket (\S+) filed')
+STAFF_ANSWER = 'Chào bạn, chúng tôi đã kiểm tra: 20 ngọc của mã TANTHU đã được gửi lại vào hộp thư của nhân vật.'
 
 
 class Services:
@@ -95,8 +99,11 @@ def stage(version, config_url, module, out, config=None):
     out = Path(out)
     shutil.rmtree(out, ignore_errors=True)
     shutil.copytree(CONTENT, out)
+    # The application's own pictures, such as the login screen's, go into its resources.
+    shutil.copytree(ROOT / 'sample' / 'resources', out / 'resources', dirs_exist_ok=True)
     make_art.main(out)
     make_gallery_art.main(out)
+    write_yard(Path(module).parents[2], out / 'yard')
     manifest = json.loads((out / 'content.json').read_text(encoding='utf-8'))
     manifest['version'] = f'{version}.0.0'
     (out / 'content.json').write_text(json.dumps(manifest, indent=2), encoding='utf-8')
@@ -112,6 +119,14 @@ def stage(version, config_url, module, out, config=None):
     (out / 'modules').mkdir(exist_ok=True)
     shutil.copyfile(module, out / 'modules' / 'hotfix.bytes')
     return out
+
+
+def write_yard(build, out):
+    """The yard's machine asset, tree and nav mesh in `out`, made by the preset's `sample-yard-content`, which uses the
+    tests' writers of those files."""
+    result = subprocess.run([str(Path(build) / 'bin' / 'sample-yard-content'), str(out)], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f'sample-yard-content failed:\n{result.stdout}{result.stderr}')
 
 
 def pack(build, content, *arguments):
@@ -164,9 +179,18 @@ def verdict(output, version=2, visit=None):
     return None
 
 
-def run_headless(command, timeout=120):
+def staff(services):
+    """For the support visit: the operator's staff, who answer each ticket that the client says it has filed."""
+    def answer(line):
+        filed = TICKET_FILED.match(line)
+        if filed:
+            services.control(f'/tickets/{urllib.parse.quote(filed.group(1), safe="")}/answer', {'body': STAFF_ANSWER})
+    return answer
+
+
+def run_headless(command, timeout=120, on_line=None):
     """The client's output, echoed as it comes, and its status. A start-up that fails stays where it failed, so the
-    client is stopped at the first error that it logs, or after `timeout` seconds."""
+    client is stopped at the first error that it logs, or after `timeout` seconds. `on_line` hears each line."""
     client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     watchdog = threading.Timer(timeout, client.kill)
     watchdog.start()
@@ -176,11 +200,21 @@ def run_headless(command, timeout=120):
             for line in client.stdout:
                 sys.stdout.write(line)
                 output.append(line)
+                if on_line:
+                    on_line(line)
                 if FAULT_LINE.match(line):
                     client.kill()
     finally:
         watchdog.cancel()
     return ''.join(output), client.returncode
+
+
+def play(build, work, services, data, visit=None, frames=HEADLESS_FRAMES, screenshot=None, size=None):
+    """One headless launch on the client data folder `data`: the road's own run, which ends itself, or the visit of
+    that name, whose tickets the staff answer. Returns the output and the status."""
+    package = release(build, work, services, {'visit': visit} if visit else {'quitAfterFrames': QUIT_AFTER})
+    command = client_command(build, package, data, services, True, frames, screenshot, size)
+    return run_headless(command, on_line=staff(services) if visit == 'support' else None)
 
 
 def arguments():
@@ -220,13 +254,11 @@ def main():
             return subprocess.call(client_command(options.build, package, data, services, False, frames,
                                                   options.screenshot, options.size))
         screenshot = Path(options.screenshot or ROOT / 'build' / 'screenshots' / 'sample.png')
-        runs = [(name, {'visit': name}, screenshot.with_name(f'{name}.png')) for name in options.visit or VISITS]
+        runs = [(name, screenshot.with_name(f'{name}.png')) for name in options.visit or VISITS]
         if not options.visit:
-            runs.insert(0, (None, {'quitAfterFrames': QUIT_AFTER}, screenshot))
-        for visit, config, picture in runs:
-            package = release(options.build, work, services, config)
-            command = client_command(options.build, package, data, services, True, frames, picture, options.size)
-            output, status = run_headless(command)
+            runs.insert(0, (None, screenshot))
+        for visit, picture in runs:
+            output, status = play(options.build, work, services, data, visit, frames, picture, options.size)
             why = verdict(output, visit=visit) or (f'status {status}' if status else None)
             if why:
                 what = 'the headless run' if visit is None else f'the visit "{visit}"'

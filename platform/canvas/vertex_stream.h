@@ -32,8 +32,8 @@ public:
 
     void Clear();
     void Assign(const Geometry& geometry);
-    int32_t vertexCount() const { return static_cast<int32_t>(vertices_.size()); }
-    int32_t indexCount() const { return static_cast<int32_t>(indices_.size()); }
+    int32_t vertexCount() const { return static_cast<int32_t>(vertexCount_); }
+    int32_t indexCount() const { return static_cast<int32_t>(indexCount_); }
 
     /// The other channels are zero.
     void AddVertex(Vector3 position, Color32 color, Vector2 uv);
@@ -52,19 +52,29 @@ public:
     /// Throws when a triangle names a vertex that is not there.
     void Validate() const;
 
-    std::span<const Vertex> vertices() const { return vertices_; }
+    std::span<const Vertex> vertices() const { return {vertices_.data(), vertexCount_}; }
     /// May be shorter than `vertices`: the vertices past its end have zeros.
     std::span<const VertexExtra> extras() const { return extras_; }
-    std::span<const uint32_t> indices() const { return indices_; }
+    std::span<const uint32_t> indices() const { return {indices_.data(), indexCount_}; }
 
 private:
     void RequireRoom(int32_t count) const;
     void RequireVertex(int32_t index) const;
-    void AddQuadTriangles(int32_t first);
+    /// Adds a quad's triangles and room for its four vertices, which it returns: valid only until the stream next
+    /// grows.
+    Vertex* GrowByQuad();
+    /// Room for `more` items at the end of the first `count`, which grows by as many: valid until the next growth.
+    template <class T>
+    static T* Extend(std::vector<T>& items, size_t& count, size_t more);
+    void SetExtra(int32_t index, const UiVertex& vertex);
 
+    /// The first `vertexCount_` and `indexCount_` are the mesh; the rest is room kept from earlier meshes, so that
+    /// adding to a warm stream neither allocates nor clears memory.
     std::vector<Vertex> vertices_;
+    size_t vertexCount_ = 0;
     std::vector<VertexExtra> extras_;
     std::vector<uint32_t> indices_;
+    size_t indexCount_ = 0;
     /// The highest that `AddTriangle` was given.
     int32_t highestIndex_ = -1;
 };

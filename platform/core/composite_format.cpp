@@ -50,29 +50,44 @@ bool AppendHole(std::string& text, std::string_view inside, std::span<const Form
         AppendPadded(text, *value, hole->width);
         return true;
     }
-    const std::optional<std::string> number = TryFormatNumber(std::get<Number>(argument), hole->format);
-    if (number) AppendPadded(text, *number, hole->width);
-    return number.has_value();
+    const size_t start = text.size();
+    if (!TryAppendNumber(text, std::get<Number>(argument), hole->format)) return false;
+    // Padded where it stands, so that nothing is allocated beyond `text` itself.
+    const auto columns = static_cast<size_t>(std::abs(hole->width));
+    const size_t blanks = columns - std::min(columns, Utf16Length(std::string_view(text).substr(start)));
+    if (hole->width > 0) text.insert(start, blanks, ' ');
+    if (hole->width < 0) text.append(blanks, ' ');
+    return true;
 }
 
 }  // namespace
 
-std::optional<std::string> TryFormatComposite(std::string_view format,
-                                              std::initializer_list<FormatArgument> arguments) {
-    std::string text;
+bool TryAppendComposite(std::string& text, std::string_view format, std::initializer_list<FormatArgument> arguments) {
+    const size_t start = text.size();
+    const auto refuse = [&] {
+        text.resize(start);
+        return false;
+    };
     for (size_t brace; (brace = format.find_first_of("{}")) != kNotFound;) {
         const size_t next = format.find_first_of("{}", brace + 1);
-        if (next == kNotFound) return std::nullopt;
+        if (next == kNotFound) return refuse();
         text += format.substr(0, brace);
         const std::string_view inside = format.substr(brace + 1, next - brace - 1);
         if (inside.empty() && format[brace] == format[next]) {
             text += format[brace];
         } else if (format[brace] != '{' || format[next] != '}' || !AppendHole(text, inside, arguments)) {
-            return std::nullopt;
+            return refuse();
         }
         format.remove_prefix(next + 1);
     }
     text += format;
+    return true;
+}
+
+std::optional<std::string> TryFormatComposite(std::string_view format,
+                                              std::initializer_list<FormatArgument> arguments) {
+    std::string text;
+    if (!TryAppendComposite(text, format, arguments)) return std::nullopt;
     return text;
 }
 

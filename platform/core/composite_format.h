@@ -21,6 +21,9 @@ using FormatArgument = std::variant<Number, std::string_view>;
 /// the right when negative. A text ignores the format. Nothing comes of a stray brace, an index without an argument,
 /// a width beyond 1000 or a format that the number refuses.
 std::optional<std::string> TryFormatComposite(std::string_view format, std::initializer_list<FormatArgument> arguments);
+/// Appends the text to `text` instead, which is left as it was when nothing comes of the format. Allocates only to
+/// grow `text`.
+bool TryAppendComposite(std::string& text, std::string_view format, std::initializer_list<FormatArgument> arguments);
 /// Throws a `FormatError` instead.
 std::string FormatComposite(std::string_view format, std::initializer_list<FormatArgument> arguments);
 

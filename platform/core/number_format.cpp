@@ -1,9 +1,10 @@
 #include "platform/core/number_format.h"
 
-#include <fmt/core.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "platform/core/decimal_digits.h"
@@ -51,83 +52,109 @@ std::optional<StandardFormat> ReadStandardFormat(std::string_view format) {
     return StandardFormat{letter, lowerCase, TryParseNumber<int>(digits).value_or(kMaxPrecision + 1)};
 }
 
-std::string Positional(const DecimalDigits& value, int minWholeDigits, int decimals, bool grouped = false) {
-    std::string text;
+void AppendPositional(std::string& text, const DecimalDigits& value, int minWholeDigits, int decimals,
+                      bool grouped = false) {
     if (value.negative()) text += '-';
     for (int power = std::max({value.wholeDigits(), minWholeDigits, 1}) - 1; power >= -decimals; --power) {
         if (power == -1) text += '.';
         value.AppendDigit(text, power, grouped);
     }
-    return text;
 }
 
-std::string Fixed(DecimalDigits value, const StandardFormat& format, bool grouped) {
+void AppendFixed(std::string& text, DecimalDigits value, const StandardFormat& format, bool grouped) {
     const int decimals = format.precision.value_or(kDefaultDecimals);
     value.RoundToDecimals(decimals);
-    return Positional(value, 1, decimals, grouped);
+    AppendPositional(text, value, 1, decimals, grouped);
 }
 
-std::string Percentage(DecimalDigits value, const StandardFormat& format) {
+void AppendPercentage(std::string& text, DecimalDigits value, const StandardFormat& format) {
     value.MultiplyByPowerOfTen(2);
-    return Fixed(value, format, true) + " %";
+    AppendFixed(text, value, format, true);
+    text += " %";
 }
 
-std::string Scientific(DecimalDigits value, const StandardFormat& format) {
+void AppendScientific(std::string& text, DecimalDigits value, const StandardFormat& format) {
     const int decimals = format.precision.value_or(kDefaultScientificDecimals);
     const int exponent = value.ToMantissa(1, decimals);
-    std::string text = Positional(value, 1, decimals);
+    AppendPositional(text, value, 1, decimals);
     detail::AppendExponent(text, format.exponentLetter(), exponent, 3, true);
-    return text;
 }
 
-std::string General(DecimalDigits value, const StandardFormat& format, int plainDigits) {
-    if (value.isZero()) return Positional(value, 1, 0);
+void AppendGeneral(std::string& text, DecimalDigits value, const StandardFormat& format, int plainDigits) {
+    if (value.isZero()) return AppendPositional(text, value, 1, 0);
     const bool shortest = format.letter == 'R' || format.precision.value_or(0) == 0;
     const int digits = shortest ? std::max(value.significantDigits(), plainDigits) : *format.precision;
     const int exponent = value.ToMantissa(1, digits - 1);
     const bool plain = exponent >= kLeastPlainExponent && exponent < digits;
     if (plain) value.MultiplyByPowerOfTen(exponent);
-    std::string text = Positional(value, 1, value.fractionDigits());
+    AppendPositional(text, value, 1, value.fractionDigits());
     if (!plain) detail::AppendExponent(text, format.exponentLetter(), exponent, 2, true);
-    return text;
 }
 
-std::string Hexadecimal(uint64_t bits, const StandardFormat& format) {
+void AppendHexadecimal(std::string& text, uint64_t bits, const StandardFormat& format) {
     const int width = format.precision.value_or(1);
-    return format.lowerCase ? fmt::format("{:0{}x}", bits, width) : fmt::format("{:0{}X}", bits, width);
+    if (format.lowerCase) {
+        fmt::format_to(std::back_inserter(text), "{:0{}x}", bits, width);
+    } else {
+        fmt::format_to(std::back_inserter(text), "{:0{}X}", bits, width);
+    }
 }
 
 template <class T>
-std::optional<std::string> FormatStandard(T value, const StandardFormat& format) {
-    if (format.precision.value_or(0) > kMaxPrecision) return std::nullopt;
+bool AppendStandard(std::string& text, T value, const StandardFormat& format) {
+    if (format.precision.value_or(0) > kMaxPrecision) return false;
     const DecimalDigits digits(value);
+    const char letter = format.letter;
     if constexpr (std::same_as<T, Number::Integer>) {
-        if (format.letter == 'D') return Positional(digits, format.precision.value_or(1), 0);
-        if (format.letter == 'X') return Hexadecimal(value.bits, format);
+        if (letter == 'D') {
+            AppendPositional(text, digits, format.precision.value_or(1), 0);
+        } else if (letter == 'X') {
+            AppendHexadecimal(text, value.bits, format);
+        }
+        if (letter == 'D' || letter == 'X') return true;
     }
-    if (format.letter == 'F' || format.letter == 'N') return Fixed(digits, format, format.letter == 'N');
-    if (format.letter == 'P') return Percentage(digits, format);
-    if (format.letter == 'E') return Scientific(digits, format);
-    if (format.letter == 'G' || format.letter == 'R') return General(digits, format, kPlainDigits<T>);
-    return std::nullopt;
+    if (letter == 'F' || letter == 'N') {
+        AppendFixed(text, digits, format, letter == 'N');
+    } else if (letter == 'P') {
+        AppendPercentage(text, digits, format);
+    } else if (letter == 'E') {
+        AppendScientific(text, digits, format);
+    } else if (letter == 'G' || letter == 'R') {
+        AppendGeneral(text, digits, format, kPlainDigits<T>);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 template <class T>
-std::optional<std::string> Format(T value, std::string_view format) {
+bool Append(std::string& text, T value, std::string_view format) {
     if constexpr (std::floating_point<T>) {
-        if (std::isnan(value)) return "NaN";
-        if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+        if (std::isnan(value) || std::isinf(value)) {
+            text += std::isnan(value) ? "NaN" : value < 0 ? "-Infinity" : "Infinity";
+            return true;
+        }
     }
-    if (const auto standard = ReadStandardFormat(format)) return FormatStandard(value, *standard);
-    return detail::FormatByPattern(DecimalDigits(value), format);
+    if (const auto standard = ReadStandardFormat(format)) return AppendStandard(text, value, *standard);
+    detail::AppendByPattern(text, DecimalDigits(value), format);
+    return true;
 }
 
 }  // namespace
 
 std::string FormatNumber(Number number) { return FormatNumber(number, {}); }
 
+bool TryAppendNumber(std::string& text, Number number, std::string_view format) {
+    const size_t start = text.size();
+    const bool written = std::visit([&](auto value) { return Append(text, value, format); }, number.value);
+    if (!written) text.resize(start);
+    return written;
+}
+
 std::optional<std::string> TryFormatNumber(Number number, std::string_view format) {
-    return std::visit([format](auto value) { return Format(value, format); }, number.value);
+    std::string text;
+    if (!TryAppendNumber(text, number, format)) return std::nullopt;
+    return text;
 }
 
 std::string FormatNumber(Number number, std::string_view format) {

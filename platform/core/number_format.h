@@ -61,6 +61,9 @@ std::string FormatNumber(Number number);
 /// Rounding is as a reader would do it from the shortest text, a half away from zero: 2.675 is "2.68" in F2. What
 /// rounds to zero has no minus sign.
 std::optional<std::string> TryFormatNumber(Number number, std::string_view format);
+/// Appends the text to `text` instead, which is left as it was when the format refuses the number. Allocates only to
+/// grow `text`.
+bool TryAppendNumber(std::string& text, Number number, std::string_view format);
 std::string FormatNumber(Number number, std::string_view format);
 
 }  // namespace platform

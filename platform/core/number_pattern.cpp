@@ -155,7 +155,7 @@ private:
 
 }  // namespace
 
-std::string FormatByPattern(const DecimalDigits& value, std::string_view pattern) {
+void AppendByPattern(std::string& text, const DecimalDigits& value, std::string_view pattern) {
     const std::string_view general = TakeSection(pattern);
     const std::string_view forNegative = TakeSection(pattern);
     const std::string_view forZero = TakeSection(pattern);
@@ -166,10 +166,8 @@ std::string FormatByPattern(const DecimalDigits& value, std::string_view pattern
     const int exponent = section.Fit(shown);
     if (shown.isZero()) section = Section(forZero.empty() ? general : forZero);
 
-    std::string text;
     if (shown.negative() && !hasOwnSign) text += '-';
     section.Append(text, shown, exponent);
-    return text;
 }
 
 }  // namespace platform::detail

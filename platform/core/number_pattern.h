@@ -8,6 +8,7 @@
 namespace platform::detail {
 
 /// The pattern half of `FormatNumber`, which describes the language. Every text is a pattern, so this cannot fail.
-std::string FormatByPattern(const DecimalDigits& value, std::string_view pattern);
+/// Appends `value` written by `pattern` to `text`.
+void AppendByPattern(std::string& text, const DecimalDigits& value, std::string_view pattern);
 
 }  // namespace platform::detail

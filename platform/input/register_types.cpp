@@ -49,6 +49,21 @@ void RegisterState(Module& module) {
         .StaticProperty("hasFocus", &Input::hasFocus)
         .StaticProperty("screenKeyboardVisible", &Input::screenKeyboardVisible)
         .StaticProperty("screenKeyboardArea", &Input::screenKeyboardArea);
+    // What a window feeds in, for game code that plays a screen the way a player would. It takes effect, as the
+    // window's own input does, at the next frame's input step.
+    RegisterStatic(module, "platform.InjectInput")
+        .StaticMethod("KeyDown", &InjectInput::KeyDown)
+        .StaticMethod("KeyUp", &InjectInput::KeyUp)
+        .StaticMethod("MouseMove", &InjectInput::MouseMove)
+        .StaticMethod("MouseDown", &InjectInput::MouseDown)
+        .StaticMethod("MouseUp", &InjectInput::MouseUp)
+        .StaticMethod("Wheel", &InjectInput::Wheel)
+        .StaticMethod("TouchDown", &InjectInput::TouchDown)
+        .StaticMethod("TouchMove", &InjectInput::TouchMove)
+        .StaticMethod("TouchUp", &InjectInput::TouchUp)
+        .StaticMethod("TouchCancel", &InjectInput::TouchCancel)
+        .StaticMethod("Text", [](const std::string& text) { InjectInput::Text(text); })
+        .StaticMethod("Composition", [](const std::string& text) { InjectInput::Composition(text); });
     RegisterEnum<KeyboardKind>(module, "platform.KeyboardKind",
                                {{"Default", KeyboardKind::Default}, {"AsciiCapable", KeyboardKind::AsciiCapable}});
 }

@@ -7,8 +7,8 @@
 
 namespace support {
 
-/// A tenth of a second of silence, decoded from a wave file: 8,000 samples a second of 16 bits, one channel.
-inline platform::Ref<platform::AudioClip> SilentClip() {
+/// A wave file of a tenth of a second of silence: 8,000 samples a second of 16 bits, one channel.
+inline std::vector<uint8_t> SilentWave() {
     constexpr uint32_t data = 1600;
     std::vector<uint8_t> file(44 + data, 0);
     const auto put = [&](size_t at, uint32_t value, size_t width) { std::memcpy(&file[at], &value, width); };
@@ -24,7 +24,10 @@ inline platform::Ref<platform::AudioClip> SilentClip() {
     put(34, 16, 2);
     std::memcpy(&file[36], "data", 4);
     put(40, data, 4);
-    return platform::AudioClip::Decode(file);
+    return file;
 }
+
+/// `SilentWave`, decoded.
+inline platform::Ref<platform::AudioClip> SilentClip() { return platform::AudioClip::Decode(SilentWave()); }
 
 }  // namespace support

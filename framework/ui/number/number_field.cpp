@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "framework/ui/images/image_core.h"
 #include "platform/canvas/canvas.h"
@@ -285,17 +287,33 @@ void NumberField_Dll::LayoutColumns() {
 }
 
 std::string NumberField_Dll::GroupedOrPlain(int64_t value) const {
-    if (!_useSeperator) return std::to_string(value);
-    return TryFormatNumber(Number(value), "##,###").value_or(std::to_string(value));
+    std::string text;
+    AppendGroupedOrPlain(text, value);
+    return text;
+}
+
+void NumberField_Dll::AppendGroupedOrPlain(std::string& text, int64_t value) const {
+    // Appended, so that a count, which draws a new value every frame, makes no text on the heap.
+    if (!_useSeperator || !TryAppendNumber(text, Number(value), "##,###")) {
+        char digits[20];
+        text.append(digits, std::to_chars(std::begin(digits), std::end(digits), value).ptr);
+    }
 }
 
 std::string NumberField_Dll::ValueText() const {
-    if (_valueType == ValueType::String) return _rawtext;
-    if (!_format.empty()) {
-        // Content writes these formats, so a bad one falls back to the plain text instead of reaching printf.
-        if (std::optional<std::string> text = TryFormatComposite(_format, {Number(_value)})) return *std::move(text);
+    std::string text;
+    AppendValueText(text);
+    return text;
+}
+
+void NumberField_Dll::AppendValueText(std::string& text) const {
+    if (_valueType == ValueType::String) {
+        text += _rawtext;
+        return;
     }
-    return GroupedOrPlain(_value);
+    // Content writes these formats, so a bad one falls back to the plain text instead of reaching printf.
+    if (!_format.empty() && TryAppendComposite(text, _format, {Number(_value)})) return;
+    AppendGroupedOrPlain(text, _value);
 }
 
 int32_t NumberField_Dll::IndexInStrip(char16_t unit) const {
@@ -305,16 +323,19 @@ int32_t NumberField_Dll::IndexInStrip(char16_t unit) const {
 
 void NumberField_Dll::ApplyData() {
     if (!_font) return;
-    const std::u16string shown = ToUtf16(_prefix + ValueText());
-    const auto length = static_cast<int32_t>(std::min<size_t>(shown.size(), INT32_MAX));
+    _shown.assign(_prefix);
+    AppendValueText(_shown);
+    const auto length = static_cast<int32_t>(std::min<size_t>(Utf16Length(_shown), INT32_MAX));
     if (length != _renderCount) {
         _renderCount = length;
         LayoutColumns();
     }
     const int32_t n = drawnColumns();
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t i = 0;
+    for (const char16_t unit : Utf16Units(_shown)) {
+        if (i == n) break;
         // Outside the strip, -1 shows the strip's last glyph.
-        _columns[i].y = _font->_rowHeight * static_cast<float>(IndexInStrip(shown[i]));
+        _columns[i++].y = _font->_rowHeight * static_cast<float>(IndexInStrip(unit));
     }
 }
 

@@ -170,7 +170,9 @@ private:
     void ApplyData();
     /// The value without the prefix.
     std::string ValueText() const;
+    void AppendValueText(std::string& text) const;
     std::string GroupedOrPlain(int64_t value) const;
+    void AppendGroupedOrPlain(std::string& text, int64_t value) const;
     int32_t IndexInStrip(char16_t unit) const;
     int32_t drawnColumns() const;
     void AddColumn(VertexStream& stream, const column& cell) const;
@@ -200,6 +202,8 @@ private:
     int32_t _renderCount = 3;
     ValueType _valueType = ValueType::Number;
     std::string _rawtext;
+    /// The prefix and the value as last drawn, kept so that its memory serves the next value.
+    std::string _shown;
     Routine _process;
     bool _counting = false;
 };

@@ -17,6 +17,13 @@ function Main.main()
     kept.WriteInt("sample.launches", kept.ReadInt("sample.launches", 0) + 1)
 end
 
+-- After the update: the login screen in place of the release's card, and the home screen once the player is in.
+function Main.start()
+    local card = host.platform.SceneObject.Find("Screen")
+    if card then card:SetActive(false) end
+    host.main.AccountLoginUI.Open(function() require("Home").open() end)
+end
+
 -- A run without a window names one visit: the module "visit_<name>" opens its screen, drives it, and calls `done` when
 -- the screen is ready to be seen; the run ends two frames later.
 function Main.visit(name)

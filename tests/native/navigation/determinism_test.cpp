@@ -1,45 +1,27 @@
 // Every device must arrive at the same bytes. These digests move with any change of tie rules, of the order of
-// floating-point operations or of the compiler's contraction of them.
+// floating-point operations or of the compiler's contraction of them. The arm64 build checks them too, and compares
+// the whole run with this processor's (docs/arm64.md).
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "tests/native/navigation/test_scene.h"
+#include <map>
+
+#include "tests/native/navigation/seeded_run.h"
 
 namespace navigation_test {
 namespace {
 
-const GroundPlan kTown = GroundPlan::Town(24, 1.7f, 12, 5);
-
-template <typename T>
-void Digest(uLong& digest, const std::vector<T>& values) {
-    digest = crc32_z(digest, reinterpret_cast<const Bytef*>(values.data()), values.size() * sizeof(T));
-}
-
-TEST(Determinism, Paths) {
-    const TestScene mesh{NavMeshBuilder(kTown)}, grid{TileGridBuilder(kTown)};
-    SeededRandom random(1);
-    uLong meshDigest = 0, gridDigest = 0;
-    for (int i = 0; i < 200; ++i) {
-        const cpp_pathfind_context request{kTown.RandomOpenPoint(random), kTown.RandomOpenPoint(random), 0.5f, 0};
-        Digest(meshDigest, PathBytes(mesh, request));
-        Digest(gridDigest, FindTilePath(grid, request).points);
-    }
-    EXPECT_EQ(meshDigest, 1311839270u);
-    EXPECT_EQ(gridDigest, 3431508068u);
-}
-
-TEST(Determinism, CrowdedAgents) {
-    const TestScene scene{NavMeshBuilder(kTown, kAllPhysics)};
-    SeededRandom random(1);
-    std::vector<cpp_agent> agents;
-    for (int id = 0; id < 150; ++id) agents.push_back(MakeAgent(id, kTown.RandomOpenPoint(random)));
-    uLong digest = 0;
-    for (int step = 0; step < 40; ++step) {
-        for (cpp_agent& agent : agents) SteerAgent(agent, At(20, 20));
-        nav_update_agent(scene, {0.25f}, agents.data(), agents.size(), nullptr, 0);
-        for (const cpp_agent& agent : agents) Digest(digest, std::vector{agent.pos, agent.velocity});
-    }
-    EXPECT_EQ(digest, 3753367786u);
+TEST(Determinism, SeededPathsAndCrowdSteps) {
+    std::map<std::string, uLong> digests;
+    SeededRun([&](const std::string& name, std::span<const uint8_t> bytes) {
+        uLong& digest = digests[name.substr(0, name.rfind(' '))];
+        digest = crc32_z(digest, bytes.data(), bytes.size());
+    });
+    EXPECT_EQ(digests, (std::map<std::string, uLong>{{"mesh path", 1311839270u},
+                                                     {"grid path", 3431508068u},
+                                                     {"mesh crowd step", 3335747900u},
+                                                     {"grid crowd step", 2412690703u}}));
 }
 
 }  // namespace

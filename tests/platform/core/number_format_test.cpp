@@ -11,6 +11,7 @@
 #include "platform/core/error.h"
 #include "platform/core/number_parse.h"
 #include "platform/core/text.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/peer.h"
 
 namespace platform {
@@ -151,6 +152,25 @@ TEST(CompositeFormat, AMalformedFormatFails) {
         EXPECT_FALSE(TryFormatComposite(format, {1})) << format;
     }
     EXPECT_THROW(FormatComposite("{0}", {}), FormatError);
+}
+
+TEST(CompositeFormat, AppendsInPlaceLeavesTheTextOnFailureAndNeedsNoHeapOnceGrown) {
+    std::string text = "Gold:";
+    EXPECT_TRUE(TryAppendComposite(text, "{0,10:N0}|", {1234567}));
+    EXPECT_EQ(text, "Gold: 1,234,567|");
+    EXPECT_FALSE(TryAppendComposite(text, "{0} {1}", {1}));
+    EXPECT_FALSE(TryAppendNumber(text, 1.5, "D"));
+    EXPECT_EQ(text, "Gold: 1,234,567|");
+    EXPECT_TRUE(TryAppendNumber(text, 255, "x4"));
+    EXPECT_EQ(text, "Gold: 1,234,567|00ff");
+
+    text.reserve(64);
+    const support::AllocationCounter allocations;
+    for (const char* format : {"{0:N0} gold coins", "{0,30:#,##0.00}", "{0:E3}", "{0:X}"}) {
+        text.clear();
+        EXPECT_TRUE(TryAppendComposite(text, format, {1234567890123})) << format;
+    }
+    EXPECT_EQ(allocations.count(), 0u);
 }
 
 }  // namespace

@@ -108,5 +108,27 @@ TEST_F(InputTest, ScriptsSeeTheKeyboardFromTheNextFrameAndTheSafeAreaAtOnce) {
     EXPECT_EQ(seen(), std::tuple(false, Rect(), Rect(0, 0, 600, 800)));
 }
 
+TEST_F(InputTest, ScriptsInjectWhatAWindowWouldFromTheNextFrame) {
+    const auto lua = LuaState::Create();
+    lua->Run(R"(
+        local inject, P = host.platform.InjectInput, host.platform
+        inject.MouseMove(P.Vector2(30, 40))
+        inject.MouseDown(P.PointerButton.Left)
+        inject.KeyDown(P.Key.Tab)
+        inject.Composition("mật")
+    )");
+    EXPECT_FALSE(Input::WentDown(Key::Tab));
+    RunFrames(1);
+    EXPECT_TRUE(Input::WentDown(Key::Tab));
+    EXPECT_TRUE(Input::WentDown(PointerButton::Left));
+    EXPECT_EQ(Input::mousePosition(), Vector2(30, 40));
+    EXPECT_EQ(Input::composition(), "mật");
+    lua->Run("host.platform.InjectInput.KeyUp(host.platform.Key.Tab) host.platform.InjectInput.MouseUp(0)");
+    RunFrames(1);
+    EXPECT_TRUE(Input::WentUp(Key::Tab));
+    EXPECT_TRUE(Input::WentUp(PointerButton::Left));
+    EXPECT_FALSE(Input::IsHeld(PointerButton::Left));
+}
+
 }  // namespace
 }  // namespace platform

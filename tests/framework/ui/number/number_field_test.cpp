@@ -5,12 +5,16 @@
 #include "platform/core/error.h"
 #include "platform/math/random.h"
 #include "tests/framework/ui/images/image_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace keln {
 namespace {
 
 class Glyphs final : public SpriteCollection_Dll {};
-class Field final : public NumberField_Dll {};
+class Field final : public NumberField_Dll {
+public:
+    using NumberField_Dll::FillMesh;
+};
 
 constexpr float kGlyphWidth = 5;
 constexpr float kRowHeight = 40;
@@ -274,6 +278,44 @@ TEST_F(NumberField, AnEmptyStripOrFlatGlyphsDrawNothing) {
     EXPECT_EQ(MeshOf(*field).vertexCount(), 0);
     field->setNumFigures(-3);
     EXPECT_EQ(field->numFigures(), 1);
+}
+
+TEST_F(NumberField, AWarmMeshBuildAllocatesNothingEvenForANewValue) {
+    struct Case {
+        const char* what;
+        bool separator;
+        std::string prefix;
+        std::string format;
+        std::string shown;
+    };
+    // Values long enough that no text of them fits in a string's own storage.
+    const Case cases[] = {{"grouped", true, "", "", "1,234,567,890,123"},
+                          {"plain with a prefix", false, "Gold: ", "", ",,,,,,1234567890123"},
+                          {"formatted", false, "", "{0:N0} gold", "1,234,567,890,123,,,,,"}};
+    for (const Case& c : cases) {
+        const Ref<Field> field = MakeField({0, 0, 400, 40});
+        field->setNumFigures(30);
+        field->setUseSeperator(c.separator);
+        field->setPrefix(c.prefix);
+        field->setFormat(c.format);
+        field->setValue(1234567890123);
+        VertexStream stream;
+        field->FillMesh(stream);
+        field->setValue(9876543210987);
+        field->FillMesh(stream);  // every buffer has now seen both lengths
+        const int32_t vertices = stream.vertexCount();
+
+        field->setValue(1234567890123);
+        const support::AllocationCounter newValue;
+        field->FillMesh(stream);
+        EXPECT_EQ(newValue.count(), 0u) << c.what;
+        EXPECT_EQ(Decode(stream), c.shown);
+        field->setColor(Color(1, 1, 1, 0.5f));
+        const support::AllocationCounter unchanged;
+        field->FillMesh(stream);
+        EXPECT_EQ(unchanged.count(), 0u) << c.what;
+        EXPECT_EQ(stream.vertexCount(), vertices) << c.what;
+    }
 }
 
 }  // namespace
