@@ -45,5 +45,8 @@ check tsan
 # native/ and its tests built for arm64 and run under qemu-user (docs/arm64.md)
 build arm64
 check arm64
+# Each fuzz target once over its kept inputs (docs/fuzzing.md): seconds, once the build is in the cache.
+build fuzz fuzzers
+check fuzz
 build release keln-client sample benchmarks
 ./run.sh --headless

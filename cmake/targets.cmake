@@ -21,8 +21,11 @@ function(keln_add_layer target)
   else()
     add_library(${target} SHARED ${sources})
   endif()
-  # This is what turns a call into a higher layer into a link error.
-  target_link_options(${target} PRIVATE LINKER:--no-undefined)
+  # This is what turns a call into a higher layer into a link error. Clang's sanitizers leave their runtime to the
+  # program, so the fuzz build cannot check it.
+  if(NOT KELN_FUZZERS)
+    target_link_options(${target} PRIVATE LINKER:--no-undefined)
+  endif()
 endfunction()
 
 set(KELN_MODULE_FOLDER "${PROJECT_BINARY_DIR}/modules")
@@ -85,4 +88,26 @@ function(keln_add_benchmarks label folder)
   add_executable(${label}_bench ${sources})
   target_link_libraries(${label}_bench PRIVATE ${bench_UNPARSED_ARGUMENTS} keln_test_support benchmark::benchmark_main)
   add_dependencies(benchmarks ${label}_bench)
+endfunction()
+
+# keln_add_fuzzer(<name> SOURCES <file>... LIBRARIES <library>...): the fuzz target <name>_fuzzer, whose sources hold
+# LLVMFuzzerTestOneInput. Its kept inputs (seeds, and every input that once failed) are the files of the folder <name>
+# beside its first source; CTest runs it over them once, as Fuzz.<name> under the label fuzz. scripts/fuzz.sh runs it
+# for longer.
+function(keln_add_fuzzer name)
+  cmake_parse_arguments(PARSE_ARGV 1 fuzzer "" "" "SOURCES;LIBRARIES")
+  list(GET fuzzer_SOURCES 0 first)
+  cmake_path(ABSOLUTE_PATH first BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+  cmake_path(GET first PARENT_PATH folder)
+  set(inputs "${folder}/${name}")
+  if(NOT IS_DIRECTORY "${inputs}")
+    message(FATAL_ERROR "The fuzz target ${name} keeps no inputs: ${inputs} is missing")
+  endif()
+  add_executable(${name}_fuzzer ${fuzzer_SOURCES})
+  target_link_libraries(${name}_fuzzer PRIVATE ${fuzzer_LIBRARIES})
+  target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzzers ${name}_fuzzer)
+  add_test(NAME Fuzz.${name} COMMAND ${name}_fuzzer -runs=0 -rss_limit_mb=256 -timeout=10 "${inputs}")
+  set_tests_properties(Fuzz.${name} PROPERTIES LABELS fuzz)
+  set_property(GLOBAL APPEND PROPERTY KELN_FUZZERS "${name} $<TARGET_FILE:${name}_fuzzer> ${inputs}")
 endfunction()

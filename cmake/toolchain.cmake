@@ -13,9 +13,11 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/lib")
 include_directories("${PROJECT_SOURCE_DIR}")
 add_compile_options(
   -Wall -Wextra -Werror
-  -Wno-restrict      # g++ 12 reports overlaps in std::string that are not there
   -ffp-contract=off  # paths and agent steps must come out the same on every processor
   -fno-semantic-interposition)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-restrict)  # g++ 12 reports overlaps in std::string that are not there
+endif()
 
 if(KELN_SANITIZERS)
   add_compile_options(-fsanitize=${KELN_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
