@@ -41,5 +41,8 @@ build asan
 check asan
 build tsan
 check tsan
+# Each fuzz target once over its kept inputs (docs/fuzzing.md): seconds, once the build is in the cache.
+build fuzz fuzzers
+check fuzz
 build release keln-client sample benchmarks
 ./run.sh --headless

@@ -21,8 +21,11 @@ function(keln_add_layer target)
   else()
     add_library(${target} SHARED ${sources})
   endif()
-  # This is what turns a call into a higher layer into a link error.
-  target_link_options(${target} PRIVATE LINKER:--no-undefined)
+  # This is what turns a call into a higher layer into a link error. Clang's sanitizers leave their runtime to the
+  # program, so the fuzz build cannot check it.
+  if(NOT KELN_FUZZERS)
+    target_link_options(${target} PRIVATE LINKER:--no-undefined)
+  endif()
 endfunction()
 
 set(KELN_MODULE_FOLDER "${PROJECT_BINARY_DIR}/modules")

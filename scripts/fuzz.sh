@@ -18,7 +18,8 @@ done
 shift $((OPTIND - 1))
 
 install_packages
-build fuzz fuzzers
+targets=("${@/%/_fuzzer}")
+build fuzz "${targets[@]:-fuzzers}"
 
 # The sanitizers may not start under the wide address randomisation of newer kernels; containers may forbid turning
 # it off.

@@ -237,9 +237,10 @@ struct Conversion {
     }
     static Fit Match(const Value& value) {
         if (!Address(value)) return Fit::None;
-        const bool exact =
-            value.ifInstance() ? value.ifInstance()->type == &TypeOf<T>() : typeid(**value.ifObject()) == typeid(T);
-        return exact ? Fit::Exact : Fit::Converted;
+        if (const auto* instance = value.ifInstance())
+            return instance->type == &TypeOf<T>() ? Fit::Exact : Fit::Converted;
+        const auto& object = **value.ifObject();
+        return typeid(object) == typeid(T) ? Fit::Exact : Fit::Converted;
     }
     static T* Address(const Value& value) {
         if (const auto* object = value.ifObject()) return dynamic_cast<T*>(object->get());
