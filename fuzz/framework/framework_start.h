@@ -9,6 +9,7 @@
 
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
+#include "platform/core/error.h"
 #include "platform/device/clock.h"
 #include "platform/device/device.h"
 #include "platform/register_types.h"
@@ -41,6 +42,18 @@ inline void EndInput() {
     platform::Clock::Advance(1.0 / 64);
     platform::Engine::RunFrame();
     keln::GlobalLogger::Release();
+}
+
+/// Feeds one input to `read`. Refusing hostile bytes with an error is the behaviour wanted, so such an error ends the
+/// input quietly; any other way out is a failure for the fuzzer to report.
+template <class Read>
+int Feed(Read&& read) {
+    try {
+        read();
+    } catch (const platform::Error&) {
+    }
+    EndInput();
+    return 0;
 }
 
 }  // namespace fuzz

@@ -63,6 +63,28 @@ void Catalogue(ByteSpan body, AssetTypeFilter filter) {
     if (read && !filtered) ReadBack(*db);
 }
 
+void Version(ByteSpan bytes) {
+    VersionData version;
+    version.Read(bytes);
+    (void)version.ToString();
+    (void)version.directory();
+    (void)version.sdkName();
+}
+
+void Run(uint8_t road, ByteSpan rest) {
+    switch (road % 3) {
+        case 0:
+            Version(rest);
+            break;
+        case 1:
+            Catalogue(rest, std::nullopt);
+            break;
+        default:
+            Catalogue(rest, std::vector<AssetType>{AssetType::Bundle, AssetType::Hotfix, AssetType::Lua});
+            break;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -72,25 +94,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const ByteSpan rest(data + 1, size - 1);
-    switch (data[0] % 3) {
-        case 0:
-            try {
-                VersionData version;
-                version.Read(rest);
-                (void)version.ToString();
-                (void)version.directory();
-                (void)version.sdkName();
-            } catch (const Error&) {
-            }
-            break;
-        case 1:
-            Catalogue(rest, std::nullopt);
-            break;
-        default:
-            Catalogue(rest, std::vector<AssetType>{AssetType::Bundle, AssetType::Hotfix, AssetType::Lua});
-            break;
-    }
-    fuzz::EndInput();
-    return 0;
+    return fuzz::Feed([&] { Run(data[0], ByteSpan(data + 1, size - 1)); });
 }

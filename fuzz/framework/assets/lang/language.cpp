@@ -29,11 +29,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    try {
-        Run(ByteSpan(data, size));
-    } catch (const Error&) {
-        // A cut record or a repeated key is refused with an error, which is the behaviour wanted.
-    }
-    fuzz::EndInput();
-    return 0;
+    return fuzz::Feed([&] { Run(ByteSpan(data, size)); });
 }

@@ -62,11 +62,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    try {
-        Run(data[0], ByteSpan(data + 1, size - 1));
-    } catch (const Error&) {
-        // A damaged file is refused with an error, which is the behaviour wanted.
-    }
-    fuzz::EndInput();
-    return 0;
+    return fuzz::Feed([&] { Run(data[0], ByteSpan(data + 1, size - 1)); });
 }

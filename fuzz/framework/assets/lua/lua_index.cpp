@@ -85,11 +85,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    try {
-        Run(ByteSpan(data, size));
-    } catch (const Error&) {
-        // An index or a page that is refused with an error is the behaviour wanted.
-    }
-    fuzz::EndInput();
-    return 0;
+    return fuzz::Feed([&] { Run(ByteSpan(data, size)); });
 }

@@ -56,7 +56,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Run(ByteSpan(data, size));
-    fuzz::EndInput();
-    return 0;
+    return fuzz::Feed([&] { Run(ByteSpan(data, size)); });
 }
