@@ -114,16 +114,18 @@ HeapBytes Deflate(ByteView plain, Effort effort, size_t before, size_t after) {
     return packed;
 }
 
-std::optional<HeapBytes> Inflate(ByteView packed, const std::function<bool(uint32_t adler)>& accepts) {
+std::optional<HeapBytes> Inflate(ByteView packed, const std::function<bool(uint32_t adler)>& accepts, size_t limit) {
+    limit = std::min(limit, kMaxBufferSize);
     for (const size_t ratio : {kUsualRatio, kHighRatio}) {
-        HeapBytes plain(UnprovenRoom(packed, ratio));
+        // One byte past the limit tells output that is too long from output that just fits.
+        HeapBytes plain(std::min(UnprovenRoom(packed, ratio), limit + 1));
         const libdeflate_result result = InflateWhole(packed, plain);
-        if (result == LIBDEFLATE_SUCCESS && accepts(Adler32(plain))) return plain;
-        if (result != LIBDEFLATE_INSUFFICIENT_SPACE) return std::nullopt;
+        if (result == LIBDEFLATE_SUCCESS && plain.size() <= limit && accepts(Adler32(plain))) return plain;
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || plain.size() > limit) return std::nullopt;
     }
 
-    const DryRun run = Measure(packed, kMaxBufferSize + 1);
-    if (!run.ended || run.size > kMaxBufferSize || !accepts(run.adler)) return std::nullopt;
+    const DryRun run = Measure(packed, limit + 1);
+    if (!run.ended || run.size > limit || !accepts(run.adler)) return std::nullopt;
     return InflateExactly(packed, run.size);
 }
 

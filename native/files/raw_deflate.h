@@ -22,8 +22,9 @@ enum class Effort { Store = 0, Fastest = 1, Optimal = 6 };
 HeapBytes Deflate(ByteView plain, Effort effort, size_t before, size_t after);
 
 /// All output up to the final block; what follows that block is ignored. None when the data is damaged or truncated,
-/// yields more than `kMaxBufferSize`, or has an Adler-32 that `accepts` refuses.
-std::optional<HeapBytes> Inflate(ByteView packed, const std::function<bool(uint32_t adler)>& accepts);
+/// yields more than `limit` (at most `kMaxBufferSize`), or has an Adler-32 that `accepts` refuses.
+std::optional<HeapBytes> Inflate(ByteView packed, const std::function<bool(uint32_t adler)>& accepts,
+                                 size_t limit = kMaxBufferSize);
 
 /// The first `size` bytes of output, whatever follows them. None when fewer come.
 std::optional<HeapBytes> InflateFirst(ByteView packed, size_t size);

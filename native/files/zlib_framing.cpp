@@ -60,12 +60,13 @@ int32_t Compress(ByteView plain, int32_t level, HeapBytes& stream) {
     return CppStatus::kOk;
 }
 
-int32_t Uncompress(ByteView stream, HeapBytes& plain) {
+int32_t Uncompress(ByteView stream, HeapBytes& plain, size_t limit) {
     if (stream.size() < kHeaderSize + kTrailerSize || !IsValidHeader(stream[0], stream[1]))
         return CppStatus::kBadStream;
     const ByteView body = stream.subspan(kHeaderSize);
     try {
-        auto output = RawDeflate::Inflate(body, [body](uint32_t adler) { return HoldsTrailer(body, adler); });
+        auto output = RawDeflate::Inflate(
+            body, [body](uint32_t adler) { return HoldsTrailer(body, adler); }, limit);
         if (!output) return CppStatus::kBadStream;
         plain = std::move(*output);
         return CppStatus::kOk;

@@ -11,7 +11,8 @@ namespace tarnvek::GameCpp {
 /// Returns `kOk` or `kBadLevel`.
 int32_t Compress(ByteView plain, int32_t level, HeapBytes& stream);
 
-/// Returns `kOk` or `kBadStream`. `stream` may be a view of `plain`.
-int32_t Uncompress(ByteView stream, HeapBytes& plain);
+/// Returns `kOk` or `kBadStream`, also for a stream that inflates to more than `limit`. `stream` may be a view of
+/// `plain`.
+int32_t Uncompress(ByteView stream, HeapBytes& plain, size_t limit = kMaxBufferSize);
 
 }  // namespace tarnvek::GameCpp

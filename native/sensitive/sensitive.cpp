@@ -14,7 +14,8 @@ namespace tarnvek {
 std::shared_ptr<Sensitive> Sensitive::Load(ByteView data, bool compressed) {
     HeapBytes inflated;
     if (compressed) {
-        if (const int32_t status = GameCpp::Uncompress(data, inflated); status != CppStatus::kOk) {
+        // Inflating no further than one byte past the limit keeps a small file from taking a large block of memory.
+        if (const int32_t status = GameCpp::Uncompress(data, inflated, kMaxListSize + 1); status != CppStatus::kOk) {
             GameCpp::Log(GameCpp::kLogError, "unzip sensitive words fail: " + std::to_string(status));
             return nullptr;
         }

@@ -8,28 +8,6 @@
 #include "fuzz/native/navigation/query_points.h"
 #include "native/tarnvek.h"
 
-namespace {
-
-cpp_agent Agent(int64_t id, fuzz::QueryPoints& points) {
-    cpp_agent agent{};
-    agent.id = id;
-    agent.triangle = -1;
-    agent.weight = 1 + points.Unit();
-    agent.radius = 0.1f + points.Unit();
-    agent.maxSpeed = 3 * points.Unit();
-    agent.mode = static_cast<int16_t>(points.Bits() % 16);
-    agent.pos = points.Next();
-    agent.prefVelocity = points.Direction();
-    agent.velocity = points.Direction();
-    agent.neighborDistance = 5;
-    agent.timeHorizon = 2;
-    agent.timeHorizonObst = 0.5f;
-    agent.obstDistance = 2;
-    return agent;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cpp_rect bounds{};
     const intptr_t scene = nav_init_scene(data, static_cast<int32_t>(size), &bounds);
@@ -86,26 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nav_set_terrain_mode_list(scene, terrain.data(), static_cast<int32_t>(terrain.size()), TerrainMode::Block);
     nav_set_jump_path_policy(scene, static_cast<int32_t>(points.Bits() % 8), static_cast<int32_t>(points.Bits() % 4));
 
-    std::vector<cpp_agent> agents;
-    for (int64_t id = 0; id < 6; ++id) agents.push_back(Agent(id % 5, points));
-    std::vector<cpp_bullet> bullets(2);
-    for (cpp_bullet& bullet : bullets) {
-        bullet = {.id = 1,
-                  .triangle = -1,
-                  .useGravity = 1,
-                  .useCollide = 1,
-                  .stopped = 0,
-                  .prevPosition = points.Next(),
-                  .position = points.Next()};
-    }
-    for (int step = 0; step < 3; ++step) {
-        nav_update_agent(scene, {.delta = 0.1f}, agents.data(), static_cast<int32_t>(agents.size()), bullets.data(),
-                         static_cast<int32_t>(bullets.size()));
-        for (cpp_agent& agent : agents) {
-            agent.mode = static_cast<int16_t>(points.Bits() % 16);
-            agent.timeHorizon = 2;
-        }
-    }
+    fuzz::StepCrowd(points, [scene](auto... step) { nav_update_agent(scene, step...); });
     nav_remove_scene(scene);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "native/tarnvek.h"
 
@@ -40,6 +41,35 @@ public:
         return {Along(-2, 4), Along(-1, 2), Along(-2, 4), -1};
     }
 
+    /// A walker with random PhysicMode bits.
+    cpp_agent Agent(int64_t id) {
+        cpp_agent agent{};
+        agent.id = id;
+        agent.triangle = -1;
+        agent.weight = 1 + Unit();
+        agent.radius = 0.1f + Unit();
+        agent.maxSpeed = 3 * Unit();
+        agent.mode = static_cast<int16_t>(Bits() % 16);
+        agent.pos = Next();
+        agent.prefVelocity = Direction();
+        agent.velocity = Direction();
+        agent.neighborDistance = 5;
+        agent.timeHorizon = 2;
+        agent.timeHorizonObst = 0.5f;
+        agent.obstDistance = 2;
+        return agent;
+    }
+
+    cpp_bullet Bullet() {
+        return {.id = 1,
+                .triangle = -1,
+                .useGravity = 1,
+                .useCollide = 1,
+                .stopped = 0,
+                .prevPosition = Next(),
+                .position = Next()};
+    }
+
     float Unit() { return static_cast<float>(Bits() >> 8) / static_cast<float>(1u << 24); }
     uint32_t Bits() {
         state_ = state_ * 6364136223846793005u + 1442695040888963407u;
@@ -52,5 +82,22 @@ private:
     cpp_rect bounds_;
     uint64_t state_;
 };
+
+/// Three steps of six agents, two of which share an id, and two bullets. `update` is the scene's agent step.
+template <typename Update>
+void StepCrowd(QueryPoints& points, Update update) {
+    std::vector<cpp_agent> agents;
+    for (int64_t id = 0; id < 6; ++id) agents.push_back(points.Agent(id % 5));
+    std::vector<cpp_bullet> bullets{points.Bullet(), points.Bullet()};
+    for (int step = 0; step < 3; ++step) {
+        update(cpp_rvo{.delta = 0.1f}, agents.data(), static_cast<int32_t>(agents.size()), bullets.data(),
+               static_cast<int32_t>(bullets.size()));
+        // A step writes results into these two.
+        for (cpp_agent& agent : agents) {
+            agent.mode = static_cast<int16_t>(points.Bits() % 16);
+            agent.timeHorizon = 2;
+        }
+    }
+}
 
 }  // namespace fuzz

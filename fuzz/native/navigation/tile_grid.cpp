@@ -65,36 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::array<int32_t, 3> terrain{0, static_cast<int32_t>(points.Bits() % (cols * rows + 1)), -1};
     tile_set_terrain_mode_list(scene, terrain.data(), static_cast<int32_t>(terrain.size()), TerrainMode::Block);
 
-    std::vector<cpp_agent> agents(4);
-    for (size_t i = 0; i < agents.size(); ++i) {
-        agents[i] = {.id = static_cast<int64_t>(i),
-                     .triangle = -1,
-                     .weight = 1,
-                     .radius = 0.5f,
-                     .maxSpeed = 2,
-                     .mode = static_cast<int16_t>(points.Bits() % 16),
-                     .pos = points.Next(),
-                     .velocity = points.Direction(),
-                     .prefVelocity = points.Direction(),
-                     .neighborDistance = 5,
-                     .timeHorizon = 2,
-                     .timeHorizonObst = 0.5f,
-                     .obstDistance = 2};
-    }
-    std::vector<cpp_bullet> bullets(2);
-    for (cpp_bullet& bullet : bullets) {
-        bullet = {.id = 1,
-                  .triangle = -1,
-                  .useGravity = 1,
-                  .useCollide = 1,
-                  .stopped = 0,
-                  .prevPosition = points.Next(),
-                  .position = points.Next()};
-    }
-    for (int step = 0; step < 3; ++step) {
-        tile_update_agent(scene, {.delta = 0.1f}, agents.data(), static_cast<int32_t>(agents.size()), bullets.data(),
-                          static_cast<int32_t>(bullets.size()));
-    }
+    fuzz::StepCrowd(points, [scene](auto... step) { tile_update_agent(scene, step...); });
     tile_remove_scene(scene);
     return 0;
 }

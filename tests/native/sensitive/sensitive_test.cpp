@@ -119,10 +119,19 @@ TEST(WordFilter, LoadsFromFilesAndPackagesAndLogsWhyNot) {
     EXPECT_EQ(sensitive_read_file("no/file", 0), 0);
     EXPECT_EQ(sensitive_read_asset(root.c_str(), "none", 0), 0);
     EXPECT_EQ(sensitive_read_file(plain.c_str(), 1), 0);
-    EXPECT_EQ(LoadWords(support::ZlibStream(std::string(17'000'000, 'a')), true), 0);
+    EXPECT_EQ(LoadWords(std::string(17'000'000, 'a')), 0);
     EXPECT_EQ(log.Take(), Errors({"read file no/file fail", "no/file read file fail",
                                   "read file " + root + "/none fail", root + " / none read asset fail",
                                   "unzip sensitive words fail: -520", "sensitive words too long: 17000000"}));
+}
+
+TEST(WordFilter, CompressedListThatIsTooLongIsNotInflatedWhole) {
+    const ServiceLog log;
+    const std::string bomb = support::ZlibStream(std::string(17'000'000, 'a'));
+    const support::AllocationCounter allocations;
+    EXPECT_EQ(LoadWords(bomb, true), 0);
+    EXPECT_LT(allocations.bytes(), 4u << 20);
+    EXPECT_EQ(log.Take(), Errors({"unzip sensitive words fail: -520"}));
 }
 
 TEST(WordFilter, IgnoresSettingsEmptyTextsAndDeadHandles) {
