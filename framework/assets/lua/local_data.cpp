@@ -18,7 +18,7 @@ namespace keln::LocalData {
 namespace {
 
 struct Store {
-    std::optional<std::map<std::string, std::string, std::less<>>> s_cache;
+    std::optional<Records> s_cache;
     std::shared_ptr<CoroutineTask> pending;
     /// Changes that no finished write holds yet.
     bool dirty = false;
@@ -32,21 +32,15 @@ Store& store() {
 
 void Schedule();
 
-std::map<std::string, std::string, std::less<>>& Load() {
+Records& Load() {
     Store& s = store();
     if (s.s_cache) return *s.s_cache;
     s.s_cache.emplace();
     Bytes bytes;
     if (!FileTools::ReadFile(LocalDataFile(), bytes)) return *s.s_cache;
     // Records read before a damaged one stay; the file is not read again in this process.
-    ByteReader reader(std::move(bytes));
     try {
-        while (reader.byteAvailable() > 0) {
-            std::string key = reader.ReadString();
-            std::string value = reader.ReadString();
-            if (s.s_cache->contains(key)) throw FormatError("LocalData.dat holds the key \"" + key + "\" twice");
-            s.s_cache->emplace(std::move(key), std::move(value));
-        }
+        ReadRecords(bytes, *s.s_cache);
     } catch (...) {
         // The kept records replace the damaged file: left as it is, it would fail the first caller of every launch.
         Schedule();
@@ -117,6 +111,16 @@ T ReadNumber(std::string_view key, T defaultVal) {
 }  // namespace
 
 std::string LocalDataFile() { return FileTools::persistentRuntimePath() + "/LocalData.dat"; }
+
+void ReadRecords(ByteSpan bytes, Records& into) {
+    ByteReader reader(Bytes(bytes.begin(), bytes.end()));
+    while (reader.byteAvailable() > 0) {
+        std::string key = reader.ReadString();
+        std::string value = reader.ReadString();
+        if (into.contains(key)) throw FormatError("LocalData.dat holds the key \"" + key + "\" twice");
+        into.emplace(std::move(key), std::move(value));
+    }
+}
 
 void WriteString(std::string_view key, std::string_view val) { write(key, std::string(val)); }
 void WriteInt(std::string_view key, int32_t val) { write(key, std::to_string(val)); }

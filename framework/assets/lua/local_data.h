@@ -23,6 +23,12 @@ namespace LocalData {
 /// `FileTools::persistentRuntimePath()` + "/LocalData.dat", taken when first needed.
 std::string LocalDataFile();
 
+/// Texts by key.
+using Records = std::map<std::string, std::string, std::less<>>;
+/// The records of a file's bytes, added to `into`, which the store does once. A record cut short or a key twice
+/// throws, and keeps the records before it.
+void ReadRecords(ByteSpan bytes, Records& into);
+
 void WriteString(std::string_view key, std::string_view val);
 void WriteInt(std::string_view key, int32_t val);
 void WriteLong(std::string_view key, int64_t val);

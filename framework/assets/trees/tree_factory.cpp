@@ -22,7 +22,8 @@ Registry& registry() {
 /// The version that the node's class declares to the type registry; 0 when it declares none or there is no node.
 int32_t ScriptVersionOf(const std::shared_ptr<TreeCore>& node) {
     if (!node) return 0;
-    const Type* type = Type::Find(typeid(*node));
+    const TreeCore& held = *node;
+    const Type* type = Type::Find(typeid(held));
     return type ? ScriptVersion::Version(*type) : 0;
 }
 

@@ -35,7 +35,7 @@ public:
             return context;
         }
         // The exact class is the common case, and cheaper to tell than a cast through the hierarchy.
-        if (typeid(*slot) == typeid(T)) return static_cast<T&>(*slot);
+        if (const auto& held = *slot; typeid(held) == typeid(T)) return static_cast<T&>(*slot);
         if (auto* context = dynamic_cast<T*>(slot.get())) return *context;
         WrongClass(node, *slot, typeid(T));
     }

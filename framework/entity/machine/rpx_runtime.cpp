@@ -113,7 +113,9 @@ std::shared_ptr<RpxState> PooledRuntime(Source* source) {
 /// Gives a run-time state back to the pool of kind `R`; one of another kind is not this template's to pool.
 template <class R>
 void ReturnToPool(const std::shared_ptr<RpxState>& runtime) {
-    if (runtime && typeid(*runtime) == typeid(R)) RpxPool<R>::Release(std::static_pointer_cast<R>(runtime));
+    if (!runtime) return;
+    if (const RpxState& held = *runtime; typeid(held) == typeid(R))
+        RpxPool<R>::Release(std::static_pointer_cast<R>(runtime));
 }
 
 }  // namespace
@@ -137,11 +139,7 @@ std::shared_ptr<RpxState> CpxState_Exit::GetRuntime() {
     throw InvalidOperationError("The method or operation is not implemented.");
 }
 
-void CpxState_Exit::BackPool(const std::shared_ptr<RpxState>& runtime) {
-    if (runtime && typeid(*runtime) == typeid(Runtime)) {
-        RpxPool<Runtime>::Release(std::static_pointer_cast<Runtime>(runtime));
-    }
-}
+void CpxState_Exit::BackPool(const std::shared_ptr<RpxState>& runtime) { ReturnToPool<Runtime>(runtime); }
 
 // ---- core
 
