@@ -1,8 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -124,10 +126,25 @@ bool OpenDesktop(const Options& options, std::optional<Desktop>& desktop) {
     }
 }
 
+/// Set by SIGTERM and SIGINT: the client then ends as a closed window ends it, at the end of the frame.
+std::atomic<bool> terminated = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void Terminate(int) { terminated.store(true, std::memory_order_relaxed); }
+
 void RunFrames(const Options& options, std::optional<Desktop>& desktop) {
     constexpr std::chrono::microseconds kFrameLength(1'000'000 / 60);
+    struct sigaction action {};
+    action.sa_handler = &Terminate;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
     while (!Engine::quitRequested() && !(options.frames && Time::frameCount() >= *options.frames)) {
         const auto frameEnd = std::chrono::steady_clock::now() + kFrameLength;
+        if (terminated.load(std::memory_order_relaxed)) {
+            Engine::RequestQuit();
+            break;
+        }
         if (desktop) desktop->PumpEvents();
         Engine::RunFrame();
         if (!options.headless) std::this_thread::sleep_until(frameEnd);
