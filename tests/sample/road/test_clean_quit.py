@@ -8,11 +8,8 @@ build runs these too (headless and without a screenshot, the client opens no win
 """
 
 import json
-import os
 import signal
-import shutil
 import subprocess
-import tempfile
 import threading
 import time
 import unittest
@@ -20,40 +17,24 @@ from pathlib import Path
 
 from sample import road
 
-BUILD = Path(os.environ.get('KELN_BUILD', road.ROOT / 'build' / 'release'))
+from test_road import RoadCase
+
 # How long the client may take from SIGTERM to its exit.
 QUIT_WITHIN = 1.0
 # Longer than any test waits: a client that waits for a held request would overstay by this much.
 HELD = 60
 
 
-class CleanQuit(unittest.TestCase):
-
-    @classmethod
-    def setUpClass(cls):
-        cls.work = Path(tempfile.mkdtemp(prefix='keln-quit-'))
-        cls.services = road.Services(cls.work / 'services', cls.work / 'site')
-        try:
-            # A release that does not end itself after its entry.
-            cls.package = road.release(BUILD, cls.work, cls.services, {'quitAfterFrames': 10 ** 8})
-        except BaseException:
-            cls.services.stop()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.services.stop()
-        shutil.rmtree(cls.work, ignore_errors=True)
+class CleanQuit(RoadCase):
 
     def setUp(self):
-        self.data = Path(tempfile.mkdtemp(prefix='data-', dir=self.work))
-        self.services.control('/faults', [])
+        super().setUp()
         self.addCleanup(self.services.control, '/faults', [])
 
     def start(self):
-        """A launch of the lasting package, its output gathered on a thread of its own."""
-        command = road.client_command(BUILD, self.package, self.data, self.services, True, road.HEADLESS_FRAMES)
-        client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        """A launch of the package that does not end itself, its output gathered on a thread of its own."""
+        client = subprocess.Popen(self.command(package=self.lasting), stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, text=True)
         output = []
         reader = threading.Thread(target=lambda: output.extend(client.stdout))
         reader.start()
