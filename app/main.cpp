@@ -1,8 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -124,10 +126,33 @@ bool OpenDesktop(const Options& options, std::optional<Desktop>& desktop) {
     }
 }
 
+/// Set by SIGTERM and SIGINT: the client then ends as a closed window ends it, at the end of the frame.
+std::atomic<bool> terminated = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+/// A second signal ends the process at once, should the orderly end hang.
+void Terminate(int signal) {
+    if (!terminated.exchange(true, std::memory_order_relaxed)) return;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void QuitOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = &Terminate;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 void RunFrames(const Options& options, std::optional<Desktop>& desktop) {
     constexpr std::chrono::microseconds kFrameLength(1'000'000 / 60);
     while (!Engine::quitRequested() && !(options.frames && Time::frameCount() >= *options.frames)) {
         const auto frameEnd = std::chrono::steady_clock::now() + kFrameLength;
+        if (terminated.load(std::memory_order_relaxed)) {
+            Engine::RequestQuit();
+            break;
+        }
         if (desktop) desktop->PumpEvents();
         Engine::RunFrame();
         if (!options.headless) std::this_thread::sleep_until(frameEnd);
@@ -184,6 +209,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(commandLine, argc, argv);
     if (const auto parsed = ParseSize(size)) std::tie(options.width, options.height) = *parsed;
     if (options.headless && !options.frames) options.frames = kHeadlessFrames;
+    QuitOnSignals();
 
     const std::optional<Application> application = OpenPackage(options);
     if (!application || !SetUpDevice(options, *application)) return EXIT_FAILURE;

@@ -3,7 +3,8 @@
 // sets `configData` to {"quitAfterFrames": N}: the game then ends itself N frames after its entry, so that the run's
 // length follows the road and not a guessed number of frames. With {"visit": "name"} as well, the scripts' `Main.visit`
 // plays that visit: it opens one screen, drives it as a player would, and ends the run itself when the screen is
-// ready to be seen.
+// ready to be seen. The visit "longplay" is played {"rounds": N} times in the one launch, the scripts reloaded after
+// each round.
 
 #include <fmt/format.h>
 
@@ -39,6 +40,26 @@ void ShowVersion(const Ref<SceneObject>& root) {
     screen->sceneObject()->SetActive(true);
 }
 
+/// One visit of the scripts, until they end it.
+Routine PlayVisit(std::string visit) {
+    visitEnded = false;
+    keln::LuaManager::Call("Main", "visit", Value(visit));
+    while (!visitEnded) co_yield Wait::Frame();
+}
+
+/// The long session: each round is played by the scripts, which are then thrown away and started afresh, and the
+/// new ones log what is alive once the round's objects have been destroyed and freed (at the end of a frame).
+Routine LongPlay(int32_t rounds) {
+    for (int32_t round = 1; round <= rounds; ++round) {
+        co_await PlayVisit("longplay");
+        co_await keln::LuaManager::Reload();
+        co_await keln::LuaManager::Start();
+        co_yield Wait::Frame();
+        co_yield Wait::Frame();
+        keln::LuaManager::Call("visit_longplay", "count", Value(round));
+    }
+}
+
 Routine Play(keln::GameArguments args) {
     ShowVersion(args.root);
     keln::LuaManager::Init();
@@ -47,9 +68,11 @@ Routine Play(keln::GameArguments args) {
     Log::Info(fmt::format("sample: version {} runs", SAMPLE_VERSION));
     const Json config = Json::TryParse(args.configData);
     int32_t quitAfter = config["quitAfterFrames"].AsInt32(-1);
-    if (const std::string visit = config["visit"].AsText(); !visit.empty()) {
-        keln::LuaManager::Call("Main", "visit", Value(visit));
-        while (!visitEnded) co_yield Wait::Frame();
+    if (const std::string visit = config["visit"].AsText(); visit == "longplay") {
+        co_await LongPlay(config["rounds"].AsInt32(6));
+        quitAfter = 2;
+    } else if (!visit.empty()) {
+        co_await PlayVisit(visit);
         // The scripts' last lines reach the log at the end of a tick: give them two.
         quitAfter = 2;
     }

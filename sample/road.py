@@ -1,14 +1,15 @@
 """The sample's start-up road with real processes: the services, the two releases, and the client.
 
     python3 -m sample.road [--build build/release] [--work build/sample] [--headless] [--frames N] [--screenshot FILE]
-                           [--size WxH] [--visit NAME]...
+                           [--size WxH] [--visit NAME]... [--rounds N]
 
 Run it from the project's root, after building the preset's target `sample`. It starts the services, packs version 1
 into the application package and version 2 onto the resource site (the configuration page's address, which changes
 with the services' ports, goes into the first scene's start-up arguments first), runs the client and stops the
 services on exit. A headless run exits non-zero unless version 2's entry was reached with no error logged. It then
 plays each visit of `VISITS` in a launch of its own: the game opens that screen, drives it as a player would and ends
-the run, whose last frame is saved as NAME.png beside the road's own screenshot.
+the run, whose last frame is saved as NAME.png beside the road's own screenshot. The visit "longplay" is played only
+when named: `--rounds N` rounds in one launch, failing unless every count comes back to its level (`long_play`).
 
 The tests and the start-up benchmark import it for the same pieces.
 """
@@ -40,6 +41,13 @@ FAULT_LINE = re.compile(r'^(Error|Exception|Assert): ', re.MULTILINE)
 # The screens that a headless run visits after the road, in this order; each is the script "visit_<name>".
 VISITS = ('servers', 'login', 'support', 'gallery', 'yard')
 VISIT_DONE = 'sample: visit {} done'
+# Played only when named: many rounds of the gallery and the yard in one launch, with a reload of the scripts after each.
+LONG_VISITS = ('longplay',)
+LONG_PLAY_ROUNDS = 6
+LONG_PLAY_COUNT = re.compile(r'^longplay: round (\d+): objects (\d+), bundles (\d+), descriptors (\d+), heap (\d+)$',
+                             re.MULTILINE)
+# The heap may wander this far from its level after the second round (allocator caches, pools that have settled).
+LONG_PLAY_HEAP_SLACK = 4 << 20
 # What the support visit logs when it has filed a ticket, and the staff's answer to it.
 TICKET_FILED = re.compile(r'^sample: ticket (\S+) filed')
 STAFF_ANSWER = 'Chào bạn, chúng tôi đã kiểm tra: 20 ngọc của mã TANTHU đã được gửi lại vào hộp thư của nhân vật.'
@@ -188,6 +196,24 @@ def staff(services):
     return answer
 
 
+def long_play(output, rounds):
+    """The counts that the visit "longplay" logged after each round, {round: (objects, bundles, descriptors, heap)},
+    and why they fail, or None: every round must be there, and from the second round on the objects, bundles and
+    descriptors must be exactly those of the second, and the heap within `LONG_PLAY_HEAP_SLACK` of it."""
+    counts = {int(m[0]): tuple(int(n) for n in m[1:]) for m in LONG_PLAY_COUNT.findall(output)}
+    if sorted(counts) != list(range(1, rounds + 1)):
+        return counts, f'{len(counts)} of {rounds} rounds logged their counts'
+    if rounds < 3:
+        return counts, 'at least 3 rounds are needed to see a level'
+    level = counts[2]
+    for round_, figures in sorted(counts.items())[2:]:
+        for name, seen, base, slack in zip(('objects', 'bundles', 'descriptors', 'heap'), figures, level,
+                                           (0, 0, 0, LONG_PLAY_HEAP_SLACK)):
+            if abs(seen - base) > slack:
+                return counts, f'round {round_}: {name} {seen}, but {base} after round 2'
+    return counts, None
+
+
 def run_headless(command, timeout=120, on_line=None):
     """The client's output, echoed as it comes, and its status. A start-up that fails stays where it failed, so the
     client is stopped at the first error that it logs, or after `timeout` seconds. `on_line` hears each line."""
@@ -209,12 +235,18 @@ def run_headless(command, timeout=120, on_line=None):
     return ''.join(output), client.returncode
 
 
-def play(build, work, services, data, visit=None, frames=HEADLESS_FRAMES, screenshot=None, size=None):
+def play(build, work, services, data, visit=None, frames=HEADLESS_FRAMES, screenshot=None, size=None, rounds=None):
     """One headless launch on the client data folder `data`: the road's own run, which ends itself, or the visit of
-    that name, whose tickets the staff answer. Returns the output and the status."""
-    package = release(build, work, services, {'visit': visit} if visit else {'quitAfterFrames': QUIT_AFTER})
+    that name, whose tickets the staff answer; the long play runs `rounds` rounds. Returns the output and the
+    status."""
+    config = {'visit': visit} if visit else {'quitAfterFrames': QUIT_AFTER}
+    timeout = 120
+    if visit in LONG_VISITS:
+        config['rounds'] = rounds or LONG_PLAY_ROUNDS
+        timeout += 15 * config['rounds']
+    package = release(build, work, services, config)
     command = client_command(build, package, data, services, True, frames, screenshot, size)
-    return run_headless(command, on_line=staff(services) if visit == 'support' else None)
+    return run_headless(command, timeout=timeout, on_line=staff(services) if visit == 'support' else None)
 
 
 def arguments():
@@ -230,8 +262,11 @@ def arguments():
     parser.add_argument('--screenshot', help='save the last frame as a PNG (headless: build/screenshots/sample.png); '
                         'the visits are saved beside it')
     parser.add_argument('--size', help='the frame size, WxH (default 1280x720)')
-    parser.add_argument('--visit', action='append', choices=VISITS or None,
-                        help=f'headless: play only this visit, skipping the road\'s own run (one of: {", ".join(VISITS)})')
+    parser.add_argument('--visit', action='append', choices=VISITS + LONG_VISITS,
+                        help='headless: play only this visit, skipping the road\'s own run (one of: '
+                        f'{", ".join(VISITS + LONG_VISITS)})')
+    parser.add_argument('--rounds', type=int, default=LONG_PLAY_ROUNDS,
+                        help='the rounds of the visit "longplay" (default: %(default)s)')
     parser.add_argument('--fresh', action='store_true', help='start with an empty client data folder')
     parser.add_argument('--faults', help="a fault plan for the services (see docs/services.md)")
     return parser.parse_args()
@@ -258,8 +293,14 @@ def main():
         if not options.visit:
             runs.insert(0, (None, screenshot))
         for visit, picture in runs:
-            output, status = play(options.build, work, services, data, visit, frames, picture, options.size)
+            output, status = play(options.build, work, services, data, visit, frames, picture, options.size,
+                                  options.rounds)
             why = verdict(output, visit=visit) or (f'status {status}' if status else None)
+            if not why and visit in LONG_VISITS:
+                counts, why = long_play(output, options.rounds)
+                for round_, figures in sorted(counts.items()):
+                    print('longplay: round {}: objects {}, bundles {}, descriptors {}, heap {}'.format(
+                        round_, *figures))
             if why:
                 what = 'the headless run' if visit is None else f'the visit "{visit}"'
                 print(f'sample: {what} failed: {why}', file=sys.stderr)

@@ -23,6 +23,9 @@ void RegisterObject(Module& module) {
         .Field("hideFlags", &Object::hideFlags, kTransient)
         .Method("ToString", &Object::ToString)
         .StaticMethod("IsAlive", [](Ref<Object> object) { return static_cast<bool>(object); })
+        // Every object of the table, inactive ones and templates too: the figure a leak hunt watches.
+        .StaticProperty("liveCount",
+                        [] { return static_cast<int32_t>(detail::LiveObjects([](Object*) { return true; }).size()); })
         .StaticMethod("Destroy", &Destroy)
         .StaticMethod("DestroyImmediate", &DestroyImmediate);
 }

@@ -19,6 +19,8 @@ namespace Device {
 
 /// Any thread. It walks the allocator's free lists, so it is for reports, not for every frame.
 MemoryCounters SampleMemory();
+/// The file descriptors that the process holds open.
+int openFileDescriptors();
 /// The device's physical memory.
 int systemMemoryMegabytes();
 

@@ -49,6 +49,8 @@ void RegisterDevice(Module& module) {
         .StaticProperty("applicationVersion", &Device::applicationVersion)
         .StaticProperty("reachability", &Device::reachability)
         .StaticProperty("systemMemoryMegabytes", &Device::systemMemoryMegabytes)
+        .StaticProperty("openFileDescriptors", &Device::openFileDescriptors)
+        .StaticProperty("heapUsed", [] { return Device::SampleMemory().heapUsed; })
         .StaticProperty("sleepTimeout", &Device::sleepTimeout, &Device::setSleepTimeout);
 }
 

@@ -20,6 +20,11 @@ void PFloatMaterial_Dll::OnEnable() {
     Rebuild();
 }
 
+void PFloatMaterial_Dll::OnDestroy() {
+    if (const Ref<Material> made = std::exchange(_made, nullptr)) SceneObjectUtils::DestroyImmediate(made);
+    UiBehaviour::OnDestroy();
+}
+
 void PFloatMaterial_Dll::Rebuild() {
     if (!_image) return;
     const Ref<Shader> shader = Shader::Find(EffectShaders::kFloatLight);

@@ -8,8 +8,8 @@ namespace keln {
 
 /// Puts a material of the shader "UI/FloatLight", a band of light running across, on the graphic of its object, filled
 /// from its fields. The material is made again when the component is enabled and when `floatColor` changes, and the
-/// one made before is destroyed then; a change of the other fields shows at the next of those. Abstract: scenes place
-/// a subclass. Main thread only.
+/// one made before is destroyed then, as the last one is with the component; a change of the other fields shows at the
+/// next of those. Abstract: scenes place a subclass. Main thread only.
 class PFloatMaterial_Dll : public UiBehaviour {
 public:
     float lenghtlitAndLar = 0.005f;
@@ -32,6 +32,7 @@ protected:
     PFloatMaterial_Dll() = default;
 
     void OnEnable() override;
+    void OnDestroy() override;
 
 private:
     friend struct UiModifierRegistration;

@@ -28,12 +28,19 @@ local function after(seconds, action)
     T.TweenLite_Single.Obtain():SetDuration(seconds):OnComplete(action):Play()
 end
 
+-- The tweens that `animate` started, stopped by `close()`: one left running would outlive the scripts that it calls
+-- when they are reloaded.
+local animations = {}
+
 -- A value tweened from `from` to `to` over `seconds`, handed to `set` each frame while the gallery that started it
 -- is open.
 local function animate(from, to, seconds, set)
     local owner = screen
-    return T.TweenLite_Single.Obtain():SetStartValue(from):SetEndValue(to):SetDuration(seconds)
-        :OnExecute(function(value) if screen and screen == owner then set(value) end end):Play()
+    local tween = T.TweenLite_Single.Obtain():SetStartValue(from):SetEndValue(to):SetDuration(seconds)
+        :OnExecute(function(value) if screen and screen == owner then set(value) end end)
+    animations[tween] = true
+    tween:OnComplete(function() animations[tween] = nil end)
+    return tween:Play()
 end
 
 -- A rectangle under `parent`: stretched over it, or of `size` about its middle, moved by `offset`.
@@ -460,6 +467,7 @@ cell("particles", function(g, area)
     system.shape = shape
     local sparks = add(rect, ui.UIParticleSystem_Dll.Runtime)
     local material = P.Material(sparks.material)
+    g.owned[#g.owned + 1] = material
     material.mainTexture = g.assets.spark
     sparks.material = material
     sparks.color = P.Color(1, 0.85, 0.5, 1)
@@ -566,7 +574,7 @@ cell("scene text", function(g, area)
     text.spriteCollection = g.assets.digits
     text.size = 26
     text.text = "2,026"
-    g.scene = { eye, board }
+    for _, made in ipairs({ picture, eye, board }) do g.owned[#g.owned + 1] = made end
     local shown = add(node("Picture", area, V2(128, 64)), P.RawImage)
     shown.texture = picture
     return function() text.text = "12,345" end
@@ -588,7 +596,8 @@ local function build(assets)
     add(root, P.CanvasRaycaster)
     local drags = add(root, ui.DragSystem_Dll.Runtime)
 
-    local g = { assets = assets, drags = drags, drivers = {}, root = root }
+    -- `owned`: what the gallery made outside its canvas (a camera, a board, a picture, a material), for `close()`.
+    local g = { assets = assets, drags = drags, drivers = {}, root = root, owned = {} }
     function g.sprite(key)
         local found, info = assets.sprites:TryGetInfo(key)
         if not found then error("gallery: no sprite " .. key) end
@@ -639,8 +648,10 @@ end
 
 function GalleryScreen.close()
     if not screen then return end
+    for tween in pairs(animations) do tween:Stop() end
+    animations = {}
     P.Object.Destroy(screen.root.sceneObject)
-    for _, object in ipairs(screen.scene or {}) do P.Object.Destroy(object) end
+    for _, object in ipairs(screen.owned) do P.Object.Destroy(object) end
     screen = nil
 end
 

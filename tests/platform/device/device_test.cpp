@@ -1,9 +1,11 @@
 #include "platform/device/device.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -101,6 +103,24 @@ TEST(Device, MemoryCountersFollowALargeAllocation) {
     EXPECT_NEAR(after.totalAllocated - before.totalAllocated, kSize, kSize / 4);
     EXPECT_LE(after.heapUsed, after.heapSize);
     EXPECT_EQ(block.back(), 1);
+}
+
+TEST(Device, HeapInUseAndOpenDescriptorsReturnToTheirLevel) {
+    constexpr int64_t kSize = 1 << 20;
+    const int64_t heapBefore = Device::SampleMemory().heapUsed;
+    const int descriptorsBefore = Device::openFileDescriptors();
+    {
+        const std::vector<char> block(kSize, 1);
+        // Whichever allocator serves the process (the C library's, or a sanitizer's), the block is counted.
+        EXPECT_NEAR(Device::SampleMemory().heapUsed - heapBefore, kSize, kSize / 4);
+        const int descriptor = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(descriptor, 0);
+        EXPECT_EQ(Device::openFileDescriptors(), descriptorsBefore + 1);
+        close(descriptor);
+        EXPECT_EQ(block.back(), 1);
+    }
+    EXPECT_EQ(Device::openFileDescriptors(), descriptorsBefore);
+    EXPECT_NEAR(Device::SampleMemory().heapUsed - heapBefore, 0, kSize / 4);
 }
 
 TEST(Device, ReachabilityIsTheBestLinkThatLeadsAnywhereUnlessTheHostKnows) {

@@ -95,7 +95,7 @@ def add_step_gate(scene_file):
     scene_file.write_text(json.dumps(scene, indent=1), encoding='utf-8')
 
 
-class Road(unittest.TestCase):
+class RoadCase(unittest.TestCase):
     """One site with version 2 and one package with version 1 for the whole class; each test has its own data."""
 
     @classmethod
@@ -123,6 +123,10 @@ class Road(unittest.TestCase):
 
     def command(self, frames=road.HEADLESS_FRAMES, screenshot=None, package=None):
         return road.client_command(BUILD, package or self.package, self.data, self.services, True, frames, screenshot)
+
+
+
+class Road(RoadCase):
 
     def launch_until(self, line, timeout=60):
         """The output of a launch of the lasting package up to the first line that holds `line`; then it is killed."""

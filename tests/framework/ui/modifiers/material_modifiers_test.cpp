@@ -84,6 +84,11 @@ TEST_F(ModifierTest, FlowingLightDestroysTheMaterialItReplaces) {
     EXPECT_EQ(image->material(), second);
     EXPECT_EQ(second->GetColor("_FlowlightColor"), Color(0, 1, 0, 1));
     EXPECT_EQ(second->GetFloat("_MoveSpeed"), 7);
+
+    // Nor does the last one outlive the light.
+    Destroy(light);
+    support::RunFrames(1);
+    EXPECT_FALSE(second);
 }
 
 class MaskTest : public ImageFixture {
