@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "framework/foundation/runtime/global_logger.h"
 #include "framework/runtime/tasks/thread_system.h"
 
 namespace keln {
@@ -31,12 +32,31 @@ void BindRunner::Binder::Run() {
     if (Claim()) RunClaimed();
 }
 
+namespace {
+
+/// Lets go of a claimed entry however its run ends, so that no runner waits on it for ever.
+struct ReleaseClaim {
+    std::atomic<bool>& claimed;
+    ~ReleaseClaim() { claimed.store(false, std::memory_order_release); }
+};
+
+}  // namespace
+
 void BindRunner::Binder::RunClaimed() {
-    // Released however the action ends, so that no runner waits on it for ever.
-    struct Release {
-        std::atomic<bool>& claimed;
-        ~Release() { claimed.store(false, std::memory_order_release); }
-    } release{claimed_};
+    const ReleaseClaim release{claimed_};
+    RunAction();
+}
+
+void BindRunner::Binder::RunClaimedLogged() {
+    const ReleaseClaim release{claimed_};
+    try {
+        RunAction();
+    } catch (const std::exception& error) {
+        GlobalLogger::Error(error);
+    }
+}
+
+void BindRunner::Binder::RunAction() {
     if (action_) {
         // A copy: the action may be the last holder of what it runs.
         const Action act = action_;
@@ -110,7 +130,7 @@ Routine BindRunner::Spread(BindMethod mask, std::shared_ptr<bool> done) {
     for (const auto& entry : collected) {
         // An entry that another runner holds is waited for, not run twice.
         if (!entry->isDone() && entry->Claim()) {
-            ThreadSystem::Run([entry] { entry->RunClaimed(); });
+            ThreadSystem::Run([entry] { entry->RunClaimedLogged(); });
         }
     }
     const auto ended = [&] {

@@ -54,6 +54,10 @@ public:
         bool Claim();
         /// The run of a claimed entry, on any thread.
         void RunClaimed();
+        /// The same on a worker, where a failure is logged before the entry is let go, so that a runner that sees
+        /// it settled also finds its line in the log.
+        void RunClaimedLogged();
+        void RunAction();
         /// Neither claimed nor running: a run has ended, well or not.
         bool settled() const { return !claimed_.load(std::memory_order_acquire); }
 
