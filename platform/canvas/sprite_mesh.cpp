@@ -9,6 +9,10 @@ namespace {
 
 constexpr float kNegligibleLength = 0.00001f;
 
+bool IsFinite(const Rect& rect) { return std::isfinite(rect.xMax()) && std::isfinite(rect.yMax()); }
+
+}  // namespace
+
 Rect FitToAspect(Rect rect, Vector2 size, Vector2 pivot) {
     const float aspect = size.x / size.y;
     if (aspect > rect.width / rect.height) {
@@ -22,10 +26,6 @@ Rect FitToAspect(Rect rect, Vector2 size, Vector2 pivot) {
     }
     return rect;
 }
-
-bool IsFinite(const Rect& rect) { return std::isfinite(rect.xMax()) && std::isfinite(rect.yMax()); }
-
-}  // namespace
 
 void Build(VertexStream& stream, const SpritePlacement& sprite, const SpriteStyle& style) {
     if (!IsFinite(sprite.rect)) return stream.Clear();

@@ -57,6 +57,9 @@ struct SpritePlacement {
 /// grown.
 namespace SpriteMesh {
 
+/// The largest part of `rect` with the aspect of `size`, placed along the spare axis by `pivot`.
+Rect FitToAspect(Rect rect, Vector2 size, Vector2 pivot);
+
 /// By `style.type`. A type, or the method of a partial fill, outside its enumeration throws `OutOfRangeError`.
 /// A rectangle that is not finite draws nothing.
 void Build(VertexStream& stream, const SpritePlacement& sprite, const SpriteStyle& style);

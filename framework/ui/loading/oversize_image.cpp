@@ -6,6 +6,7 @@
 #include "framework/ui/loading/lang_image.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/screen_space.h"
+#include "platform/canvas/sprite_mesh.h"
 #include "platform/core/error.h"
 
 namespace keln {
@@ -68,18 +69,7 @@ void OversizeImage_Dll::SetFieldValue(std::string key) {
 Rect OversizeImage_Dll::TargetRect(Vector2 size) const {
     Rect target = GetPixelAdjustedRect();
     if (!_preserveAspect || !(size.x * size.x + size.y * size.y > 0)) return target;
-    const Vector2 pivot = rectTransform()->pivot();
-    const float aspect = size.x / size.y;
-    if (aspect > target.width / target.height) {
-        const float height = target.width / aspect;
-        target.y += (target.height - height) * pivot.y;
-        target.height = height;
-    } else {
-        const float width = aspect * target.height;
-        target.x += (target.width - width) * pivot.x;
-        target.width = width;
-    }
-    return target;
+    return SpriteMesh::FitToAspect(target, size, rectTransform()->pivot());
 }
 
 void OversizeImage_Dll::FillMesh(VertexStream& stream) {
