@@ -1,10 +1,10 @@
 """The sample's start-up road with real processes: the services, the two releases, and the client.
 
     python3 -m sample.road [--build build/release] [--work build/sample] [--headless] [--frames N] [--screenshot FILE]
-                           [--size WxH] [--visit NAME]... [--rounds N]
+                           [--size WxH] [--visit NAME]... [--rounds N] [--release N] [--fresh]
 
 Run it from the project's root, after building the preset's target `sample`. It starts the services, packs version 1
-into the application package and version 2 onto the resource site (the configuration page's address, which changes
+into the application package and version 2 (or `--release N`) onto the resource site (the configuration page's address, which changes
 with the services' ports, goes into the first scene's start-up arguments first), runs the client and stops the
 services on exit. A headless run exits non-zero unless version 2's entry was reached with no error logged. It then
 plays each visit of `VISITS` in a launch of its own: the game opens that screen, drives it as a player would and ends
@@ -146,16 +146,17 @@ def pack(build, content, *arguments):
     return result.stdout
 
 
-def release(build, work, services, config=None):
-    """Version 1 packed as work/app.zip, version 2 published on the services' site, both with `config` as the start-up
-    arguments' `configData` (see `stage`). Returns the package."""
+def release(build, work, services, config=None, site_version=2):
+    """Version 1 packed as work/app.zip, version `site_version` (2 by default) published on the services' site, both
+    with `config` as the start-up arguments' `configData` (see `stage`). The site's release carries the module built as
+    release 2. Returns the package."""
     build, work = Path(build), Path(work)
     url = services.info['configURL']
     package = work / 'app.zip'
     pack(build, stage(1, url, build / 'sample' / 'v1' / 'hotfix.bytes', work / 'content1', config), '--package',
          str(package))
-    pack(build, stage(2, url, build / 'sample' / 'v2' / 'hotfix.bytes', work / 'content2', config), '--site',
-         str(services.site))
+    pack(build, stage(site_version, url, build / 'sample' / 'v2' / 'hotfix.bytes', work / f'content{site_version}',
+                      config), '--site', str(services.site))
     return package
 
 
@@ -217,7 +218,9 @@ def long_play(output, rounds):
 def run_headless(command, timeout=120, on_line=None):
     """The client's output, echoed as it comes, and its status. A start-up that fails stays where it failed, so the
     client is stopped at the first error that it logs, or after `timeout` seconds. `on_line` hears each line."""
-    client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    # A machine with no sound device would print the sound library's complaints on every launch.
+    environment = {**os.environ, 'SDL_AUDIODRIVER': os.environ.get('SDL_AUDIODRIVER', 'dummy')}
+    client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=environment)
     watchdog = threading.Timer(timeout, client.kill)
     watchdog.start()
     output = []
@@ -235,7 +238,8 @@ def run_headless(command, timeout=120, on_line=None):
     return ''.join(output), client.returncode
 
 
-def play(build, work, services, data, visit=None, frames=HEADLESS_FRAMES, screenshot=None, size=None, rounds=None):
+def play(build, work, services, data, visit=None, frames=HEADLESS_FRAMES, screenshot=None, size=None, rounds=None,
+         site_version=2):
     """One headless launch on the client data folder `data`: the road's own run, which ends itself, or the visit of
     that name, whose tickets the staff answer; the long play runs `rounds` rounds. Returns the output and the
     status."""
@@ -244,7 +248,7 @@ def play(build, work, services, data, visit=None, frames=HEADLESS_FRAMES, screen
     if visit in LONG_VISITS:
         config['rounds'] = rounds or LONG_PLAY_ROUNDS
         timeout += 15 * config['rounds']
-    package = release(build, work, services, config)
+    package = release(build, work, services, config, site_version)
     command = client_command(build, package, data, services, True, frames, screenshot, size)
     return run_headless(command, timeout=timeout, on_line=staff(services) if visit == 'support' else None)
 
@@ -262,11 +266,13 @@ def arguments():
     parser.add_argument('--screenshot', help='save the last frame as a PNG (headless: build/screenshots/sample.png); '
                         'the visits are saved beside it')
     parser.add_argument('--size', help='the frame size, WxH (default 1280x720)')
-    parser.add_argument('--visit', action='append', choices=VISITS + LONG_VISITS,
-                        help='headless: play only this visit, skipping the road\'s own run (one of: '
-                        f'{", ".join(VISITS + LONG_VISITS)})')
+    parser.add_argument('--visit', action='append',
+                        help='headless: play only this visit, the script lua/visit_NAME.lua, skipping the road\'s own '
+                        f'run (the sample\'s: {", ".join(VISITS + LONG_VISITS)})')
     parser.add_argument('--rounds', type=int, default=LONG_PLAY_ROUNDS,
                         help='the rounds of the visit "longplay" (default: %(default)s)')
+    parser.add_argument('--release', type=int, default=2,
+                        help='the major version published on the resource site, at least 2 (default: %(default)s)')
     parser.add_argument('--fresh', action='store_true', help='start with an empty client data folder')
     parser.add_argument('--faults', help="a fault plan for the services (see docs/services.md)")
     return parser.parse_args()
@@ -274,6 +280,9 @@ def arguments():
 
 def main():
     options = arguments()
+    if options.release < 2:
+        print('sample: --release must be at least 2, above the package\'s version 1', file=sys.stderr)
+        return 2
     work = Path(options.work).resolve()
     data = work / 'data'
     # A whole headless run starts from an empty data folder, so that it downloads the update that was just built; the
@@ -285,7 +294,7 @@ def main():
     frames = options.frames if options.frames is not None else (HEADLESS_FRAMES if options.headless else None)
     with Services(work / 'services', work / 'site', plan) as services:
         if not options.headless:
-            package = release(options.build, work, services)
+            package = release(options.build, work, services, site_version=options.release)
             return subprocess.call(client_command(options.build, package, data, services, False, frames,
                                                   options.screenshot, options.size))
         screenshot = Path(options.screenshot or ROOT / 'build' / 'screenshots' / 'sample.png')
@@ -294,7 +303,7 @@ def main():
             runs.insert(0, (None, screenshot))
         for visit, picture in runs:
             output, status = play(options.build, work, services, data, visit, frames, picture, options.size,
-                                  options.rounds)
+                                  options.rounds, options.release)
             why = verdict(output, visit=visit) or (f'status {status}' if status else None)
             if not why and visit in LONG_VISITS:
                 counts, why = long_play(output, options.rounds)
