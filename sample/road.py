@@ -239,12 +239,11 @@ def run_headless(command, timeout=120, on_line=None):
 
 
 def play(build, work, services, data, visit=None, frames=HEADLESS_FRAMES, screenshot=None, size=None, rounds=None,
-         site_version=2):
+         site_version=2, timeout=120):
     """One headless launch on the client data folder `data`: the road's own run, which ends itself, or the visit of
     that name, whose tickets the staff answer; the long play runs `rounds` rounds. Returns the output and the
     status."""
     config = {'visit': visit} if visit else {'quitAfterFrames': QUIT_AFTER}
-    timeout = 120
     if visit in LONG_VISITS:
         config['rounds'] = rounds or LONG_PLAY_ROUNDS
         timeout += 15 * config['rounds']

@@ -5,7 +5,6 @@ KELN_BUILD names the build folder whose keln-client, keln-pack and sample module
 
 import os
 import shutil
-import subprocess
 import tempfile
 import unittest
 from pathlib import Path
@@ -46,12 +45,8 @@ class GalleryVisit(unittest.TestCase):
         cls.work = Path(tempfile.mkdtemp(prefix='keln-gallery-'))
         cls.picture = cls.work / 'gallery.png'
         with road.Services(cls.work / 'services', cls.work / 'site') as services:
-            package = road.release(BUILD, cls.work, services, {'visit': 'gallery'})
-            command = road.client_command(BUILD, package, cls.work / 'data', services, True, road.HEADLESS_FRAMES,
-                                          cls.picture)
-            result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                    timeout=180)
-        cls.output, cls.status = result.stdout, result.returncode
+            cls.output, cls.status = road.play(BUILD, cls.work, services, cls.work / 'data', 'gallery',
+                                               screenshot=cls.picture, timeout=180)
         if cls.picture.exists():
             (BUILD / 'screenshots').mkdir(parents=True, exist_ok=True)
             shutil.copyfile(cls.picture, BUILD / 'screenshots' / 'gallery.png')

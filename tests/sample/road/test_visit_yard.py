@@ -31,10 +31,8 @@ class VisitYard(unittest.TestCase):
         cls.work = Path(tempfile.mkdtemp(prefix='keln-yard-'))
         cls.picture = cls.work / 'yard.png'
         with road.Services(cls.work / 'services', cls.work / 'site') as services:
-            package = road.release(BUILD, cls.work, services, {'visit': 'yard'})
-            command = road.client_command(BUILD, package, cls.work / 'data', services, frames=road.HEADLESS_FRAMES,
-                                          screenshot=cls.picture)
-            cls.output, cls.status = road.run_headless(command, timeout=180)
+            cls.output, cls.status = road.play(BUILD, cls.work, services, cls.work / 'data', 'yard',
+                                               screenshot=cls.picture, timeout=180)
 
     @classmethod
     def tearDownClass(cls):
