@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "native/log_sink.h"
+
 namespace tarnvek::Nav {
 namespace {
 
@@ -23,8 +25,7 @@ struct SceneTable {
     std::unordered_map<intptr_t, std::shared_ptr<Scene>> scenes;
     intptr_t nextHandle = 0;
 
-    CppLogCallback logger = nullptr;
-    int32_t logLevel = kInfoLevel;
+    LogSink log;
 };
 
 SceneTable& Table() {
@@ -32,20 +33,14 @@ SceneTable& Table() {
     return table;
 }
 
-void Emit(const char* text, int32_t level) {
-    const SceneTable& table = Table();
-    if (table.logger && table.logLevel <= level) table.logger(text, level);
-}
-
 }  // namespace
 
 void SetLogger(CppLogCallback logger, int32_t logLevel) {
-    Table().logger = logger;
-    Table().logLevel = logLevel;
-    Emit("nav engine inited", kInfoLevel);
+    Table().log.Install(logger, logLevel);
+    Table().log.Emit("nav engine inited", kInfoLevel);
 }
 
-void Log(const std::string& text) { Emit(text.c_str(), kErrorLevel); }
+void Log(const std::string& text) { Table().log.Emit(text.c_str(), kErrorLevel); }
 
 intptr_t Add(std::shared_ptr<Scene> scene) {
     SceneTable& table = Table();
