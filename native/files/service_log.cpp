@@ -1,13 +1,13 @@
 #include "native/files/service_log.h"
 
-#include <atomic>
 #include <string>
+
+#include "native/log_sink.h"
 
 namespace tarnvek::GameCpp {
 namespace {
 
-constinit std::atomic<CppLogCallback> logger = nullptr;
-constinit std::atomic<int32_t> logLevel = 0;
+constinit LogSink sink;
 
 const char* LevelName(int32_t level) {
     if (level == kLogInfo) return "INFO";
@@ -16,16 +16,12 @@ const char* LevelName(int32_t level) {
 
 }  // namespace
 
-void SetLogger(CppLogCallback callback, int32_t level) {
-    logLevel = level;
-    logger = callback;
-}
+void SetLogger(CppLogCallback callback, int32_t level) { sink.Install(callback, level); }
 
 void Log(int32_t level, std::string_view message) {
-    const CppLogCallback callback = logger;
-    if (callback == nullptr || level < logLevel) return;
+    if (!sink.Takes(level)) return;
     const std::string line = std::string("[GlobalLog][").append(LevelName(level)).append("]").append(message);
-    callback(line.c_str(), level);
+    sink.Emit(line.c_str(), level);
 }
 
 }  // namespace tarnvek::GameCpp

@@ -1,11 +1,11 @@
 #include <memory>
-#include <mutex>
 #include <string>
-#include <unordered_map>
+#include <utility>
 
 #include "native/files/arguments.h"
 #include "native/files/file_service.h"
 #include "native/files/service_log.h"
+#include "native/handle_table.h"
 #include "native/sensitive/sensitive.h"
 #include "native/tarnvek.h"
 
@@ -14,38 +14,14 @@ using namespace tarnvek::GameCpp;
 
 namespace {
 
-/// The live filters. A handle is never given out twice, so a stale one finds nothing.
-class FilterTable {
-public:
-    /// 0 for no filter.
-    intptr_t Add(std::shared_ptr<Sensitive> filter) {
-        if (!filter) return 0;
-        const std::lock_guard lock(mutex_);
-        filters_.emplace(++lastHandle_, std::move(filter));
-        return lastHandle_;
-    }
-
-    std::shared_ptr<Sensitive> Find(intptr_t handle) {
-        const std::lock_guard lock(mutex_);
-        const auto found = filters_.find(handle);
-        return found != filters_.end() ? found->second : nullptr;
-    }
-
-    void Remove(intptr_t handle) {
-        const std::lock_guard lock(mutex_);
-        filters_.erase(handle);
-    }
-
-private:
-    std::mutex mutex_;
-    std::unordered_map<intptr_t, std::shared_ptr<Sensitive>> filters_;
-    intptr_t lastHandle_ = 0;
-};
-
-FilterTable& Filters() {
-    static FilterTable table;
+/// The live filters.
+tarnvek::HandleTable<Sensitive>& Filters() {
+    static tarnvek::HandleTable<Sensitive> table;
     return table;
 }
+
+/// 0 for no filter.
+intptr_t Register(std::shared_ptr<Sensitive> filter) { return filter ? Filters().Add(std::move(filter)) : 0; }
 
 intptr_t LoadFile(std::string_view path, int32_t compressed, const std::string& readFailure) {
     tarnvek::HeapBytes list;
@@ -53,7 +29,7 @@ intptr_t LoadFile(std::string_view path, int32_t compressed, const std::string& 
         Log(kLogError, readFailure);
         return 0;
     }
-    return Filters().Add(Sensitive::Load(list, compressed != 0));
+    return Register(Sensitive::Load(list, compressed != 0));
 }
 
 }  // namespace
@@ -70,7 +46,7 @@ intptr_t sensitive_read_asset(const char* root, const char* name, int32_t compre
 }
 
 intptr_t sensitive_read_mem(CppBuffer buffer, int32_t compressed) {
-    return Filters().Add(Sensitive::Load(BytesArgument(buffer.ptr, buffer.size), compressed != 0));
+    return Register(Sensitive::Load(BytesArgument(buffer.ptr, buffer.size), compressed != 0));
 }
 
 void sensitive_exclude(intptr_t filter, const char* text, int32_t size) {

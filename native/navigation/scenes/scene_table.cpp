@@ -1,8 +1,10 @@
 #include "native/navigation/scenes/scene_table.h"
 
-#include <mutex>
-#include <unordered_map>
+#include <typeinfo>
 #include <utility>
+
+#include "native/handle_table.h"
+#include "native/log_sink.h"
 
 namespace tarnvek::Nav {
 namespace {
@@ -11,20 +13,8 @@ constexpr int32_t kInfoLevel = 0;
 constexpr int32_t kErrorLevel = 2;
 
 struct SceneTable {
-    /// The caller holds `gate`.
-    std::shared_ptr<Scene> Find(intptr_t handle, const std::type_info& kind) const {
-        const auto found = scenes.find(handle);
-        if (found == scenes.end()) return nullptr;
-        const Scene& scene = *found->second;
-        return typeid(scene) == kind ? found->second : nullptr;
-    }
-
-    std::mutex gate;
-    std::unordered_map<intptr_t, std::shared_ptr<Scene>> scenes;
-    intptr_t nextHandle = 0;
-
-    CppLogCallback logger = nullptr;
-    int32_t logLevel = kInfoLevel;
+    HandleTable<Scene> scenes;
+    LogSink log;
 };
 
 SceneTable& Table() {
@@ -32,42 +22,26 @@ SceneTable& Table() {
     return table;
 }
 
-void Emit(const char* text, int32_t level) {
-    const SceneTable& table = Table();
-    if (table.logger && table.logLevel <= level) table.logger(text, level);
-}
+bool IsOfKind(const Scene& scene, const std::type_info& kind) { return typeid(scene) == kind; }
 
 }  // namespace
 
 void SetLogger(CppLogCallback logger, int32_t logLevel) {
-    Table().logger = logger;
-    Table().logLevel = logLevel;
-    Emit("nav engine inited", kInfoLevel);
+    Table().log.Install(logger, logLevel);
+    Table().log.Emit("nav engine inited", kInfoLevel);
 }
 
-void Log(const std::string& text) { Emit(text.c_str(), kErrorLevel); }
+void Log(const std::string& text) { Table().log.Emit(text.c_str(), kErrorLevel); }
 
-intptr_t Add(std::shared_ptr<Scene> scene) {
-    SceneTable& table = Table();
-    const std::lock_guard lock(table.gate);
-    table.scenes.emplace(++table.nextHandle, std::move(scene));
-    return table.nextHandle;
-}
+intptr_t Add(std::shared_ptr<Scene> scene) { return Table().scenes.Add(std::move(scene)); }
 
 std::shared_ptr<Scene> Get(intptr_t handle, const std::type_info& kind) {
-    SceneTable& table = Table();
-    const std::lock_guard lock(table.gate);
-    return table.Find(handle, kind);
+    std::shared_ptr<Scene> scene = Table().scenes.Find(handle);
+    return scene && IsOfKind(*scene, kind) ? scene : nullptr;
 }
 
 int32_t Remove(intptr_t handle, const std::type_info& kind, int32_t error) {
-    SceneTable& table = Table();
-    std::shared_ptr<Scene> removed;  // Outlives the lock: a large scene takes a while to free.
-    const std::lock_guard lock(table.gate);
-    removed = table.Find(handle, kind);
-    if (!removed) return error;
-    table.scenes.erase(handle);
-    return 0;
+    return Table().scenes.Remove(handle, [&](const Scene& scene) { return IsOfKind(scene, kind); }) ? 0 : error;
 }
 
 }  // namespace tarnvek::Nav
