@@ -17,4 +17,15 @@ std::string ErrorOf(Function action) {
     return "no error";
 }
 
+/// The parameter that the `ArgumentOutOfRangeError` thrown by `action` names, or "no such error".
+template <class Function>
+std::string ParameterOf(Function action) {
+    try {
+        action();
+    } catch (const platform::ArgumentOutOfRangeError& error) {
+        return error.parameter();
+    }
+    return "no such error";
+}
+
 }  // namespace support

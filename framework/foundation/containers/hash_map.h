@@ -132,11 +132,12 @@ public:
         for (const TK& key : chosen) Remove(key);
     }
 
-    /// The key and value at position `idx` of the dense index; `OutOfRangeError` outside [0, Count).
+    /// The key and value at position `idx` of the dense index; `ArgumentOutOfRangeError` for "idx" outside [0, Count).
     void Get(int32_t idx, TK& key, TV& value) const {
         const std::lock_guard lock(_root);
         if (idx < 0 || idx >= Count()) {
-            throw OutOfRangeError("Specified argument was out of the range of valid values. (Parameter 'idx')");
+            throw ArgumentOutOfRangeError("idx",
+                                          "Specified argument was out of the range of valid values. (Parameter 'idx')");
         }
         const auto slot = static_cast<size_t>(_indexer[static_cast<size_t>(idx)]);
         key = _keys[slot].key;

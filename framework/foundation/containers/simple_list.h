@@ -91,7 +91,7 @@ public:
     }
     bool Contains(const T& item) const { return IndexOf(item) != -1; }
 
-    /// Both throw `OutOfRangeError` outside [0, Count).
+    /// Both throw `ArgumentOutOfRangeError` for "index" outside [0, Count).
     const T& operator[](int32_t index) const {
         Check(index);
         return _buffer[static_cast<size_t>(index)];
@@ -140,9 +140,9 @@ private:
         if (index < 0 || index >= _size) ThrowIndex();
     }
     [[noreturn]] static void ThrowIndex() {
-        throw OutOfRangeError(
-            "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter "
-            "'index')");
+        throw ArgumentOutOfRangeError("index",
+                                      "Index was out of range. Must be non-negative and less than the size of the "
+                                      "collection. (Parameter 'index')");
     }
 
     /// To at least `min` slots, and at least twice as many as before.

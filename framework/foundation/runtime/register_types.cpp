@@ -61,6 +61,8 @@ void RegisterFiles(Module& module) {
         using namespace FileTools;
         RegisterStatic(module, "keln.FileTools")
             .StaticField("Platform", &Platform)
+            .StaticProperty("bom", [] { return Bytes(bom.begin(), bom.end()); })
+            .StaticMethod("Start", &Start)
             .StaticProperty("started", &started)
             .StaticProperty("dataPath", &dataPath)
             .StaticProperty("streamAssetAssetsPath", &streamAssetAssetsPath)
@@ -82,15 +84,16 @@ void RegisterFiles(Module& module) {
                           })
             .StaticMethod("WriteFile",
                           [](const std::string& file, std::string_view content) { WriteFile(file, content); })
+            .StaticMethod("RemoveBom", &RemoveBom)
             .StaticMethod("FileSize", &FileSize);
     }
     RegisterClass<FileMD5>(module, "keln.FileMD5")
         .Constructor<std::string>()
         .Property("done", &FileMD5::done)
         .Method("CalcHash", &FileMD5::CalcHash);
-    RegisterStatic(module, "keln.FileHash").StaticMethod("ComputeMD5", [](std::string_view str) {
-        return FileHash::ComputeMD5(str);
-    });
+    RegisterStatic(module, "keln.FileHash")
+        .StaticMethod("hash_to_string", [](ByteSpan buffer) { return FileHash::hash_to_string(buffer); })
+        .StaticMethod("ComputeMD5", [](std::string_view str) { return FileHash::ComputeMD5(str); });
     RegisterStatic(module, "keln.Encruption")
         .StaticMethod("Md5", &Encruption::Md5)
         .StaticMethod("Md5Bytes", [](std::string_view str) { return Encruption::Md5Bytes(AsBytes(str)); });

@@ -6,6 +6,7 @@
 
 #include "framework/foundation/runtime/instance_id_collection.h"
 #include "framework/foundation/runtime/scene_object_pool.h"
+#include "platform/animation/particle_system.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/scene/scene.h"
 
@@ -60,11 +61,11 @@ Bounds Union(const Bounds& a, const Bounds& b) {
     return Bounds::FromMinMax(low, high);
 }
 
+void Join(std::optional<Bounds>& total, const Bounds& box) { total = total ? Union(*total, box) : box; }
+
 template <class Renderer>
 void AddBounds(const SceneObject& go, std::optional<Bounds>& total) {
-    for (const Ref<Renderer>& renderer : go.GetComponentsInChildren<Renderer>()) {
-        total = total ? Union(*total, renderer->bounds()) : renderer->bounds();
-    }
+    for (const Ref<Renderer>& renderer : go.GetComponentsInChildren<Renderer>()) Join(total, renderer->bounds());
 }
 
 /// Takes the first child off the node, as a root of its scene, `limit` times at most.
@@ -123,6 +124,10 @@ Bounds GetBounds(Ref<SceneObject> go) {
     if (go) {
         AddBounds<SkinnedMeshRenderer>(*go, total);
         AddBounds<MeshRenderer>(*go, total);
+        // A particle system counts as a box of 2 × 2 × 2 around where it stands.
+        for (const Ref<ParticleSystem>& system : go->GetComponentsInChildren<ParticleSystem>()) {
+            Join(total, Bounds(Ref<Component>(system)->transform()->position(), {1, 1, 1}));
+        }
     }
     return total.value_or(Bounds());
 }

@@ -44,8 +44,8 @@ void SetLayerRecusive(Ref<Transform> t, int32_t ly);
 bool IsEditorTemp(Ref<SceneObject> go);
 /// Not saved in the editor or in builds, and not editable, here and below.
 void MarkEditorTemp(Ref<SceneObject> go);
-/// The world bounds of the skinned and then the plain mesh renderers of the object and its active descendants; a
-/// zero box at the origin when there is none. This host has no particle systems.
+/// The world bounds of the skinned and then the plain mesh renderers of the object and its active descendants, and a
+/// box of 2 × 2 × 2 around each of their particle systems; a zero box at the origin when there is none.
 Bounds GetBounds(Ref<SceneObject> go);
 
 /// The component of the child at the path `childName` below the root; none when any of them is missing.

@@ -32,22 +32,26 @@ struct SerializeStructAttribute : Annotation {};
 
 struct LangImageAttribute : FieldAnnotation {};
 
-struct EnumFlagAttribute : FieldAnnotation {
-    EnumFlagAttribute() = default;
-    explicit EnumFlagAttribute(std::string desc) : label_(std::move(desc)) {}
+/// The base of the field annotations that carry one label and nothing else.
+struct LabelledAnnotation : FieldAnnotation {
+    LabelledAnnotation() = default;
+    explicit LabelledAnnotation(std::string label) : label_(std::move(label)) {}
     const std::string& label() const { return label_; }
 
 private:
     std::string label_;
 };
 
-struct EnumDescriptorAttribute : FieldAnnotation {
-    EnumDescriptorAttribute() = default;
-    explicit EnumDescriptorAttribute(std::string title) : label_(std::move(title)) {}
-    const std::string& label() const { return label_; }
+struct EnumFlagAttribute : LabelledAnnotation {
+    using LabelledAnnotation::LabelledAnnotation;
+};
 
-private:
-    std::string label_;
+struct EnumDescriptorAttribute : LabelledAnnotation {
+    using LabelledAnnotation::LabelledAnnotation;
+};
+
+struct LayerTypeAttribute : LabelledAnnotation {
+    using LabelledAnnotation::LabelledAnnotation;
 };
 
 struct PropertyDescriptorAttribute : FieldAnnotation {
@@ -59,15 +63,6 @@ struct PropertyDescriptorAttribute : FieldAnnotation {
 private:
     std::string label_;
     std::string tips_;
-};
-
-struct LayerTypeAttribute : FieldAnnotation {
-    LayerTypeAttribute() = default;
-    explicit LayerTypeAttribute(std::string l) : label_(std::move(l)) {}
-    const std::string& label() const { return label_; }
-
-private:
-    std::string label_;
 };
 
 struct ExcelAttribute : FieldAnnotation {

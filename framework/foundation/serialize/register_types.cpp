@@ -134,6 +134,15 @@ ClassBuilder<A> RegisterAnnotation(Module& module, const std::string& name) {
     return RegisterClass<A, FieldAnnotation>(module, "keln.refactor." + name);
 }
 
+/// An annotation of one label, made with it or without.
+template <class A>
+void RegisterLabelled(Module& module, const std::string& name) {
+    RegisterAnnotation<A>(module, name)
+        .template Constructor<>()
+        .template Constructor<std::string>()
+        .Property("label", [](const A& annotation) { return annotation.label(); });
+}
+
 void RegisterAnnotations(Module& module) {
     RegisterClass<Annotation>(module, "keln.refactor.Annotation");
     RegisterClass<FieldAnnotation, Annotation>(module, "keln.refactor.FieldAnnotation");
@@ -142,23 +151,14 @@ void RegisterAnnotations(Module& module) {
     RegisterClass<SerializeStructAttribute, Annotation>(module, "keln.refactor.SerializeStructAttribute")
         .Constructor<>();
     RegisterAnnotation<LangImageAttribute>(module, "LangImageAttribute").Constructor<>();
-    RegisterAnnotation<EnumFlagAttribute>(module, "EnumFlagAttribute")
-        .Constructor<>()
-        .Constructor<std::string>()
-        .Property("label", &EnumFlagAttribute::label);
-    RegisterAnnotation<EnumDescriptorAttribute>(module, "EnumDescriptorAttribute")
-        .Constructor<>()
-        .Constructor<std::string>()
-        .Property("label", &EnumDescriptorAttribute::label);
+    RegisterLabelled<EnumFlagAttribute>(module, "EnumFlagAttribute");
+    RegisterLabelled<EnumDescriptorAttribute>(module, "EnumDescriptorAttribute");
     RegisterAnnotation<PropertyDescriptorAttribute>(module, "PropertyDescriptorAttribute")
         .Constructor<std::string>()
         .Constructor<std::string, std::string>()
         .Property("label", &PropertyDescriptorAttribute::label)
         .Property("tips", &PropertyDescriptorAttribute::tips);
-    RegisterAnnotation<LayerTypeAttribute>(module, "LayerTypeAttribute")
-        .Constructor<>()
-        .Constructor<std::string>()
-        .Property("label", &LayerTypeAttribute::label);
+    RegisterLabelled<LayerTypeAttribute>(module, "LayerTypeAttribute");
     RegisterAnnotation<ExcelAttribute>(module, "ExcelAttribute")
         .Constructor<std::string>()
         .Constructor<std::string, std::string>()

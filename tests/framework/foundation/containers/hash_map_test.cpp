@@ -100,7 +100,8 @@ TEST(HashMap, RemovalMovesTheLastEntryIntoTheHole) {
     EXPECT_EQ(value, 2);
     EXPECT_EQ(support::ErrorOf([&] { map.Get(2, key, value); }),
               "Specified argument was out of the range of valid values. (Parameter 'idx')");
-    EXPECT_THROW(map.Get(-1, key, value), platform::OutOfRangeError);
+    EXPECT_EQ(support::ParameterOf([&] { map.Get(2, key, value); }), "idx");
+    EXPECT_EQ(support::ParameterOf([&] { map.Get(-1, key, value); }), "idx");
 }
 
 TEST(HashMap, GrowthListsEntriesByTheirOldSlots) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,12 +62,13 @@ TEST(SimpleList, IndexesOutsideTheListThrow) {
     list.Add(1);
     const std::string message =
         "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'index')";
-    EXPECT_EQ(support::ErrorOf([&] { list.Insert(2, 0); }), message);
-    EXPECT_EQ(support::ErrorOf([&] { list.Insert(-1, 0); }), message);
-    EXPECT_EQ(support::ErrorOf([&] { list.RemoveAt(1); }), message);
-    EXPECT_EQ(support::ErrorOf([&] { list.RemoveAt(-1); }), message);
-    EXPECT_EQ(support::ErrorOf([&] { (void)list[1]; }), message);
-    EXPECT_EQ(support::ErrorOf([&] { list.Set(-1, 0); }), message);
+    const std::vector<std::function<void()>> calls = {[&] { list.Insert(2, 0); }, [&] { list.Insert(-1, 0); },
+                                                      [&] { list.RemoveAt(1); },  [&] { list.RemoveAt(-1); },
+                                                      [&] { (void)list[1]; },     [&] { list.Set(-1, 0); }};
+    for (const auto& call : calls) {
+        EXPECT_EQ(support::ErrorOf(call), message);
+        EXPECT_EQ(support::ParameterOf(call), "index");
+    }
     EXPECT_THROW(SimpleList<int>(-1), platform::OutOfRangeError);
     std::vector<int> small(1);
     EXPECT_THROW(list.CopyTo(small, 1), platform::OutOfRangeError);

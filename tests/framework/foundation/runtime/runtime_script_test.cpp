@@ -42,6 +42,8 @@ TEST(RuntimeServices, ScriptsReachTheLoggerAndTheTime) {
         assert(heard == "now")
     )");
     EXPECT_TRUE(SystemTime::applicationQuit());
+    // The pools destroy what comes back while the application quits.
+    SystemTime::setApplicationQuit(false);
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].message, "from a script\r\n");
     EXPECT_EQ(log.lines()[1].message, "[GlobalLog]careful\r\n");
@@ -64,6 +66,11 @@ TEST(RuntimeServices, ScriptsReachTheFilesAndTheirDigests) {
         local hash = host.keln.FileMD5(path)
         assert(hash:CalcHash().m0 == 0x90015098 and hash.done == 3)
         assert(host.keln.FileHash.ComputeMD5('abc') == '900150983cd24fb0d6963f7d28e17f72')
+        assert(host.keln.FileHash.hash_to_string('\x01\xab') == '01ab')
+        assert(files.bom == '\xEF\xBB\xBF' and files.RemoveBom(files.bom .. 'x') == 'x')
+        assert(files.RemoveBom('\xEF\xBB') == '\xEF\xBB')
+        files.Start()
+        assert(files.started and files.persistentCachePath == files.persistentPath .. '/cache')
         assert(host.keln.Encruption.Md5Bytes('abc') == host.keln.Encruption.Md5('abc'))
     )");
 }

@@ -5,6 +5,7 @@
 #include "framework/foundation/register_types.h"
 #include "framework/foundation/runtime/instance_id_collection.h"
 #include "framework/foundation/runtime/runtime_object.h"
+#include "platform/animation/particle_system.h"
 #include "platform/graphics/built_in_shaders.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/scene/scene.h"
@@ -79,6 +80,16 @@ TEST_F(SceneUtils, BoundsJoinTheRenderersOrAreAZeroBox) {
     EXPECT_EQ(SceneObjectUtils::GetBounds(a), Bounds::FromMinMax({1, 0, -1}, {3, 2, 0}));
     SceneObjectUtils::SetActive(b, false);
     EXPECT_EQ(SceneObjectUtils::GetBounds(a), Bounds({1, 0, 0}, {}));
+}
+
+TEST_F(SceneUtils, BoundsCountEachParticleSystemAsATwoUnitBox) {
+    c->transform()->setPosition({5, 0, 0});
+    c->AddComponent<ParticleSystem>();
+    EXPECT_EQ(SceneObjectUtils::GetBounds(a), Bounds({5, 0, 0}, {1, 1, 1}));
+    a->AddComponent<MeshRenderer>();
+    EXPECT_EQ(SceneObjectUtils::GetBounds(a), Bounds::FromMinMax({0, -1, -1}, {6, 1, 1}));
+    SceneObjectUtils::SetActive(b, false);
+    EXPECT_EQ(SceneObjectUtils::GetBounds(a), Bounds());
 }
 
 TEST_F(SceneUtils, AComponentStandsForItsObjectWhenDestroyed) {

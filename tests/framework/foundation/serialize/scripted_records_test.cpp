@@ -62,6 +62,8 @@ TEST(ScriptedRecords, AnnotationsCarryTheirValues) {
         assert(id.mode == R.ComponentGUIDAttribute.Mode.Long and id.canReset)
         assert(R.ExcelAttribute("items", "Items").label == "Items")
         assert(R.PropertyDescriptorAttribute("name").tips == "")
+        assert(R.EnumFlagAttribute("flags").label == "flags" and R.LayerTypeAttribute().label == "")
+        assert(R.EnumDescriptorAttribute("kind").label == "kind")
     )");
 }
 
