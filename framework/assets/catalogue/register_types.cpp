@@ -322,7 +322,8 @@ void RegisterCatalogue(Module& module) {
         .Method("SelectOne", [](const AssetSheet& s, const HashCode& guid) { return s.SelectOne(guid); })
         .Method("ToArray", &AssetSheet::Snapshot)
         .Method("ReleaseAsset", &AssetSheet::ReleaseAsset)
-        .Method("UnloadUnusedAssets", &AssetSheet::UnloadUnusedAssets);
+        .Method("UnloadUnusedAssets", &AssetSheet::UnloadUnusedAssets)
+        .Method("DestoryAssets", &AssetSheet::DestoryAssets);
     RegisterClass<AssetDB, StreamLoadCounter>(module, "keln.assetdb.AssetDB")
         .Constructor([] { return std::make_shared<AssetDB>(); })
         .Field("partRead", &AssetDB::partRead)
@@ -334,9 +335,18 @@ void RegisterCatalogue(Module& module) {
                 [](AssetDB& db, AssetType type) {
                     return std::shared_ptr<AssetSheet>(db.shared_from_this(), db.Sheet(type));
                 })
+        .Property("sheets",
+                  [](AssetDB& db) {
+                      std::vector<std::shared_ptr<AssetSheet>> sheets;
+                      for (const auto& sheet : db.sheets()) sheets.emplace_back(db.shared_from_this(), sheet.get());
+                      return sheets;
+                  })
         .Method("Add", &AssetDB::Add)
         .Method("SelectOne",
                 [](const AssetDB& db, AssetType type, const std::string& id) { return db.SelectOne(type, id); })
+        .Method("SetStorage", [](AssetDB& db, StoragePath value) { return db.SetStorage(value).shared_from_this(); })
+        .Method("SetVersion",
+                [](AssetDB& db, const VersionData& value) { return db.SetVersion(value).shared_from_this(); })
         .Method("MakeCurrent", &AssetDB::MakeCurrent)
         .Method("Write", [](AssetDB& db) { db.Write(); })
         .Method("Write", [](AssetDB& db, const std::string& file) { db.Write(file); })

@@ -34,6 +34,10 @@ TEST(CatalogueScripts, ScriptsReadTheCurrentCatalogueAndSaveIt) {
             local record = db:SelectOne(T.Lua, "Assets/Res/Lua/meta64.bytes")
             assert(record.name == "meta64", record.name)
             assert(db:Sheet(T.Lua).size == 1)
+            local sheets = db.sheets
+            assert(#sheets == 24 and sheets[1].type == T.Audio and sheets[24].type == T.Hotfix)
+            local same = db:SetStorage(host.keln.StoragePath.Stream):SetVersion(host.keln.VersionData.Parse(7))
+            assert(same.storage == host.keln.StoragePath.Stream and db.version.version == 7)
             local v = host.keln.VersionData.Parse(4295098371)
             assert(v:ToString() == "0.1.131075", v:ToString())
             db.streamLoaded = 2
