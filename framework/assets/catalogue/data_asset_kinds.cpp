@@ -16,16 +16,6 @@
 #include "platform/core/text.h"
 
 namespace keln {
-namespace {
-
-std::string Without(std::string_view raw, std::string_view root) {
-    std::string text(raw);
-    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at)) text.erase(at, root.size());
-    return text;
-}
-
-}  // namespace
-
 std::string_view Asset_Lua::metaFile() { return LuaReader::metaFile(); }
 
 void Asset_Lua::ParseBytes(Bytes bytes) {
@@ -86,9 +76,9 @@ void Asset_Lang::ParseBytes(Bytes bytes) {
     error = false;
 }
 
-std::string Asset_Lang::FileToID(std::string_view raw) { return ToLower("lang/" + Without(raw, ROOT)); }
+std::string Asset_Lang::FileToID(std::string_view raw) { return ToLower("lang/" + ReplaceAll(raw, ROOT, "")); }
 
-std::string Asset_Tree::FileToID(std::string_view raw) { return ToLower("tree/" + Without(raw, ROOT)); }
+std::string Asset_Tree::FileToID(std::string_view raw) { return ToLower("tree/" + ReplaceAll(raw, ROOT, "")); }
 
 std::shared_ptr<Asset_Tree> Asset_Tree::GetPackAsset() const {
     const auto owner = db();
@@ -151,7 +141,7 @@ std::shared_ptr<TreeCore> Asset_Tree::GetData(std::string_view file) {
 
 std::string Asset_Video::URL(const std::string& file) {
     if (file.empty() || file.starts_with("http:") || file.starts_with("https:")) return file;
-    const std::string id = ToLower(Without(file, "Assets/Res/"));
+    const std::string id = ToLower(ReplaceAll(file, "Assets/Res/", ""));
     const auto db = AssetDB::instance();
     const auto video = db ? db->SelectOne<Asset_Video>(AssetType::Video, id) : nullptr;
     if (!video) throw Error(file + " lost");

@@ -33,7 +33,6 @@ public:
 
     /// Keyed by the UTF-16 hash of the module key.
     const std::map<int32_t, FilePage>& pages() const { return _pages; }
-    const std::string& packfile() const { return _packfile; }
     int32_t mask() const { return _mask; }
     /// The pack's cached name, its path, "." and its hash; empty when the catalogue holds no such pack.
     const std::string& bunker() const { return _bunker; }

@@ -132,12 +132,19 @@ void RegisterRecords(Module& module) {
     RegisterClass<DataAsset, Asset, IFileAsset>(module, "keln.DataAsset")
         .Field("isDone", &DataAsset::isDone)
         .Field("error", &DataAsset::error)
+        .Property("readMode", &DataAsset::readMode)
         .Method("Read", &DataAsset::Read)
+        .Method("Load", &DataAsset::Load)
         .Method("Location", &DataAsset::Location);
-    RegisterClass<Asset_Lua, DataAsset>(module, "keln.Asset_Lua");
-    RegisterClass<Asset_Lang, DataAsset>(module, "keln.Asset_Lang").Field("lang", &Asset_Lang::lang);
+    RegisterClass<Asset_Lua, DataAsset>(module, "keln.Asset_Lua").StaticProperty("metaFile", [] {
+        return std::string(Asset_Lua::metaFile());
+    });
+    RegisterClass<Asset_Lang, DataAsset>(module, "keln.Asset_Lang")
+        .Field("lang", &Asset_Lang::lang)
+        .StaticMethod("FileToID", [](const std::string& raw) { return Asset_Lang::FileToID(raw); });
     RegisterClass<Asset_Tree, DataAsset>(module, "keln.Asset_Tree")
         .Field("isPackedFile", &Asset_Tree::isPackedFile)
+        .Method("GetPackAsset", &Asset_Tree::GetPackAsset)
         .Method("TryGetTree",
                 [](Asset_Tree& tree, std::string name) {
                     std::shared_ptr<TreeCore> found;
@@ -145,18 +152,22 @@ void RegisterRecords(Module& module) {
                 })
         .Method("GetTrees", [](Asset_Tree& tree) { return tree.GetTrees(); })
         .Method("Contains", [](Asset_Tree& tree, std::string name) { return tree.Contains(name); })
-        .Method("GetData", [](Asset_Tree& tree, std::string name) { return tree.GetData(name); });
+        .Method("GetData", [](Asset_Tree& tree, std::string name) { return tree.GetData(name); })
+        .StaticMethod("FileToID", [](const std::string& raw) { return Asset_Tree::FileToID(raw); });
     RegisterClass<Asset_Buffer, DataAsset>(module, "keln.Asset_Buffer")
         .Field("bufferType", &Asset_Buffer::bufferType)
         .Property("buffer", [](const Asset_Buffer& b) { return b.buffer.value_or(Bytes{}); });
     RegisterClass<Asset_Hotfix, DataAsset>(module, "keln.Asset_Hotfix");
     RegisterClass<Asset_Diagram, DataAsset>(module, "keln.Asset_Diagram");
-    RegisterClass<Asset_Video, Asset, IFileAsset>(module, "keln.Asset_Video");
+    RegisterClass<Asset_Video, Asset, IFileAsset>(module, "keln.Asset_Video")
+        .Property("fullUrl", &Asset_Video::fullUrl)
+        .StaticMethod("URL", &Asset_Video::URL);
     RegisterClass<Asset_Icon, Asset>(module, "keln.Asset_Icon")
         .Field("key", &Asset_Icon::key)
         .Field("iconType", &Asset_Icon::iconType)
         .Field("width", &Asset_Icon::width)
-        .Field("height", &Asset_Icon::height);
+        .Field("height", &Asset_Icon::height)
+        .Property("asset", &Asset_Icon::asset);
 }
 
 template <class T>
@@ -322,7 +333,8 @@ void RegisterCatalogue(Module& module) {
         .Method("SelectOne", [](const AssetSheet& s, const HashCode& guid) { return s.SelectOne(guid); })
         .Method("ToArray", &AssetSheet::Snapshot)
         .Method("ReleaseAsset", &AssetSheet::ReleaseAsset)
-        .Method("UnloadUnusedAssets", &AssetSheet::UnloadUnusedAssets);
+        .Method("UnloadUnusedAssets", &AssetSheet::UnloadUnusedAssets)
+        .Method("DestoryAssets", &AssetSheet::DestoryAssets);
     RegisterClass<AssetDB, StreamLoadCounter>(module, "keln.assetdb.AssetDB")
         .Constructor([] { return std::make_shared<AssetDB>(); })
         .Field("partRead", &AssetDB::partRead)
@@ -334,9 +346,18 @@ void RegisterCatalogue(Module& module) {
                 [](AssetDB& db, AssetType type) {
                     return std::shared_ptr<AssetSheet>(db.shared_from_this(), db.Sheet(type));
                 })
+        .Property("sheets",
+                  [](AssetDB& db) {
+                      std::vector<std::shared_ptr<AssetSheet>> sheets;
+                      for (const auto& sheet : db.sheets()) sheets.emplace_back(db.shared_from_this(), sheet.get());
+                      return sheets;
+                  })
         .Method("Add", &AssetDB::Add)
         .Method("SelectOne",
                 [](const AssetDB& db, AssetType type, const std::string& id) { return db.SelectOne(type, id); })
+        .Method("SetStorage", [](AssetDB& db, StoragePath value) { return db.SetStorage(value).shared_from_this(); })
+        .Method("SetVersion",
+                [](AssetDB& db, const VersionData& value) { return db.SetVersion(value).shared_from_this(); })
         .Method("MakeCurrent", &AssetDB::MakeCurrent)
         .Method("Write", [](AssetDB& db) { db.Write(); })
         .Method("Write", [](AssetDB& db, const std::string& file) { db.Write(file); })

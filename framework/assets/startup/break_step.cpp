@@ -11,6 +11,8 @@ struct State {
     EntryLogPolicy policy = static_cast<EntryLogPolicy>(0);
     std::set<const void*> s_locked;
     IValueField<std::string>* s_text = nullptr;
+    /// The engine object behind `s_text` when a script set it: the text is shown only while that object lives.
+    Ref<Component> s_textWidget;
 };
 State& state() {
     static State s;
@@ -23,7 +25,16 @@ bool StepByStep() {
 
 bool& nextStep() { return state().nextStep; }
 EntryLogPolicy& policy() { return state().policy; }
-void SetText(IValueField<std::string>* field) { state().s_text = field; }
+void SetText(IValueField<std::string>* field) {
+    state().s_text = field;
+    state().s_textWidget = nullptr;
+}
+
+void SetText(Ref<Component> widget) {
+    auto* const field = widget ? dynamic_cast<IValueField<std::string>*>(widget.get()) : nullptr;
+    state().s_text = field;
+    state().s_textWidget = field ? widget : nullptr;
+}
 
 void Lock(const void* holder) {
     if (StepByStep()) state().s_locked.insert(holder);
@@ -36,7 +47,7 @@ void Unlock(const void* holder) {
 Routine Pause(std::string msg) {
     if (!StepByStep() || state().s_locked.empty()) co_return;
     Log::Info("Pause: " + msg);
-    if (state().s_text) state().s_text->SetValue(msg);
+    if (state().s_text && (state().s_textWidget.isNull() || state().s_textWidget)) state().s_text->SetValue(msg);
     state().nextStep = false;
     do {
         co_yield Wait::Frame();

@@ -5,6 +5,7 @@
 #include "framework/foundation/value_field.h"
 #include "framework/foundation/vocabulary.h"
 #include "platform/core/routine.h"
+#include "platform/scene/component.h"
 
 namespace keln {
 
@@ -22,7 +23,10 @@ enum class EntryLogPolicy : int32_t {
 namespace BreakStep {
 bool& nextStep();
 EntryLogPolicy& policy();
+/// The field that shows each pause's message; the caller clears it before the field goes.
 void SetText(IValueField<std::string>* field);
+/// The same from a widget, which may go at any time: the message is shown only while it lives.
+void SetText(Ref<Component> widget);
 /// Only under the step-by-step policy.
 void Lock(const void* holder);
 void Unlock(const void* holder);

@@ -115,6 +115,13 @@ void RegisterLoader(Module& module) {
         .Field("response", &NativeForm_Prelogin::response);
 }
 
+/// A script's holder of the step gate, by the identity of its reference, which outlasts the object: a holder that was
+/// destroyed meanwhile still lets go. Its top bit is set, which no address of this process has, so it cannot meet a
+/// holder that C++ locks.
+const void* ScriptHolder(Ref<Object> holder) {
+    return holder.isNull() ? nullptr : reinterpret_cast<const void*>(~static_cast<uintptr_t>(holder.hash()));
+}
+
 }  // namespace
 
 void RegisterStartupTypes(Module& module) {
@@ -167,6 +174,9 @@ void RegisterStartupTypes(Module& module) {
             "nextStep", [] { return BreakStep::nextStep(); }, [](bool value) { BreakStep::nextStep() = value; })
         .StaticProperty(
             "policy", [] { return BreakStep::policy(); }, [](EntryLogPolicy value) { BreakStep::policy() = value; })
+        .StaticMethod("SetText", [](Ref<Component> widget) { BreakStep::SetText(widget); })
+        .StaticMethod("Lock", [](Ref<Object> holder) { BreakStep::Lock(ScriptHolder(holder)); })
+        .StaticMethod("Unlock", [](Ref<Object> holder) { BreakStep::Unlock(ScriptHolder(holder)); })
         .StaticMethod("Pause", &BreakStep::Pause);
 }
 

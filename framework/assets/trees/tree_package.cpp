@@ -7,6 +7,7 @@
 #include "framework/foundation/math/guid.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/serialize/byte_reader.h"
+#include "platform/core/safe_path.h"
 #include "platform/core/scope_exit.h"
 
 namespace keln {
@@ -136,9 +137,10 @@ std::shared_ptr<ITreePackageAsset> TreePackageV1::PackAsset() {
 const std::string& TreePackageV1::PersistFile() {
     if (_persit_file.empty()) {
         const std::shared_ptr<ITreePackageAsset> pack = PackAsset();
-        const std::string& root = FileTools::persistentCachePath();
-        _persit_file = fmt::format("{0}{1}{2}.{3}", root, root.ends_with('/') ? "" : "/", pack->file(),
-                                   pack->hashCode().ToString());
+        // The pair's path comes from a catalogue: it is joined so that it cannot leave the cache.
+        std::string_view root = FileTools::persistentCachePath();
+        if (root.ends_with('/')) root.remove_suffix(1);
+        _persit_file = SafeJoin(root, pack->file() + "." + pack->hashCode().ToString());
     }
     return _persit_file;
 }

@@ -23,6 +23,14 @@ TEST(CatalogueScripts, ScriptsReadTheCurrentCatalogueAndSaveIt) {
     lua->file = "Assets/Res/Lua/meta64.bytes";
     lua->setHashCode({1, 2, 3, 4});
     db->Add(AssetType::Lua, lua);
+    for (const std::string file : {"a/b/boss.bytes", "a/b/boss_packed.bytes"}) {
+        auto tree = std::make_shared<Asset_Tree>();
+        tree->file = file;
+        db->Add(AssetType::Tree, tree);
+    }
+    auto module = std::make_shared<Asset_Hotfix>();
+    module->file = "asm/hotfix/hotfix.bytes";
+    db->Add(AssetType::Hotfix, module);
     db->MakeCurrent();
 
     const std::shared_ptr<LuaState> state = LuaState::Create();
@@ -34,6 +42,21 @@ TEST(CatalogueScripts, ScriptsReadTheCurrentCatalogueAndSaveIt) {
             local record = db:SelectOne(T.Lua, "Assets/Res/Lua/meta64.bytes")
             assert(record.name == "meta64", record.name)
             assert(db:Sheet(T.Lua).size == 1)
+            assert(host.keln.Asset_Lua.metaFile == "meta64.bytes")
+            assert(host.keln.Asset_Lang.FileToID("Assets/Res/Lang/EN/Main.bytes") == "lang/en/main.bytes")
+            assert(host.keln.Asset_Tree.FileToID("Assets/Res/Data/Output/Tree/AI/Boss.bytes") == "tree/ai/boss.bytes")
+            assert(db:SelectOne(T.Tree, "a/b/boss.bytes"):GetPackAsset().file == "a/b/boss_packed.bytes")
+            assert(host.keln.Asset_Video.URL("https://cdn/v.mp4") == "https://cdn/v.mp4")
+            local ok, failure = pcall(host.keln.Asset_Video.URL, "Assets/Res/none.mp4")
+            assert(not ok and tostring(failure):find("Assets/Res/none.mp4 lost", 1, true), tostring(failure))
+            local hotfix = db:SelectOne(T.Hotfix, "asm/hotfix/hotfix.bytes")
+            assert(hotfix.readMode == host.keln.AssetReadMode.AssetBundle)
+            ok, failure = pcall(hotfix.Load, hotfix)
+            assert(not ok and tostring(failure):find("not implemented", 1, true), tostring(failure))
+            local sheets = db.sheets
+            assert(#sheets == 24 and sheets[1].type == T.Audio and sheets[24].type == T.Hotfix)
+            local same = db:SetStorage(host.keln.StoragePath.Stream):SetVersion(host.keln.VersionData.Parse(7))
+            assert(same.storage == host.keln.StoragePath.Stream and db.version.version == 7)
             local v = host.keln.VersionData.Parse(4295098371)
             assert(v:ToString() == "0.1.131075", v:ToString())
             db.streamLoaded = 2

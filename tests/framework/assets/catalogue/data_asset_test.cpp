@@ -180,7 +180,13 @@ TEST_F(DataAssetRead, TruncatedLuaIndexIsTheRecordsErrorAndNoException) {
 }
 
 TEST(DataAssetKinds, IdsOfLanguageAndTreeFiles) {
-    EXPECT_EQ(Asset_Lang::FileToID("Assets/Res/Lang/EN/Main.bytes"), "lang/en/main.bytes");
+    // Every occurrence of the root is removed once; what the removal brings together stays.
+    const std::vector<std::pair<std::string, std::string>> languages = {
+        {"Assets/Res/Lang/EN/Main.bytes", "lang/en/main.bytes"},
+        {"Packs/Assets/Res/Lang/VI/Assets/Res/Lang/Main.bytes", "lang/packs/vi/main.bytes"},
+        {"Assets/Res/LangAssets/Res/Lang//x.bytes", "lang/assets/res/lang/x.bytes"},
+    };
+    for (const auto& [raw, id] : languages) EXPECT_EQ(Asset_Lang::FileToID(raw), id) << raw;
     EXPECT_EQ(Asset_Tree::FileToID("Assets/Res/Data/Output/Tree/Boss.bytes"), "tree/boss.bytes");
     auto db = std::make_shared<AssetDB>();
     auto tree = std::make_shared<Asset_Tree>();

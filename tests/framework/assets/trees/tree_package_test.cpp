@@ -171,6 +171,14 @@ TEST_F(TreePackageTest, PagesThatCannotBeReadAreReportedAndNotKept) {
     TreePackageV1 unpaired(index.get());
     unpaired.Parse(std::make_shared<const Bytes>(written.index));
     EXPECT_EQ(ErrorOf([&] { unpaired.TryGet("Boss", tree); }), "tree/boss.bytes 's packed pair not exit");
+
+    // A pair whose catalogue path climbs out of the cache is not read, even where a pack lies.
+    index->pack = std::make_shared<FakeAsset>("../../boss_packed.bytes", written.packHash, ITreePackageAsset::kPersist);
+    Put(folder.PathOf("boss_packed.bytes." + written.packHash.ToString()), written.pack);
+    TreePackageV1 climbing(index.get());
+    climbing.Parse(std::make_shared<const Bytes>(written.index));
+    EXPECT_THAT(ErrorOf([&] { climbing.TryGet("Boss", tree); }), HasSubstr("../../boss_packed.bytes"));
+    EXPECT_EQ(tree, nullptr);
 }
 
 TEST_F(TreePackageTest, ABadIndexIsRefused) {
