@@ -209,6 +209,14 @@ void AccountLoginUI::AddClassicLogo() {
     logo->setPreserveAspect(true);
 }
 
+void AccountLoginUI::AddMenuButton(Delegate<void()> action) {
+    Ref<Text> caption;
+    const Ref<Button> menu = MakeButton("Menu", transform(), {30, 52}, {54, 30}, "", std::move(action), &caption);
+    AnchorAt(menu->sceneObject()->transform().As<RectTransform>(), {0, 0});
+    caption->sceneObject()->SetActive(false);
+    ClassicButton(menu, "classic-menu", 54, 30, 3);
+}
+
 void AccountLoginUI::ClearView() {
     ++viewVersion;
     const Ref<Transform> root = transform();

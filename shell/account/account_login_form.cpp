@@ -49,12 +49,7 @@ void AccountLoginUI::Build() {
     const Ref<RectTransform> panel = Rect("Form", transform(), {}, {329, 245});
     activePanel = panel;
     SkinFrame(panel);
-    Ref<Text> menuLabel;
-    const Ref<Button> menu = MakeButton("Menu", transform(), {30, 52}, {54, 30}, "",
-                                        Delegate<void()>(Ref<Object>(this), [this] { BackToServers(); }), &menuLabel);
-    AnchorAt(menu->sceneObject()->transform().As<RectTransform>(), {0, 0});
-    menuLabel->sceneObject()->SetActive(false);
-    ClassicButton(menu, "classic-menu", 54, 30, 3);
+    AddMenuButton(Delegate<void()>(Ref<Object>(this), [this] { BackToServers(); }));
 
     const auto self = [this](auto action) { return Delegate<void()>(Ref<Object>(this), action); };
     title = Label("Title", panel, {}, {}, "", 11);

@@ -137,12 +137,7 @@ void AccountLoginUI::BuildServers(std::vector<ServerChoice> choices) {
     }
     if (count == 0) Label("NoServers", viewport, {}, {193, 26}, "Chưa có máy chủ mở", 10);
 
-    Ref<Text> menuLabel;
-    const Ref<Button> menu = MakeButton("Menu", transform(), {30, 52}, {54, 30}, "",
-                                        Delegate<void()>(Ref<Object>(this), [this] { ShowClassicMenu(); }), &menuLabel);
-    AnchorAt(menu->sceneObject()->transform().As<RectTransform>(), {0, 0});
-    menuLabel->sceneObject()->SetActive(false);
-    ClassicButton(menu, "classic-menu", 54, 30, 3);
+    AddMenuButton(Delegate<void()>(Ref<Object>(this), [this] { ShowClassicMenu(); }));
 
     viewport->sceneObject()->SetActive(false);
     arrow->sceneObject()->SetActive(false);
