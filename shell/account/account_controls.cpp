@@ -17,6 +17,7 @@
 #include "platform/text/text.h"
 #include "shell/account/account_login_ui.h"
 #include "shell/account/account_overlay.h"
+#include "shell/art/crisp_text.h"
 
 // The controls that the account overlay's screens are built from.
 namespace keln::shell {
@@ -114,7 +115,8 @@ Ref<RectTransform> AccountLoginUI::Rect(const std::string& name, Ref<Transform> 
 
 Ref<Text> AccountLoginUI::Label(const std::string& name, Ref<Transform> parent, Vector2 position, Vector2 size,
                                 const std::string& text, int fontSize) {
-    const Ref<Text> label = Rect(name, parent, position, size)->sceneObject()->AddComponent<Text>();
+    // Crisp, since the panel is shown up to one and a half times its size on large screens.
+    const Ref<Text> label = Rect(name, parent, position, size)->sceneObject()->AddComponent<::shell::CrispText>();
     label->setFont(font);
     label->setRichText(false);
     label->setColor(kLabelColour);
