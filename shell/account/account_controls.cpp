@@ -91,10 +91,6 @@ void AnchorAt(Ref<RectTransform> rect, Vector2 anchor) {
     rect->setPivot(anchor);
 }
 
-void Invoke(const AccountCompletion& completion, std::string text) {
-    if (completion) Log::Guard({}, [&] { completion(std::move(text)); });
-}
-
 }  // namespace overlay
 
 using namespace overlay;

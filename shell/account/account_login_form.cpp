@@ -261,7 +261,7 @@ Routine AccountLoginUI::Send() {
     EmptyPasswords();
     const AccountCompletion taken = std::exchange(callback, {});
     Close();
-    Invoke(taken, body);
+    Complete(taken, body);
 }
 
 void AccountLoginUI::ReadKeys() {

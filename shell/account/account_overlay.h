@@ -47,7 +47,5 @@ void AddOutline(platform::Ref<platform::RectTransform> rect, platform::Color col
 void RemoveOutline(platform::SceneObject& object);
 /// Anchors and pivot at one point of the parent.
 void AnchorAt(platform::Ref<platform::RectTransform> rect, platform::Vector2 anchor);
-/// Calls a completion, when there is one, logging what it throws.
-void Invoke(const AccountCompletion& completion, std::string text);
 
 }  // namespace keln::shell::overlay

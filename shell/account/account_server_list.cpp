@@ -162,7 +162,7 @@ void AccountLoginUI::FinishServer(const std::string& id) {
     if (!beforeLogin) {
         const AccountCompletion taken = std::exchange(serverCallback, {});
         Close();
-        Invoke(taken, id);
+        Complete(taken, id);
         return;
     }
     const std::optional<int32_t> number = ParseId(id);
