@@ -152,6 +152,8 @@ private:
     void SetUpCanvas();
     void LoadFont();
     void AddClassicLogo();
+    /// The menu button at the overlay's lower left corner; its picture carries the caption.
+    void AddMenuButton(platform::Delegate<void()> action);
     void OpenGroup(platform::Ref<platform::Button> group, platform::Ref<platform::SceneObject> viewport,
                    platform::Ref<platform::SceneObject> arrow);
     void ClassicButton(platform::Ref<platform::Button> button, const std::string& picture, int frameWidth,

@@ -62,6 +62,10 @@ bool IsAuthRoute(std::string_view route) { return route.starts_with("/auth/"); }
 
 }  // namespace
 
+void Complete(const AccountCompletion& completion, std::string text) {
+    if (completion) platform::Log::Guard({}, [&] { completion(std::move(text)); });
+}
+
 PinnedCertificate::PinnedCertificate() : expected_(settings::kAccountCertificateSha256) {}
 
 PinnedCertificate::PinnedCertificate(std::string expected) : expected_(std::move(expected)) {}
@@ -144,7 +148,7 @@ platform::Routine AccountLoginUI::Exchange(Ref<SceneObject> object, std::shared_
     platform::Destroy(object);
     const AccountCompletion taken = std::move(completion);
     completion = {};
-    if (taken) platform::Log::Guard({}, [&] { taken(std::move(text)); });
+    Complete(taken, std::move(text));
     request.reset();
 }
 
@@ -160,7 +164,7 @@ void AccountLoginUI::RedeemGift(std::string code, std::string roleId, int32_t se
 
 void AccountLoginUI::PostAuth(std::string route, std::string json, AccountCompletion completion) {
     if (!IsAuthRoute(route)) {
-        if (completion) platform::Log::Guard({}, [&] { completion(""); });
+        Complete(completion, "");
         return;
     }
     Run("AccountAuthPost", Request(route, json), Reading::Auth, std::move(completion));
@@ -168,7 +172,7 @@ void AccountLoginUI::PostAuth(std::string route, std::string json, AccountComple
 
 void AccountLoginUI::FetchPublic(std::string route, AccountCompletion completion) {
     if (!IsAuthRoute(route)) {
-        if (completion) platform::Log::Guard({}, [&] { completion(""); });
+        Complete(completion, "");
         return;
     }
     Run("AccountPublicRequest", Fetch(route), Reading::Public, std::move(completion));

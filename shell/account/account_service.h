@@ -30,6 +30,9 @@ inline constexpr std::string_view kUnreachableDetail = R"({"detail":"Không kế
 /// A completion of a request: the reply's text, on the main thread, at most once.
 using AccountCompletion = platform::Delegate<void(std::string)>;
 
+/// Calls the completion, when there is one, with the text; what it throws is logged, not passed on.
+void Complete(const AccountCompletion& completion, std::string text);
+
 /// One game server.
 struct ServerChoice {
     int32_t id = 0;

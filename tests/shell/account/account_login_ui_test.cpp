@@ -5,6 +5,7 @@
 #include "platform/controls/toggle.h"
 #include "platform/input/event_system.h"
 #include "platform/json/json.h"
+#include "shell/art/crisp_text.h"
 #include "tests/shell/account/account_overlay_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/relaunch.h"
@@ -20,6 +21,7 @@ using support::RunFrames;
 using support::ScriptedReply;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::SizeIs;
 
 namespace Preferences = platform::Preferences;
@@ -109,6 +111,23 @@ TEST_F(AccountOverlayTest, AServerIsChosenAnAccountRegisteredAndLoggedIntoByHand
     EXPECT_EQ(Field("Form/Password")->text(), "");
     Click("Form/RememberPassword/Box");
     EXPECT_FALSE(Preferences::HasKey(SavedPassword));
+}
+
+TEST_F(AccountOverlayTest, EveryLabelOfTheListAndTheFormIsCrisp) {
+    const auto allCrisp = [] {
+        const auto texts =
+            overlay()->sceneObject()->GetComponentsInChildren<platform::Text>(platform::Inactive::Include);
+        EXPECT_THAT(texts, Not(IsEmpty()));
+        for (const Ref<platform::Text>& text : texts) {
+            EXPECT_TRUE(text.As<::shell::CrispText>()) << text->sceneObject()->name() << ": " << text->text();
+        }
+    };
+    OpenOnList(kList);
+    allCrisp();
+    Click("ServerForm/ServerGroup");
+    Click("ServerForm/ServerViewport/ServerRows/Server_2");
+    ASSERT_EQ(overlay()->sceneObject()->name(), "AccountLoginUI");
+    allCrisp();
 }
 
 TEST_F(AccountOverlayTest, RowsShowTheirStatusAndOnlyOpenOnesChoose) {
