@@ -31,6 +31,10 @@ TEST(RuntimeScripts, ATableTicksInAHeapAndTheTasksAreReachable) {
         assert(cache:Contains(K.InvalidateType.Data) and not cache:Contains(K.InvalidateType.Size))
         assert(tostring(cache) == "Style, Data")
         assert(K.ThreadSystem.isMainThread and K.ThreadSystem.THREAD_COUNT == 7)
+        local running = K.ThreadSystem.isRunning
+        K.ThreadSystem.isRunning = not running
+        assert(K.ThreadSystem.isRunning == not running)
+        K.ThreadSystem.isRunning = running
         K.CoroutineTask.BackMainThread(function() handedBack = true end)
     )");
     CoroutineTask::Update();
