@@ -25,6 +25,9 @@ TEST(RuntimeScripts, ATableTicksInAHeapAndTheTasksAreReachable) {
         heap:Execute(10)
         heap:Execute(10.6)
         assert(#seen == 1 and seen[1] == 10.5)
+        local visited = 0
+        heap:Foreach(function(slot) visited = visited + 1 end)
+        assert(visited == 1)
         assert(heap:Contains(ticker) and heap:Remove(ticker) and heap.size == 0)
 
         local cache = K.InvalidateCache(K.InvalidateType.Style | K.InvalidateType.Data)
