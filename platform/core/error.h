@@ -45,6 +45,12 @@ private:
     std::string parameter_;
 };
 
+/// A key that a map does not hold.
+class KeyNotFoundError : public Error {
+public:
+    using Error::Error;
+};
+
 /// A call that the object's present state does not allow.
 class InvalidOperationError : public Error {
 public:

@@ -161,6 +161,8 @@ void RegisterSite(Module& module) {
         .StaticMethod("TryParse", &Oss_Setting::TryParse);
     RegisterClass<Oss_Service, IStorageService>(module, "keln.Oss_Service")
         .Field("objectName", &Oss_Service::objectName)
+        .Property("endpoint", &Oss_Service::endpoint)
+        .Property("bucketName", &Oss_Service::bucketName)
         .Property("byUrl", &Oss_Service::byUrl);
     RegisterClass<DownloadSpeed>(module, "keln.DownloadSpeed")
         .Constructor<>()

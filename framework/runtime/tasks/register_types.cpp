@@ -84,7 +84,7 @@ void RegisterThreads(Module& module) {
         .StaticField("MAX_THREADS", &MAX_THREADS)
         .StaticField("MAIN_THREAD", &MAIN_THREAD)
         .StaticField("THREAD_COUNT", &THREAD_COUNT)
-        .StaticProperty("isRunning", &isRunning)
+        .StaticProperty("isRunning", &isRunning, &setIsRunning)
         .StaticProperty("isMainThread", &isMainThread)
         .StaticProperty("countTask", &countTask)
         .StaticMethod("GetRunningStatus", &GetRunningStatus)

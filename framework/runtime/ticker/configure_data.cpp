@@ -35,7 +35,7 @@ void RequireRecord(const std::shared_ptr<Record>& record) {
 }
 
 [[noreturn]] void ThrowMissing(const auto& key) {
-    throw OutOfRangeError(fmt::format("The given key '{0}' was not present in the dictionary.", key));
+    throw KeyNotFoundError(fmt::format("The given key '{0}' was not present in the dictionary.", key));
 }
 
 }  // namespace

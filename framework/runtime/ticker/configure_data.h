@@ -53,8 +53,8 @@ struct PropertyData {
     static bool Is(int32_t id, std::string_view key);
     static bool IsRuntime(int32_t id);
     static bool IsRuntime(std::string_view key);
-    /// The id of the record whose key is that of record `id` and "Max". Both must exist, or it is an
-    /// `OutOfRangeError`.
+    /// The id of the record whose key is that of record `id` and "Max". Both must exist, or it is a
+    /// `KeyNotFoundError`.
     static int32_t GetMaxProperty(int32_t id);
 };
 

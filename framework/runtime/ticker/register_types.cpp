@@ -55,6 +55,7 @@ void RegisterList(ClassBuilder<List>& list) {
         .Method("Execute", [](List& self, double now) { self.Execute(now); })
         .Method("Contains", [](const List& self, const Item& t) { return self.Contains(t); })
         .Method("Find", [](const List& self, const Item& t) { return self.Find(t); })
+        .Method("Foreach", [](const List& self, const typename List::Visitor& action) { self.Foreach(action); })
         .Method("Clear", [](List& self) { self.Clear(); })
         .Method("Dispose", [](List& self) { self.Dispose(); });
 }

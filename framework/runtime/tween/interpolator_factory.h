@@ -37,11 +37,4 @@ std::string ShortName(const std::type_info& type);
 [[noreturn]] void ThrowUnassigned(const std::type_info& type);
 
 }  // namespace InterpolatorFactory
-
-/// A key that a map does not hold.
-class KeyNotFoundError : public Error {
-public:
-    using Error::Error;
-};
-
 }  // namespace keln

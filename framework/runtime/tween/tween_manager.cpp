@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "framework/runtime/ticker/ticker_center.h"
+#include "platform/core/scope_exit.h"
 
 namespace keln::TweenManager {
 namespace {
@@ -53,9 +54,15 @@ int32_t Heap::live() const {
 
 void Heap::Put(const Item& tween) {
     if (!tween) return;
-    if (Locate(*tween) >= 0) {
-        tween->leaving_ = false;
-        return;
+    if (const int32_t index = Locate(*tween); index >= 0) {
+        if (!tween->leaving_ || passes_ == 0) {
+            tween->leaving_ = false;
+            return;
+        }
+        // Taken out, and put back while a pass runs: it comes back as new, at the end, so that the pass does not
+        // step it, as it steps no tween added during it.
+        Remove(index);
+        if (firstHole_ < 0 || index < firstHole_) firstHole_ = index;
     }
     const int32_t slot = size();
     if (Add(tween)) {
@@ -69,6 +76,8 @@ void Heap::Take(ITweenUpdatable& tween) {
 }
 
 void Heap::OnExecute(std::vector<Item>& queue, double) {
+    ++passes_;
+    const ScopeExit ended([this] { --passes_; });
     const size_t count = queue.size();
     for (size_t index = 0; index < count; ++index) {
         if (passEnded() || index >= queue.size()) return;

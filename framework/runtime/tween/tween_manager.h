@@ -22,7 +22,8 @@ class Heap final : public UpdateList<ITweenUpdatable, double> {
 public:
     Heap() : UpdateList("TweenManager") {}
 
-    /// Null and an element already there are ignored. An element taken out since the last pass stays where it was.
+    /// Null and an element already there are ignored. An element taken out since the last pass stays where it was,
+    /// unless a pass is running, which then first steps it in the next.
     void Put(const Item& tween);
     /// The element leaves: it is not stepped again, and the next pass drops it.
     void Take(ITweenUpdatable& tween);
@@ -41,6 +42,8 @@ private:
 
     // The first slot the running pass emptied, or −1.
     int32_t firstHole_ = -1;
+    // Passes running, one inside another when a tick runs from inside a step.
+    int32_t passes_ = 0;
 };
 
 void Add(std::shared_ptr<ITweenUpdatable> tween);

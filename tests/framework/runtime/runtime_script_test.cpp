@@ -25,12 +25,19 @@ TEST(RuntimeScripts, ATableTicksInAHeapAndTheTasksAreReachable) {
         heap:Execute(10)
         heap:Execute(10.6)
         assert(#seen == 1 and seen[1] == 10.5)
+        local visited = 0
+        heap:Foreach(function(slot) visited = visited + 1 end)
+        assert(visited == 1)
         assert(heap:Contains(ticker) and heap:Remove(ticker) and heap.size == 0)
 
         local cache = K.InvalidateCache(K.InvalidateType.Style | K.InvalidateType.Data)
         assert(cache:Contains(K.InvalidateType.Data) and not cache:Contains(K.InvalidateType.Size))
         assert(tostring(cache) == "Style, Data")
         assert(K.ThreadSystem.isMainThread and K.ThreadSystem.THREAD_COUNT == 7)
+        local running = K.ThreadSystem.isRunning
+        K.ThreadSystem.isRunning = not running
+        assert(K.ThreadSystem.isRunning == not running)
+        K.ThreadSystem.isRunning = running
         K.CoroutineTask.BackMainThread(function() handedBack = true end)
     )");
     CoroutineTask::Update();

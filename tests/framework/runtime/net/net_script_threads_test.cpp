@@ -36,6 +36,12 @@ TEST(NetScripts, AScriptQueuesARequestAndReadsTheSite) {
         K.RemoteAssetSite.ParseConfigInfo(host.platform.Json.Parse('{{"RemoteURL": "https://res.example/", "HotAsset": "False"}}'))
         assert(K.RemoteAssetSite.ResourceRoot == "https://res.example/android/res")
         assert(K.RemoteAssetSite.UriToFileName("https://a/b/config.json?v=3") == "config.json")
+
+        local bucket = K.Oss_Setting.TryParse(host.platform.Json.Parse(
+            '{{"accessKeyId": "id", "accessKeySecret": "secret", "bucketName": "res", "endpoint": "https://oss.example"}}'))
+        local service = bucket:GetService():SetName("android/res/version.ver")
+        assert(service.endpoint == "https://oss.example" and service.bucketName == "res")
+        assert(service:GetUniqueId() == "android/res/version.ver" and service.accessKeySecret == nil)
     )",
                                  server.UrlOf("/hello")));
     EXPECT_FALSE(AssetUtils::isHotloadSupported());

@@ -50,8 +50,8 @@ TEST(ConfigureData, InitFillsTheTablesAndInstallsTheAsset) {
     EXPECT_FALSE(PropertyData::IsRuntime(2));
     EXPECT_FALSE(PropertyData::IsRuntime("mp"));
     EXPECT_EQ(PropertyData::Find(9), nullptr);
-    EXPECT_THROW(PropertyData::GetMaxProperty(2), OutOfRangeError);
-    EXPECT_THROW(PropertyData::GetMaxProperty(9), OutOfRangeError);
+    EXPECT_THROW(PropertyData::GetMaxProperty(2), KeyNotFoundError);
+    EXPECT_THROW(PropertyData::GetMaxProperty(9), KeyNotFoundError);
     Color red;
     EXPECT_TRUE(ColorUtils::TryGetColor("red", red));
 

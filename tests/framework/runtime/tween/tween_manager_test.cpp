@@ -87,6 +87,31 @@ TEST_F(TweenManagerTest, TweensStartedDuringAPassWaitForTheNextOne) {
     EXPECT_THAT(journal, ElementsAre("first", "later 0.25", "fresh 0.25"));
 }
 
+TEST_F(TweenManagerTest, ATweenStoppedBeforeAPassAndPlayedAgainInItWaitsForTheNext) {
+    auto first = Noting(journal, "first");
+    auto again = Noting(journal, "again");
+    bool replay = false;
+    first->OnExecute([&](float) {
+        if (std::exchange(replay, false)) again->Play();
+    });
+    first->SetDuration(10).Play();
+    again->Play();
+    Tick();
+    // Out of the list, though its slot is not dropped before the next pass reaches it.
+    again->Stop();
+    replay = true;
+    journal.clear();
+    Tick();
+    EXPECT_THAT(journal, ElementsAre());
+    EXPECT_EQ(again->state(), TweenState::STARTED);
+    EXPECT_EQ(TweenManager::count(), 2);
+    Tick();
+    EXPECT_THAT(journal, ElementsAre("again 0.25"));
+    again->Stop();
+    Tick();
+    EXPECT_EQ(TweenManager::count(), 1);
+}
+
 TEST_F(TweenManagerTest, ATweenStoppedDuringAPassIsNotSteppedLaterInIt) {
     auto first = Noting(journal, "first");
     auto second = Noting(journal, "second");
