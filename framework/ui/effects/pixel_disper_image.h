@@ -68,12 +68,6 @@ public:
     /// Without a sprite every point; with one, every point whose place in the rectangle's plane is known.
     bool AcceptsRaycast(Vector2 screenPoint, Ref<Camera> camera) const override;
 
-    /// The cell mesh as last built.
-    const std::vector<Vector3>& cellPositions() const { return _vertices; }
-    const std::vector<Vector2>& cellUvs() const { return _uvs0; }
-    const std::vector<Vector2>& cellPlaces() const { return _uvs1; }
-    const std::vector<int32_t>& cellIndices() const { return _indices; }
-
 protected:
     PixelDisperImage_Dll() = default;
 
