@@ -5,6 +5,7 @@
 #include "framework/foundation/value_field.h"
 #include "framework/foundation/vocabulary.h"
 #include "framework/ui/core/ui_roles.h"
+#include "framework/ui/images/graphic_image.h"
 #include "platform/controls/image.h"
 
 namespace keln {
@@ -27,7 +28,7 @@ protected:
 /// (`useSlice`), drawing only outside the enclosing masks (`hole`), and nothing at all while it has no sprite of its
 /// own, no material and no `forceRebuild`. Script code sets its fill amount and colour through the value fields.
 /// Main thread only.
-class PImage_Dll : public Image, public IImage, public ValueFieldOf<float>, public ValueFieldOf<Color> {
+class PImage_Dll : public GraphicImage<Image>, public ValueFieldOf<float>, public ValueFieldOf<Color> {
 public:
     /// Plain settings: a change shows at the next material rebuild (`hole`) or mesh rebuild (the others), which the
     /// dirty marks request.
@@ -42,14 +43,6 @@ public:
     void setSprite(Ref<Sprite> sprite) override { Image::setSprite(sprite); }
     Ref<Sprite> overrideSprite() const override { return Image::overrideSprite(); }
     void setOverrideSprite(Ref<Sprite> sprite) override { Image::setOverrideSprite(sprite); }
-    Ref<Material> material() const override { return Image::material(); }
-    void setMaterial(Ref<Material> material) override { Image::setMaterial(material); }
-    Color color() const override { return Image::color(); }
-    void setColor(Color color) override { Image::setColor(color); }
-    void SetMaterialDirty() override { Image::SetMaterialDirty(); }
-    void SetVerticesDirty() override { Image::SetVerticesDirty(); }
-    bool enabled() const override { return Image::enabled(); }
-    void setEnabled(bool enabled) override { Image::setEnabled(enabled); }
 
 protected:
     PImage_Dll() = default;
