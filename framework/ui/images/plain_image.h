@@ -1,28 +1,12 @@
 #pragma once
 
-#include <type_traits>
-
-#include "framework/foundation/value_field.h"
 #include "framework/foundation/vocabulary.h"
 #include "framework/ui/core/ui_roles.h"
+#include "framework/ui/core/value_field_of.h"
 #include "framework/ui/images/graphic_image.h"
 #include "platform/controls/image.h"
 
 namespace keln {
-
-/// A value field that a class can implement beside one of another value type: C++ cannot override two `GetValue`s
-/// that differ only in their result, so each form forwards to an overload told apart by its tag.
-template <class T>
-class ValueFieldOf : public IValueField<T> {
-public:
-    void SetValue(T value) final { SetFieldValue(value); }
-    T GetValue() const final { return GetFieldValue(std::type_identity<T>()); }
-
-protected:
-    ~ValueFieldOf() = default;
-    virtual void SetFieldValue(T value) = 0;
-    virtual T GetFieldValue(std::type_identity<T>) const = 0;
-};
 
 /// The standard sprite image with three additions: a sliced sprite cut off from the right by the fill amount
 /// (`useSlice`), drawing only outside the enclosing masks (`hole`), and nothing at all while it has no sprite of its
