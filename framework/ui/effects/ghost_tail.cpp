@@ -53,9 +53,7 @@ void UIGhostTail_Dll::FillMesh(VertexStream& stream) {
     // A rectangle with no perimeter has no start point, and a band along it would never end.
     if (!(_perimeter > 0) || !std::isfinite(_perimeter) || !std::isfinite(pass)) return;
 
-    float along = pass - _perimeter * std::floor(pass / _perimeter);
-    along = along < 0 ? 0 : (along > _perimeter ? _perimeter : along);
-    const auto [start, edge] = StartPoint(along);
+    const auto [start, edge] = StartPoint(Repeat(pass, _perimeter));
 
     const float half = thickness / 2;
     const Color32 tint(color());

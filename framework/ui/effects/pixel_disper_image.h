@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/ui/core/ui_roles.h"
+#include "framework/ui/images/graphic_image.h"
 #include "platform/canvas/layout.h"
 #include "platform/canvas/maskable_graphic.h"
 #include "platform/graphics/sprite.h"
@@ -14,8 +15,7 @@ namespace keln {
 /// gets both extra coordinate sets. Colour reaches the shader only through its material. The grid is rebuilt only when
 /// the sprite or `preserveAspect` changes, and holds at most `kMaxCells` cells. Abstract: scenes place a subclass.
 /// Main thread only.
-class PixelDisperImage_Dll : public MaskableGraphic,
-                             public IImage,
+class PixelDisperImage_Dll : public GraphicImage<MaskableGraphic>,
                              public IUIElement,
                              public ILayoutElement,
                              public IRaycastFilter {
@@ -52,12 +52,6 @@ public:
     /// to the material.
     void OnAnimationApplied() { UpdateValues(); }
 
-    Color color() const override { return MaskableGraphic::color(); }
-    void setColor(Color color) override { MaskableGraphic::setColor(color); }
-    void SetMaterialDirty() override { MaskableGraphic::SetMaterialDirty(); }
-    void SetVerticesDirty() override { MaskableGraphic::SetVerticesDirty(); }
-    bool enabled() const override { return MaskableGraphic::enabled(); }
-    void setEnabled(bool enabled) override { MaskableGraphic::setEnabled(enabled); }
     const std::string& name() const override { return MaskableGraphic::name(); }
     Ref<Transform> transform() const override { return MaskableGraphic::transform(); }
 
@@ -67,12 +61,6 @@ public:
 
     /// Without a sprite every point; with one, every point whose place in the rectangle's plane is known.
     bool AcceptsRaycast(Vector2 screenPoint, Ref<Camera> camera) const override;
-
-    /// The cell mesh as last built.
-    const std::vector<Vector3>& cellPositions() const { return _vertices; }
-    const std::vector<Vector2>& cellUvs() const { return _uvs0; }
-    const std::vector<Vector2>& cellPlaces() const { return _uvs1; }
-    const std::vector<int32_t>& cellIndices() const { return _indices; }
 
 protected:
     PixelDisperImage_Dll() = default;

@@ -1,33 +1,18 @@
 #pragma once
 
-#include <type_traits>
-
-#include "framework/foundation/value_field.h"
 #include "framework/foundation/vocabulary.h"
 #include "framework/ui/core/ui_roles.h"
+#include "framework/ui/core/value_field_of.h"
+#include "framework/ui/images/graphic_image.h"
 #include "platform/controls/image.h"
 
 namespace keln {
-
-/// A value field that a class can implement beside one of another value type: C++ cannot override two `GetValue`s
-/// that differ only in their result, so each form forwards to an overload told apart by its tag.
-template <class T>
-class ValueFieldOf : public IValueField<T> {
-public:
-    void SetValue(T value) final { SetFieldValue(value); }
-    T GetValue() const final { return GetFieldValue(std::type_identity<T>()); }
-
-protected:
-    ~ValueFieldOf() = default;
-    virtual void SetFieldValue(T value) = 0;
-    virtual T GetFieldValue(std::type_identity<T>) const = 0;
-};
 
 /// The standard sprite image with three additions: a sliced sprite cut off from the right by the fill amount
 /// (`useSlice`), drawing only outside the enclosing masks (`hole`), and nothing at all while it has no sprite of its
 /// own, no material and no `forceRebuild`. Script code sets its fill amount and colour through the value fields.
 /// Main thread only.
-class PImage_Dll : public Image, public IImage, public ValueFieldOf<float>, public ValueFieldOf<Color> {
+class PImage_Dll : public GraphicImage<Image>, public ValueFieldOf<float>, public ValueFieldOf<Color> {
 public:
     /// Plain settings: a change shows at the next material rebuild (`hole`) or mesh rebuild (the others), which the
     /// dirty marks request.
@@ -42,14 +27,6 @@ public:
     void setSprite(Ref<Sprite> sprite) override { Image::setSprite(sprite); }
     Ref<Sprite> overrideSprite() const override { return Image::overrideSprite(); }
     void setOverrideSprite(Ref<Sprite> sprite) override { Image::setOverrideSprite(sprite); }
-    Ref<Material> material() const override { return Image::material(); }
-    void setMaterial(Ref<Material> material) override { Image::setMaterial(material); }
-    Color color() const override { return Image::color(); }
-    void setColor(Color color) override { Image::setColor(color); }
-    void SetMaterialDirty() override { Image::SetMaterialDirty(); }
-    void SetVerticesDirty() override { Image::SetVerticesDirty(); }
-    bool enabled() const override { return Image::enabled(); }
-    void setEnabled(bool enabled) override { Image::setEnabled(enabled); }
 
 protected:
     PImage_Dll() = default;

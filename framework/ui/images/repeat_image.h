@@ -2,6 +2,7 @@
 
 #include "framework/foundation/vocabulary.h"
 #include "framework/ui/core/ui_roles.h"
+#include "framework/ui/images/graphic_image.h"
 #include "platform/canvas/layout.h"
 #include "platform/canvas/maskable_graphic.h"
 #include "platform/graphics/sprite.h"
@@ -10,7 +11,7 @@ namespace keln {
 
 /// One sprite repeated along a row or a column, with a gap between the repeats, and the sprite's borders drawn as a
 /// frame around it. Without a sprite it is a plain rectangle. Main thread only.
-class PRepeatImage_Dll : public MaskableGraphic, public ILayoutElement, public IImage {
+class PRepeatImage_Dll : public GraphicImage<MaskableGraphic>, public ILayoutElement {
 public:
     enum class Direction : int32_t { Horiazontal = 0, Vertical = 1 };
 
@@ -30,7 +31,6 @@ public:
 
     Ref<Texture> mainTexture() const override;
     Ref<Material> material() const override;
-    void setMaterial(Ref<Material> material) override { MaskableGraphic::setMaterial(material); }
     bool hasBorder() const { return _sprite && _sprite->border().sqrMagnitude() > 0; }
     float pixelsPerUnit() const { return PixelsPerUnitOf(_sprite); }
     void SetNativeSize() override;
@@ -39,13 +39,6 @@ public:
     float preferredWidth() const override;
     /// Vertical: its bottom and top borders; horizontal: its height.
     float preferredHeight() const override;
-
-    Color color() const override { return MaskableGraphic::color(); }
-    void setColor(Color color) override { MaskableGraphic::setColor(color); }
-    void SetMaterialDirty() override { MaskableGraphic::SetMaterialDirty(); }
-    void SetVerticesDirty() override { MaskableGraphic::SetVerticesDirty(); }
-    bool enabled() const override { return MaskableGraphic::enabled(); }
-    void setEnabled(bool enabled) override { MaskableGraphic::setEnabled(enabled); }
 
 protected:
     PRepeatImage_Dll() = default;

@@ -4,7 +4,7 @@
 
 #include "framework/foundation/runtime/simple_event.h"
 #include "framework/ui/core/ui_roles.h"
-#include "framework/ui/images/plain_image.h"
+#include "framework/ui/core/value_field_of.h"
 #include "platform/canvas/ui_behaviour.h"
 #include "platform/controls/raw_image.h"
 #include "platform/media/audio_source.h"

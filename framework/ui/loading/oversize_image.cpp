@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "framework/ui/images/image_core.h"
 #include "framework/ui/loading/lang_image.h"
 #include "platform/canvas/canvas.h"
@@ -76,6 +78,8 @@ void OversizeImage_Dll::FillMesh(VertexStream& stream) {
     stream.Clear();
     if (!_sprites) return;
     const Vector2 size = _sprites->textureSize;
+    // Tiles are placed as shares of the picture's size: without one they have no place.
+    if (!(std::isfinite(size.x) && std::isfinite(size.y) && size.x != 0 && size.y != 0)) return;
     const Rect target = TargetRect(size);
     const Color32 color32(color());
     const auto mask = static_cast<uint32_t>(_renderMask);

@@ -7,7 +7,7 @@
 #include "framework/foundation/value_field.h"
 #include "framework/foundation/vocabulary.h"
 #include "framework/ui/core/ui_roles.h"
-#include "framework/ui/images/plain_image.h"
+#include "framework/ui/core/value_field_of.h"
 #include "platform/canvas/layout.h"
 #include "platform/canvas/maskable_graphic.h"
 #include "platform/graphics/mesh.h"

@@ -157,11 +157,8 @@ void NumberField_Dll::SetFieldValue(std::string text) {
         invalidate(InvalidateType::Data);
         return;
     }
-    std::string_view digits = text;
-    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!digits.empty() && blank(digits.front())) digits.remove_prefix(1);
-    while (!digits.empty() && blank(digits.back())) digits.remove_suffix(1);
-    setValue(TryParseNumber<int64_t>(digits).value_or(0));
+    // White space around the number is allowed.
+    setValue(TryParseNumber<int64_t>(text).value_or(0));
 }
 
 std::string NumberField_Dll::GetFieldValue(std::type_identity<std::string>) const {

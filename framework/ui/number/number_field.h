@@ -8,7 +8,7 @@
 #include "framework/assets/lua/lua_manager.h"
 #include "framework/runtime/tasks/invalidate.h"
 #include "framework/ui/core/ui_roles.h"
-#include "framework/ui/images/plain_image.h"
+#include "framework/ui/core/value_field_of.h"
 #include "framework/ui/images/sprite_collection.h"
 #include "platform/animation/animation.h"
 #include "platform/canvas/layout.h"

@@ -6,7 +6,8 @@
 #include "framework/foundation/value_field.h"
 #include "framework/foundation/vocabulary.h"
 #include "framework/ui/core/ui_roles.h"
-#include "framework/ui/images/plain_image.h"
+#include "framework/ui/core/value_field_of.h"
+#include "framework/ui/images/graphic_image.h"
 #include "framework/ui/shapes/graphic_tools.h"
 #include "platform/canvas/layout.h"
 #include "platform/canvas/maskable_graphic.h"
@@ -18,9 +19,8 @@ namespace keln {
 /// partly filled) or a rectangle with rounded corners, optionally skewed. Texture coordinates follow the skewed
 /// points, so the shape moves over the picture. It draws no `Surround`: that shape throws on every rebuild and is
 /// never hit. With `hole` it draws only outside the enclosing masks. Main thread only.
-class PPolyImage_Dll : public MaskableGraphic,
+class PPolyImage_Dll : public GraphicImage<MaskableGraphic>,
                        public IUIElement,
-                       public IImage,
                        public ILayoutElement,
                        public IRaycastFilter,
                        public ValueFieldOf<float>,
@@ -65,19 +65,12 @@ public:
 
     /// The one set; else, for a sprite with a separate alpha texture, the image default for those; else the default.
     Ref<Material> material() const override;
-    void setMaterial(Ref<Material> material) override { MaskableGraphic::setMaterial(material); }
     /// The sprite's texture, or plain white.
     Ref<Texture> mainTexture() const override;
     float pixelsPerUnit() const { return PixelsPerUnitOf(_sprite); }
 
     const std::string& name() const override { return MaskableGraphic::name(); }
     Ref<Transform> transform() const override { return MaskableGraphic::transform(); }
-    Color color() const override { return MaskableGraphic::color(); }
-    void setColor(Color color) override { MaskableGraphic::setColor(color); }
-    void SetMaterialDirty() override { MaskableGraphic::SetMaterialDirty(); }
-    void SetVerticesDirty() override { MaskableGraphic::SetVerticesDirty(); }
-    bool enabled() const override { return MaskableGraphic::enabled(); }
-    void setEnabled(bool enabled) override { MaskableGraphic::setEnabled(enabled); }
 
     /// The sprite's size in canvas units, 0 without one.
     float preferredWidth() const override { return _sprite ? _sprite->rect().width / pixelsPerUnit() : 0; }

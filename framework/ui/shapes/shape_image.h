@@ -5,8 +5,9 @@
 #include "framework/foundation/value_field.h"
 #include "framework/foundation/vocabulary.h"
 #include "framework/ui/core/ui_roles.h"
+#include "framework/ui/core/value_field_of.h"
+#include "framework/ui/images/graphic_image.h"
 #include "framework/ui/images/image_core.h"
-#include "framework/ui/images/plain_image.h"
 #include "framework/ui/shapes/graphic_tools.h"
 #include "framework/ui/shapes/shape_mesh.h"
 #include "platform/canvas/rect_transform.h"
@@ -18,9 +19,8 @@ namespace keln {
 /// hole over it (`Surround`). Any shape can be skewed about the pivot. The sprite spans the drawing rectangle, so
 /// the shape shows the part of the picture it covers. Script code sets the fill amount and the colour through the
 /// value fields. Main thread only.
-class ShapeImage_Dll : public ImageCore,
+class ShapeImage_Dll : public GraphicImage<ImageCore>,
                        public IUIElement,
-                       public IImage,
                        public ValueFieldOf<float>,
                        public ValueFieldOf<Color> {
 public:
@@ -71,14 +71,6 @@ public:
     void setSprite(Ref<Sprite> sprite) override { ImageCore::setSprite(sprite); }
     Ref<Sprite> overrideSprite() const override { return ImageCore::overrideSprite(); }
     void setOverrideSprite(Ref<Sprite> sprite) override { ImageCore::setOverrideSprite(sprite); }
-    Ref<Material> material() const override { return ImageCore::material(); }
-    void setMaterial(Ref<Material> material) override { ImageCore::setMaterial(material); }
-    Color color() const override { return ImageCore::color(); }
-    void setColor(Color color) override { ImageCore::setColor(color); }
-    void SetMaterialDirty() override { ImageCore::SetMaterialDirty(); }
-    void SetVerticesDirty() override { ImageCore::SetVerticesDirty(); }
-    bool enabled() const override { return ImageCore::enabled(); }
-    void setEnabled(bool enabled) override { ImageCore::setEnabled(enabled); }
 
 protected:
     ShapeImage_Dll() = default;

@@ -61,12 +61,6 @@ void SnapOne(RectTransform& popup, const Canvas& root, Vector2 point, Vector2 of
     popup.PlaceFromEdge(axis == 0 ? RectEdge::Left : RectEdge::Bottom, q, size);
 }
 
-float Clamp(float value, float lo, float hi) {
-    if (value < lo) return lo;
-    if (value > hi) return hi;
-    return value;
-}
-
 }  // namespace
 
 Rect GetLocalRect(Ref<RectTransform> transform) {
@@ -188,7 +182,7 @@ void Place(Ref<RectTransform> parent, Ref<RectTransform> child, Vector2 localPos
     Vector2 position = child->anchoredPosition();
     for (int i = 0; i < 2; ++i) {
         float q = localPosition[i] + outer[i] * parentPivot[i];
-        q = Clamp(q, 0, outer[i]);
+        q = Clamp(q, 0.0f, outer[i]);
         q -= outer[i] * child->anchorMin()[i];
         position[i] = Clamp(q, -outer[i] * parentPivot[i] + inner[i], outer[i] * (1 - parentPivot[i]) - inner[i]);
     }

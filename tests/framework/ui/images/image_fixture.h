@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "framework/ui/register_types.h"
 #include "platform/canvas/mask.h"
 #include "tests/platform/canvas/canvas_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace keln {
 
@@ -29,6 +33,26 @@ protected:
         return corners;
     }
     static Vector2 UvAt(const VertexStream& mesh, int32_t vertex) { return mesh.GetVertex(vertex).uv0.xy(); }
+
+    /// Runs every fill into one stream, twice: once the stream has grown, the second round writes as many vertices
+    /// and allocates nothing.
+    static void ExpectWarmFillsAllocateNothing(const std::vector<std::function<void(VertexStream&)>>& fills) {
+        VertexStream stream;
+        const auto fillAll = [&] {
+            int32_t vertices = 0;
+            for (const auto& fill : fills) {
+                stream.Clear();
+                fill(stream);
+                vertices += stream.vertexCount();
+            }
+            return vertices;
+        };
+        const int32_t first = fillAll();
+        const support::AllocationCounter counter;
+        EXPECT_EQ(fillAll(), first);
+        EXPECT_EQ(counter.count(), 0u);
+        EXPECT_GT(first, 0);
+    }
 
     Ref<PixelTexture> texture = Create<PixelTexture>(64, 64);
 };

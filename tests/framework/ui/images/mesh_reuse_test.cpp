@@ -3,7 +3,6 @@
 #include "framework/ui/images/repeat_image.h"
 #include "framework/ui/images/star_image.h"
 #include "tests/framework/ui/images/image_fixture.h"
-#include "tests/support/allocation_counter.h"
 
 namespace keln {
 namespace {
@@ -46,24 +45,11 @@ TEST_F(MeshReuse, RebuildingAMeshAllocatesNothingOnceTheStreamHasGrown) {
         }
     }
 
-    VertexStream stream;
-    std::vector<std::function<void()>> fills = {[&] { picture->FillMesh(stream); }, [&] { rail->FillMesh(stream); },
-                                                [&] { stars->FillMesh(stream); }};
-    for (const auto& image : images) fills.emplace_back([&] { image->FillMesh(stream); });
-    const auto fillAll = [&] {
-        int32_t vertices = 0;
-        for (const auto& fill : fills) {
-            stream.Clear();
-            fill();
-            vertices += stream.vertexCount();
-        }
-        return vertices;
-    };
-    const int32_t first = fillAll();
-    const support::AllocationCounter counter;
-    EXPECT_EQ(fillAll(), first);
-    EXPECT_EQ(counter.count(), 0u);
-    EXPECT_GT(first, 0);
+    std::vector<std::function<void(VertexStream&)>> fills = {[&](VertexStream& stream) { picture->FillMesh(stream); },
+                                                             [&](VertexStream& stream) { rail->FillMesh(stream); },
+                                                             [&](VertexStream& stream) { stars->FillMesh(stream); }};
+    for (const auto& image : images) fills.emplace_back([&](VertexStream& stream) { image->FillMesh(stream); });
+    ExpectWarmFillsAllocateNothing(fills);
 }
 
 }  // namespace

@@ -66,6 +66,16 @@ TEST_F(OversizeImage, TheMaskChoosesTilesByBitIModulo32AndQuadsCountOnlyTheDrawn
     EXPECT_TRUE(wide->enabled());
 }
 
+TEST_F(OversizeImage, APictureWithoutASizeHasNoPlaceForItsTiles) {
+    for (const Vector2 size : {Vector2(0, 1024), Vector2(2048, 0), Vector2(0, 0), Vector2(NAN, 1024)}) {
+        for (const bool preserve : {false, true}) {
+            const Ref<Picture> picture = MakePicture(2);
+            picture->textureSize = size;
+            EXPECT_EQ(MeshOf(*MakeImage(picture, preserve)).vertexCount(), 0) << size.x << " " << size.y;
+        }
+    }
+}
+
 TEST_F(OversizeImage, PreserveAspectFitsTheWholePictureAboutThePivot) {
     const Ref<Picture> picture = Create<Picture>();
     picture->textureSize = {2048, 1024};

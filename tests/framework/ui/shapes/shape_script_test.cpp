@@ -3,7 +3,6 @@
 #include "framework/ui/shapes/poly_image.h"
 #include "framework/ui/shapes/shape_image.h"
 #include "tests/framework/ui/shapes/shape_fixture.h"
-#include "tests/support/allocation_counter.h"
 #include "tests/support/script_check.h"
 
 namespace keln {
@@ -82,20 +81,7 @@ TEST_F(ShapeScripts, RebuildingAShapeAllocatesNothingOnceTheStreamHasGrown) {
             addShape(kind, fillCenter, {0.1f, 0.2f});
         }
     }
-    VertexStream stream;
-    const auto fillAll = [&] {
-        int32_t vertices = 0;
-        for (const auto& fill : fills) {
-            fill(stream);
-            vertices += stream.vertexCount();
-        }
-        return vertices;
-    };
-    const int32_t first = fillAll();
-    const support::AllocationCounter counter;
-    EXPECT_EQ(fillAll(), first);
-    EXPECT_EQ(counter.count(), 0u);
-    EXPECT_GT(first, 0);
+    ExpectWarmFillsAllocateNothing(fills);
 }
 
 }  // namespace
