@@ -27,35 +27,36 @@ CpxParameter* ParameterOf(const RpxController* control, int64_t uuid) {
     return parameter;
 }
 
-/// Children in order until one runs or fails, as a sequence does; `at(i)` is child i of `count`. Writes nothing
-/// once a child has ended the run.
+/// Children in order, `at(i)` being child i of `count`, until one runs or ends with `decisive`, which ends the walk
+/// with that result and the stored status to match. The other result goes on to the next child, or with `stopOnOther`
+/// is returned at once, the stored status and `index` left as they are. Past the last child the other result is
+/// returned with its status. Writes nothing once a child has ended the run.
 template <class ChildAt>
 BehaviorStatus RunInOrder(CpxInput& input, CpxOutput& output, RpxContext& context, int32_t& index, int32_t count,
-                          ChildAt at) {
+                          ChildAt at, BehaviorStatus decisive, bool stopOnOther = false) {
     const uint64_t run = input.runId;
+    const BehaviorStatus other =
+        decisive == BehaviorStatus::Failure ? BehaviorStatus::Success : BehaviorStatus::Failure;
+    const auto statusOf = [](BehaviorStatus result) {
+        return result == BehaviorStatus::Success ? CompStatus::COMPLETE : CompStatus::FAILURE;
+    };
     while (index < count) {
         CpxAction& child = at(index);
         const BehaviorStatus result = child.Update(input, output);
         if (input.Ended(run)) return BehaviorStatus::Running;
-        switch (result) {
-            case BehaviorStatus::Running:
-                return BehaviorStatus::Running;
-            case BehaviorStatus::Failure:
-                child.Stop(input, output);
-                if (input.Ended(run)) return BehaviorStatus::Running;
-                context.setStatus(CompStatus::FAILURE);
-                return BehaviorStatus::Failure;
-            case BehaviorStatus::Success:
-                child.Stop(input, output);
-                if (input.Ended(run)) return BehaviorStatus::Running;
-                ++index;
-                break;
-            default:
-                OutOfRange("status", static_cast<int64_t>(result));
+        if (result == BehaviorStatus::Running) return result;
+        if (result != decisive && result != other) OutOfRange("status", static_cast<int64_t>(result));
+        child.Stop(input, output);
+        if (input.Ended(run)) return BehaviorStatus::Running;
+        if (result == decisive) {
+            context.setStatus(statusOf(decisive));
+            return decisive;
         }
+        if (stopOnOther) return other;
+        ++index;
     }
-    context.setStatus(CompStatus::COMPLETE);
-    return BehaviorStatus::Success;
+    context.setStatus(statusOf(other));
+    return other;
 }
 
 /// The one child of a decorator: none raises, more than one is logged and only the first runs.
@@ -122,39 +123,19 @@ void CpxAct_Sequence::on_start(CpxInput& input, CpxOutput&) { GetContext<RpxInde
 
 BehaviorStatus CpxAct_Sequence::on_update(CpxInput& input, CpxOutput& output) {
     auto& context = GetContext<RpxIndexComposite>(input);
-    return RunInOrder(input, output, context, context.index, numChildren(),
-                      [this](int32_t i) -> CpxAction& { return *children[static_cast<size_t>(i)]; });
+    return RunInOrder(
+        input, output, context, context.index, numChildren(),
+        [this](int32_t i) -> CpxAction& { return *children[static_cast<size_t>(i)]; }, BehaviorStatus::Failure);
 }
 
 void CpxAct_Selector::on_start(CpxInput& input, CpxOutput&) { GetContext<RpxIndexComposite>(input).index = 0; }
 
 BehaviorStatus CpxAct_Selector::on_update(CpxInput& input, CpxOutput& output) {
     auto& context = GetContext<RpxIndexComposite>(input);
-    const uint64_t run = input.runId;
-    while (context.index < numChildren()) {
-        CpxAction& child = *children[static_cast<size_t>(context.index)];
-        const BehaviorStatus result = child.Update(input, output);
-        if (input.Ended(run)) return BehaviorStatus::Running;
-        switch (result) {
-            case BehaviorStatus::Running:
-                return BehaviorStatus::Running;
-            case BehaviorStatus::Success:
-                child.Stop(input, output);
-                if (input.Ended(run)) return BehaviorStatus::Running;
-                context.setStatus(CompStatus::COMPLETE);
-                return BehaviorStatus::Success;
-            case BehaviorStatus::Failure:
-                child.Stop(input, output);
-                if (input.Ended(run)) return BehaviorStatus::Running;
-                if (stopOnfail) return BehaviorStatus::Failure;
-                ++context.index;
-                break;
-            default:
-                OutOfRange("status", static_cast<int64_t>(result));
-        }
-    }
-    context.setStatus(CompStatus::FAILURE);
-    return BehaviorStatus::Failure;
+    return RunInOrder(
+        input, output, context, context.index, numChildren(),
+        [this](int32_t i) -> CpxAction& { return *children[static_cast<size_t>(i)]; }, BehaviorStatus::Success,
+        stopOnfail);
 }
 
 BehaviorStatus CpxAct_Parallel::on_update(CpxInput& input, CpxOutput& output) {
@@ -219,8 +200,10 @@ void CpxAct_RandomSequence::on_start(CpxInput& input, CpxOutput&) {
 
 BehaviorStatus CpxAct_RandomSequence::on_update(CpxInput& input, CpxOutput& output) {
     auto& context = GetContext<Context>(input);
-    return RunInOrder(input, output, context, context.index, static_cast<int32_t>(context.picks.size()),
-                      [&context](int32_t i) -> CpxAction& { return *context.picks[static_cast<size_t>(i)]; });
+    return RunInOrder(
+        input, output, context, context.index, static_cast<int32_t>(context.picks.size()),
+        [&context](int32_t i) -> CpxAction& { return *context.picks[static_cast<size_t>(i)]; },
+        BehaviorStatus::Failure);
 }
 
 // ---- leaves

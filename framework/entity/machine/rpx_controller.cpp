@@ -13,17 +13,21 @@ void RpxController::ChangeSource(std::shared_ptr<CpxController> src) {
     if (!_updating) ApplyPending();
 }
 
-void RpxController::ApplyPending() {
-    std::shared_ptr<CpxController> next = std::move(_nextcpx);
-    _nextcpx = nullptr;
-    if (!next) return;
-    const auto self = weak_from_this().lock();
+void RpxController::ExitMachines() {
     ++_generation;
     const auto machines = std::move(_machines);
     _machines.clear();
     for (const auto& machine : machines) {
         if (machine) machine->Exit();
     }
+}
+
+void RpxController::ApplyPending() {
+    std::shared_ptr<CpxController> next = std::move(_nextcpx);
+    _nextcpx = nullptr;
+    if (!next) return;
+    const auto self = weak_from_this().lock();
+    ExitMachines();
     _param.Set(next);
     _bb.Clear();
     source = std::move(next);
@@ -79,12 +83,7 @@ void RpxController::UpdateNow(double now) {
 
 void RpxController::Exit() {
     const auto self = weak_from_this().lock();
-    ++_generation;
-    const auto machines = std::move(_machines);
-    _machines.clear();
-    for (const auto& machine : machines) {
-        if (machine) machine->Exit();
-    }
+    ExitMachines();
     _param.Clear();
     _bb.Clear();
     _nextcpx = nullptr;

@@ -227,6 +227,8 @@ public:
 
 private:
     void ApplyPending();
+    /// Exits every machine, in layer order, and drops the array; a loop over the machines sees them go.
+    void ExitMachines();
     bool _entered = false;
     /// Moves on at every exit and source change, so that a loop over the machines knows they went.
     uint64_t _generation = 0;
