@@ -301,6 +301,9 @@ TEST_F(LuaHost, ScriptsReachTheHost) {
         assert(L.inited and L.GetLuaKey('ui/Hero.lua') == 'Hero' and L.Require('Hero').hit)
         local created, instance = L.TryCreateInstance('Hero', 'new')
         assert(created and instance.made)
+        local has, value = L.TryGetValue('Hero', 'hit')
+        assert(has and value == L.Require('Hero').hit)
+        assert(not L.TryGetValue('Hero', ''))
         local script = host.keln.LuaScript()
         script.lua, script.funcName = 'Hero.lua', 'hit'
         local found, tb, call = script:TryGet()
