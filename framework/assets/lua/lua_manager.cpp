@@ -60,8 +60,6 @@ void CreateState() {
     h.require_call = h.luaState->Load(REQUIRE, "chunk").Call<LuaFunction>();
 }
 
-std::string ModuleOf(std::string_view lua) { return GetLuaKey(lua); }
-
 }  // namespace
 
 ServerMode serverMode() { return host().serverMode; }
@@ -217,7 +215,7 @@ LuaFunction FunctionOf(std::string_view lua, std::string_view funcName) {
     const LuaTable table = GetTable(lua);
     if (!table) return {};
     LuaFunction function = table.GetFunction(funcName);
-    if (!function) GlobalLogger::Error(fmt::format("{0}.{1} lost", ModuleOf(lua), funcName));
+    if (!function) GlobalLogger::Error(fmt::format("{0}.{1} lost", GetLuaKey(lua), funcName));
     return function;
 }
 

@@ -13,13 +13,6 @@
 namespace keln {
 namespace {
 
-[[noreturn]] void OutOfRange(std::string_view parameter, int64_t value) {
-    throw ArgumentOutOfRangeError(std::string(parameter),
-                                  fmt::format("Specified argument was out of the range of valid values. (Parameter "
-                                              "'{0}')\nActual value was {1}.",
-                                              parameter, value));
-}
-
 /// The parameter template of the running controller with that uuid, or none.
 CpxParameter* ParameterOf(const RpxController* control, int64_t uuid) {
     CpxParameter* parameter = nullptr;
@@ -45,7 +38,7 @@ BehaviorStatus RunInOrder(CpxInput& input, CpxOutput& output, RpxContext& contex
         const BehaviorStatus result = child.Update(input, output);
         if (input.Ended(run)) return BehaviorStatus::Running;
         if (result == BehaviorStatus::Running) return result;
-        if (result != decisive && result != other) OutOfRange("status", static_cast<int64_t>(result));
+        if (result != decisive && result != other) detail::ThrowOutOfRange("status", static_cast<int64_t>(result));
         child.Stop(input, output);
         if (input.Ended(run)) return BehaviorStatus::Running;
         if (result == decisive) {
@@ -331,7 +324,7 @@ void CpxAct_RandomElement::RandomList(std::span<const std::shared_ptr<CpxAction>
         auto* element = dynamic_cast<CpxAct_RandomElement*>(action.get());
         if (!element)
             throw InvalidOperationError("Attempted to access an element as a type incompatible with the array.");
-        if (element->children.empty()) OutOfRange("children", 0);
+        if (element->children.empty()) detail::ThrowOutOfRange("children", 0);
         elements.push_back(element);
     }
     switch (mode) {
@@ -372,7 +365,7 @@ void CpxAct_RandomElement::RandomList(std::span<const std::shared_ptr<CpxAction>
             break;
         }
         default:
-            OutOfRange("mode", static_cast<int64_t>(mode));
+            detail::ThrowOutOfRange("mode", static_cast<int64_t>(mode));
     }
     if (shuffle) ArrayUtils::Shuffle(dst, random());
 }
@@ -439,7 +432,7 @@ CpxAct_Until::UntilStatus CpxAct_UntilFailure::Check(BehaviorStatus status) {
         case BehaviorStatus::Failure:
             return UntilStatus::Done;
     }
-    OutOfRange("status", static_cast<int64_t>(status));
+    detail::ThrowOutOfRange("status", static_cast<int64_t>(status));
 }
 
 CpxAct_Until::UntilStatus CpxAct_UntilSuccess::Check(BehaviorStatus status) {
@@ -451,7 +444,7 @@ CpxAct_Until::UntilStatus CpxAct_UntilSuccess::Check(BehaviorStatus status) {
         case BehaviorStatus::Failure:
             return UntilStatus::Reset;
     }
-    OutOfRange("status", static_cast<int64_t>(status));
+    detail::ThrowOutOfRange("status", static_cast<int64_t>(status));
 }
 
 }  // namespace keln

@@ -200,10 +200,7 @@ RpxState_Action::Pass RpxState_Action::update_tree(const CpxState_Action& state)
                 ++_currentIndex;
                 break;
             default:
-                throw ArgumentOutOfRangeError(
-                    "status", fmt::format("Specified argument was out of the range of valid values. (Parameter "
-                                          "'status')\nActual value was {0}.",
-                                          static_cast<int32_t>(result)));
+                detail::ThrowOutOfRange("status", static_cast<int32_t>(result));
         }
     }
     return Pass::Success;
