@@ -142,7 +142,8 @@ void RpxMachine::change_state(const std::shared_ptr<RpxState>& runtime, const Va
     }
     currentState = runtime;
     if (runtime) {
-        if (data && controller) controller->blackboard().Set<Value>(CpxState::TEMP_DATA, *data);
+        // A forced change without data (none, or a null value) leaves what an earlier one left.
+        if (data && !data->isNull() && controller) controller->blackboard().Set<Value>(CpxState::TEMP_DATA, *data);
         runtime->Set(entity, this, controller);
         runtime->Enter();
     }
