@@ -1,6 +1,7 @@
 #include "framework/assets/bridge/native_impl_android.h"
 
 #include "framework/assets/bridge/native_manager.h"
+#include "framework/assets/diagnostics/exception_handler.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "framework/runtime/tasks/thread_system.h"
 #include "platform/android/android.h"
@@ -35,11 +36,6 @@ const std::string& NativeImpl_Android::bridgeName() {
 const AndroidClass& NativeImpl_Android::mainThreadBridge() {
     static const AndroidClass s_main(bridgeName());
     return s_main;
-}
-
-NativeImpl_Android::CaptureHook& NativeImpl_Android::errorCapture() {
-    static CaptureHook hook;
-    return hook;
 }
 
 AndroidThread::AndroidThread() {
@@ -110,7 +106,7 @@ void NativeImpl_Android::Log(std::string_view message, Ref<Object> context, LogT
         failure = std::current_exception();
     }
     if (type == LogType::Error || type == LogType::Assert || type == LogType::Exception) {
-        if (const CaptureHook capture = errorCapture()) capture(text, {}, type);
+        ExceptionHandler_Dll::InvokeLog(text, {}, type);
     }
     if (failure) std::rethrow_exception(failure);
 }

@@ -18,13 +18,9 @@ public:
     /// The bridge class, looked up on first use and kept. Throws when the host has none.
     static const AndroidClass& mainThreadBridge();
 
-    /// Lines of the types Error, Assert and Exception, which reach the host's log and not the engine's, so that error
-    /// capture hears them: (message, stack, type).
-    using CaptureHook = Delegate<void(std::string_view message, std::string_view stack, LogType type)>;
-    static CaptureHook& errorCapture();
-
     void CallMethod(Json form) override;
-    /// An error of the host's "log" reaches the caller, after error capture has been fed.
+    /// Lines of the types Error, Assert and Exception reach the host's log and not the engine's: they are handed to
+    /// error capture's listeners too. An error of the host's "log" reaches the caller after that.
     void Log(std::string_view message, Ref<Object> context, LogType type) override;
     /// Asks the host's class loader once per object, and keeps the answer.
     bool IsValidate() override;

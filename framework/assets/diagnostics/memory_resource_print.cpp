@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "framework/assets/catalogue/asset_bundle.h"
+#include "framework/assets/catalogue/asset_db.h"
 #include "framework/foundation/runtime/scene_object_pool.h"
 #include "framework/foundation/runtime/scene_object_utils.h"
 #include "platform/core/log.h"
@@ -20,7 +22,6 @@ namespace {
 
 struct Histories {
     std::optional<History> materials, textures, meshs;
-    std::shared_ptr<IBundleFacts> facts;
 };
 
 Histories& H() {
@@ -90,8 +91,6 @@ void Print() {
     Count<Mesh>("Mesh", h.meshs);
 }
 
-void InstallBundleFacts(std::shared_ptr<IBundleFacts> facts) { H().facts = std::move(facts); }
-
 void PrintSceneObjectPoolUsage() {
     // Listing the pools logs those whose template is gone; what follows does not depend on the list.
     SceneObjectPool::GetPoolingPrefabs(LifeMode::LongLife);
@@ -112,28 +111,31 @@ void PrintSceneObjectPoolUsage() {
     }
 
     // In the order first added, so that the report reads the same on every run.
-    std::vector<BundleFact> used;
-    std::unordered_set<std::string> usedNames;
-    auto use = [&](const BundleFact& bundle) {
-        if (usedNames.insert(bundle.name).second) used.push_back(bundle);
+    std::vector<std::shared_ptr<Asset_Bundle>> used;
+    std::unordered_set<const Asset_Bundle*> usedSet;
+    auto use = [&](const std::shared_ptr<Asset_Bundle>& bundle) {
+        if (usedSet.insert(bundle.get()).second) used.push_back(bundle);
     };
-    const std::shared_ptr<IBundleFacts> facts = H().facts;
-    std::vector<BundleFact> bundles;
-    if (facts) {
-        for (const IBundleFacts::Template& entry : facts->templates()) {
-            if (!names.contains(entry.name)) continue;
-            for (const BundleFact& dependency : entry.dependencies) use(dependency);
-            use(entry.bundle);
+    const std::shared_ptr<AssetDB> db = AssetDB::instance();
+    if (const AssetSheet* prefabs = db ? db->Sheet(AssetType::Prefab) : nullptr) {
+        for (const std::shared_ptr<Asset>& entry : prefabs->Snapshot()) {
+            if (!names.contains(entry->name())) continue;
+            const auto* address = dynamic_cast<const AddressAsset*>(entry.get());
+            const std::shared_ptr<Asset_Bundle> bundle = address ? address->bundle() : nullptr;
+            if (!bundle) continue;
+            for (const std::shared_ptr<Asset_Bundle>& dependency : bundle->relatedBundles()) use(dependency);
+            use(bundle);
         }
-        bundles = facts->bundles();
     }
     std::string message;
-    for (const BundleFact& bundle : used) {
-        if (!bundle.keepForever) message += fmt::format("miss deleted: {0}\r\n", bundle.name);
+    for (const std::shared_ptr<Asset_Bundle>& bundle : used) {
+        if (!bundle->keepForever) message += fmt::format("miss deleted: {0}\r\n", bundle->name());
     }
-    for (const BundleFact& bundle : bundles) {
-        if (bundle.keepForever && !usedNames.contains(bundle.name)) {
-            message += fmt::format("not using but keep: {0}\r\n", bundle.name);
+    if (const AssetSheet* bundles = db ? db->Sheet(AssetType::Bundle) : nullptr) {
+        for (const std::shared_ptr<Asset_Bundle>& bundle : bundles->ToArray<Asset_Bundle>()) {
+            if (bundle->keepForever && !usedSet.contains(bundle.get())) {
+                message += fmt::format("not using but keep: {0}\r\n", bundle->name());
+            }
         }
     }
     Log::Info(message);

@@ -22,34 +22,10 @@ struct History {
     int32_t count = 0;
 };
 
-/// A bundle of the catalogue as the bundle check sees it.
-struct BundleFact {
-    std::string name;
-    bool keepForever = false;
-};
-
-/// What the bundle check needs of the catalogue, which installs it: the templates of its `Prefab` sheet with their
-/// bundle and that bundle's dependencies, and the bundles of its `Bundle` sheet, each in catalogue order.
-class IBundleFacts {
-public:
-    struct Template {
-        std::string name;
-        BundleFact bundle;
-        std::vector<BundleFact> dependencies;
-    };
-
-    virtual ~IBundleFacts() = default;
-    virtual std::vector<Template> templates() = 0;
-    virtual std::vector<BundleFact> bundles() = 0;
-};
-
-/// Null until the catalogue installs one; the check then finds no bundles.
-void InstallBundleFacts(std::shared_ptr<IBundleFacts> facts);
-
 /// Logs the counts and the differences of materials, textures and meshes, in that order.
 void Print();
 /// Logs the bundles that the long-lived objects' templates need but that may be unloaded, and those kept for ever
-/// that none of them needs.
+/// that none of them needs, from the current catalogue's `Prefab` and `Bundle` sheets.
 void PrintSceneObjectPoolUsage();
 /// The same for one kind, given its loaded objects' names; `history` becomes the current counts.
 void PrintKind(std::string_view typeName, const std::vector<std::string>& names, std::optional<History>& history);

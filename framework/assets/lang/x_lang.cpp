@@ -46,8 +46,6 @@ void ClearCaches() {
     S().s_root.clear();
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 /// Binds the module's functions again once the state they came from is gone or replaced.
 void FetchFunctions() {
     State& s = S();
@@ -139,7 +137,7 @@ std::string GetLangSetting() {
 bool Find(LangAssetKind kind, std::string_view file, std::string& url, std::string_view kindName) {
     url.clear();
     if (file.empty()) return false;
-    if (StartsWith(file, "Assets/")) {
+    if (file.starts_with("Assets/")) {
         url = file;
         return true;
     }
@@ -158,12 +156,12 @@ bool Find(LangAssetKind kind, std::string_view file, std::string& url, std::stri
     bool found = false;
     LangHost::current().ForEachFile(cache.type, [&](std::string_view assetName, std::string_view path) {
         if (assetName != file) return true;
-        if (StartsWith(path, langRoot)) {
+        if (path.starts_with(langRoot)) {
             url = path;
             found = true;
             return false;
         }
-        if (StartsWith(path, DEFAULT_ROOT)) fallback = path;
+        if (path.starts_with(DEFAULT_ROOT)) fallback = path;
         return true;
     });
     if (!found && !fallback.empty()) {

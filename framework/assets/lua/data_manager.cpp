@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "framework/assets/catalogue/asset_db.h"
+#include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/foundation/runtime/file_tools.h"
 
 namespace keln {
@@ -48,17 +50,14 @@ LuaFunction contains_by_typeid() { return bridge().contains_by_typeid; }
 
 }  // namespace DataManager
 
-ProtoVerion_Dll::BufferLookup& ProtoVerion_Dll::buffers() {
-    static BufferLookup lookup;
-    return lookup;
-}
-
 namespace {
 
 std::optional<Bytes> ReadBuffer(std::string_view file) {
-    const ProtoVerion_Dll::BufferLookup lookup = ProtoVerion_Dll::buffers();
-    if (!lookup) return std::nullopt;
-    return lookup("config/" + std::string(file));
+    const std::shared_ptr<AssetDB> db = AssetDB::instance();
+    const auto asset = db ? db->SelectOne<Asset_Buffer>(AssetType::Buffer, "config/" + std::string(file)) : nullptr;
+    if (!asset) return std::nullopt;
+    if (!asset->available()) asset->Read();
+    return asset->buffer;
 }
 
 }  // namespace

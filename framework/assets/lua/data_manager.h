@@ -73,14 +73,10 @@ public:
 
     static constexpr std::string_view UN_VER_FILE = "proto_unversion.bytes";
 
-    /// The catalogue's Buffer record of an id, read now when it is not yet available: its bytes, or none when the
-    /// catalogue has no such record. The catalogue installs it.
-    using BufferLookup = Delegate<std::optional<Bytes>(std::string_view id)>;
-    static BufferLookup& buffers();
-
-    /// "config/proto_unversion.bytes".
+    /// The bytes of the current catalogue's Buffer record "config/proto_unversion.bytes", read now when the record is
+    /// not yet available; none when the catalogue has no such record.
     std::optional<Bytes> ReadNoneVersionFile() const;
-    /// "config/proto_ver_{ver}.bytes".
+    /// The same for "config/proto_ver_{ver}.bytes".
     std::optional<Bytes> ReadVersionFile(int32_t ver) const;
     /// Calls "init" of the module named by the bare file name of `lua`, with this asset.
     void Init();

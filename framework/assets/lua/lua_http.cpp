@@ -1,17 +1,11 @@
 #include "framework/assets/lua/lua_http.h"
 
+#include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/lua/json_lua.h"
 #include "framework/assets/lua/lua_manager.h"
 
 namespace keln::LuaHttp {
 namespace {
-
-std::shared_ptr<LoadQueue> Queue() {
-    const QueueLookup lookup = queue();
-    std::shared_ptr<LoadQueue> found = lookup ? lookup() : nullptr;
-    if (!found) throw InvalidOperationError("The catalogue's download queue is not ready");
-    return found;
-}
 
 int32_t Ok(const Request& request) { return request.error ? 0 : 1; }
 
@@ -23,7 +17,7 @@ LuaTable TableOf(const Req_Json& request, const std::shared_ptr<LuaState>& state
 
 std::shared_ptr<Req_Json> SendJson(std::shared_ptr<Req_Json> request, std::weak_ptr<LuaState> replyState,
                                    LuaFunction call) {
-    return Queue()->Load<Json, Req_Json>(
+    return AssetDB::loader().Load<Json, Req_Json>(
         std::move(request),
         [replyState = std::move(replyState), call = std::move(call)](std::shared_ptr<Req_Json> done) {
             // The scripts may have been reloaded since the request left.
@@ -34,11 +28,6 @@ std::shared_ptr<Req_Json> SendJson(std::shared_ptr<Req_Json> request, std::weak_
 }
 
 }  // namespace
-
-QueueLookup& queue() {
-    static QueueLookup lookup;
-    return lookup;
-}
 
 std::shared_ptr<Req_Json> Send(std::string url, const LuaFunction& call) {
     auto request = std::make_shared<Req_Json>();
@@ -63,7 +52,7 @@ std::shared_ptr<Req_String> SendForm(std::string url, const LuaTable& form, cons
     request->method = HttpMethod::Post;
     request->formType = FormType::WWW;
     if (form) request->form = JsonLua::ToJson(form);
-    return Queue()->Load<std::string, Req_String>(
+    return AssetDB::loader().Load<std::string, Req_String>(
         std::move(request),
         [call](std::shared_ptr<Req_String> done) {
             if (!call) return;

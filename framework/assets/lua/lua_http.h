@@ -14,10 +14,6 @@ namespace keln {
 /// text. A null callback, or one whose state has closed since, is not called. Main thread only.
 namespace LuaHttp {
 
-/// The catalogue's download queue; the catalogue installs it.
-using QueueLookup = Delegate<std::shared_ptr<LoadQueue>()>;
-QueueLookup& queue();
-
 /// GETs a JSON document.
 std::shared_ptr<Req_Json> Send(std::string url, const LuaFunction& call);
 /// POSTs the table as a JSON body; the reply becomes a table in the form's own state. A missing table throws, and

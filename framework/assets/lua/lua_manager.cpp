@@ -4,6 +4,7 @@
 
 #include "framework/assets/lua/lua_pages.h"
 #include "framework/assets/lua/lua_ticker.h"
+#include "framework/assets/startup/break_step.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "platform/core/scope_exit.h"
@@ -43,7 +44,6 @@ struct HostState {
     std::shared_ptr<LuaTicker> s_ticker;
     LuaFunction require_call;
     std::vector<LuaFunction> s_bridges;
-    PauseHook pause;
 };
 
 HostState& host() {
@@ -60,8 +60,6 @@ void CreateState() {
     h.require_call = h.luaState->Load(REQUIRE, "chunk").Call<LuaFunction>();
 }
 
-std::string ModuleOf(std::string_view lua) { return GetLuaKey(lua); }
-
 }  // namespace
 
 ServerMode serverMode() { return host().serverMode; }
@@ -75,12 +73,6 @@ Action& onRestart() { return host().onRestart; }
 LuaFunction levelLoaded() { return host().levelLoaded; }
 LuaFunction onApplicationQuit() { return host().onApplicationQuit; }
 std::vector<std::shared_ptr<ILuaRunner>>& runners() { return host().runners; }
-PauseHook& pauseHook() { return host().pause; }
-
-Routine Pause(std::string message) {
-    const PauseHook hook = host().pause;
-    if (hook) co_await hook(std::move(message));
-}
 
 void Init() {
     if (!host().luaState) CreateState();
@@ -92,25 +84,25 @@ std::shared_ptr<LuaState> Initialize(std::shared_ptr<LuaState> env) {
 }
 
 Routine LoadFile() {
-    co_await Pause("BeforeReadFile");
+    co_await BreakStep::Pause("BeforeReadFile");
     LuaReader reader;
     co_await reader.Start();
     host().inited = true;
-    co_await Pause("AfterReadFile");
+    co_await BreakStep::Pause("AfterReadFile");
 }
 
 Routine Start() {
     HostState& h = host();
     {
         LuaTable xserver = GetTable("xserver");
-        co_await Pause("call xserver");
+        co_await BreakStep::Pause("call xserver");
         if (!xserver) throw MissingObjectError("xserver.lua lost");
         xserver.Set("mode", static_cast<int32_t>(h.serverMode));
         xserver.Release();
     }
     {
         LuaTable main = GetTable("Main");
-        co_await Pause("call main");
+        co_await BreakStep::Pause("call main");
         if (!main) throw MissingObjectError("Main.lua lost");
         h.levelLoaded = main.GetFunction("onLevelWasLoaded");
         h.onApplicationQuit = main.GetFunction("onApplicationQuit");
@@ -120,7 +112,7 @@ Routine Start() {
             const ScopeExit release([&] { run.Release(); });
             run.Call();
         }
-        co_await Pause("after call main");
+        co_await BreakStep::Pause("after call main");
         main.Release();
     }
     // A copy: a runner may change the list.
@@ -146,7 +138,7 @@ Routine Reload() {
     if (h.luaState) h.luaState->Close();
     h.luaState = nullptr;
 
-    co_await Pause("Before create_env");
+    co_await BreakStep::Pause("Before create_env");
     CreateState();
     LuaBufferCollection::Clear();
     co_await LoadFile();
@@ -223,7 +215,7 @@ LuaFunction FunctionOf(std::string_view lua, std::string_view funcName) {
     const LuaTable table = GetTable(lua);
     if (!table) return {};
     LuaFunction function = table.GetFunction(funcName);
-    if (!function) GlobalLogger::Error(fmt::format("{0}.{1} lost", ModuleOf(lua), funcName));
+    if (!function) GlobalLogger::Error(fmt::format("{0}.{1} lost", GetLuaKey(lua), funcName));
     return function;
 }
 

@@ -55,11 +55,6 @@ LuaFunction onApplicationQuit();
 /// Entered once after each start, in order.
 std::vector<std::shared_ptr<ILuaRunner>>& runners();
 
-/// The named pause points of the start-up step gate. Until one is installed, every pause ends at once.
-using PauseHook = Delegate<Routine(std::string message)>;
-PauseHook& pauseHook();
-Routine Pause(std::string message);
-
 /// Creates the state when there is none.
 void Init();
 /// Installs the host's module loader on `env` and returns it.

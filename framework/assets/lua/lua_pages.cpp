@@ -2,11 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "framework/assets/lua/lua_manager.h"
+#include "framework/assets/startup/break_step.h"
 #include "framework/foundation/bindings/cpp_file_tools.h"
 #include "framework/foundation/resources/protected_code.h"
 #include "platform/core/error.h"
 #include "platform/script/lua_chunk.h"
+#include "platform/script/lua_error.h"
 
 namespace keln {
 namespace {
@@ -76,9 +77,9 @@ Routine LuaReader::LuaReader_Game::ReadFile() {
     const SheetLookup lookup = sheet();
     std::shared_ptr<ILuaPages> index = lookup ? lookup(metaFile()) : nullptr;
     if (!index) throw InvalidOperationError("meta.b lost");
-    co_await LuaManager::Pause("Before AssetLua.read");
+    co_await BreakStep::Pause("Before AssetLua.read");
     if (!index->available()) index->ReadSync();
-    co_await LuaManager::Pause("After AssetLua.read");
+    co_await BreakStep::Pause("After AssetLua.read");
     LuaBufferCollection::SetMeta(std::move(index));
 }
 

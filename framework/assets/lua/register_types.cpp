@@ -45,6 +45,12 @@ void RegisterHost(Module& module) {
         .StaticMethod("Call", [](std::string_view lua, std::string_view funcName) { Call(lua, funcName); })
         .StaticMethod("Call", [](std::string_view lua, std::string_view funcName,
                                  const Value& arg) { return Call(lua, funcName, arg); })
+        .StaticMethod("TryGetValue",
+                      [](std::string_view lua, std::string_view param) {
+                          Value value;
+                          const bool found = TryGetValue(lua, param, value);
+                          return std::tuple(found, value);
+                      })
         .StaticMethod("TryCreateInstance",
                       [](std::string_view fileName, std::string_view createFunc) {
                           LuaTable instance;

@@ -37,8 +37,6 @@ public:
 
     TimeVo time() const override { return _time; }
     void setTime(TimeVo value) override { _time = value; }
-    /// The clock record, for script code that keeps it current field by field.
-    TimeVo& timeRecord() { return _time; }
     bool serverControl() const override { return _serverControl; }
     void setServerControl(bool value) override { _serverControl = value; }
     std::shared_ptr<RpxController> runtimeController() const override { return _controller; }

@@ -1,13 +1,22 @@
 #include "framework/entity/register_types.h"
 
+#include "framework/entity/complex/auxiliary.h"
 #include "framework/entity/complex/complex_entity.h"
 #include "platform/reflect/registration.h"
 
 namespace keln {
 
 void RegisterComplexTypes(Module& module) {
+    RegisterClass<IAuxiliary>(module, "keln.stateMachine.IAuxiliary")
+        .Method("Enter", &IAuxiliary::Enter)
+        .Method("Exit", &IAuxiliary::Exit);
     RegisterClass<ComplexEntity, IComplexEntity>(module, "keln.stateMachine.core.ComplexEntity")
         .Property("runtimeController", &ComplexEntity::runtimeController)
+        .Method("Attach", static_cast<std::shared_ptr<IAuxiliary> (ComplexEntity::*)(std::shared_ptr<IAuxiliary>)>(
+                              &ComplexEntity::Attach))
+        .Method("Detach", static_cast<std::shared_ptr<IAuxiliary> (ComplexEntity::*)(std::shared_ptr<IAuxiliary>)>(
+                              &ComplexEntity::Detach))
+        .Method("GetAttachAt", &ComplexEntity::GetAttachAt)
         .Property("GetHashCode", &ComplexEntity::GetHashCode)
         .Method("AddListener", &ComplexEntity::AddListener)
         .Method("RemoveListener", &ComplexEntity::RemoveListener);

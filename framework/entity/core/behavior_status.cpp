@@ -6,6 +6,13 @@
 
 namespace keln {
 
+void detail::ThrowOutOfRange(std::string_view parameter, int64_t value) {
+    throw ArgumentOutOfRangeError(std::string(parameter),
+                                  fmt::format("Specified argument was out of the range of valid values. (Parameter "
+                                              "'{0}')\nActual value was {1}.",
+                                              parameter, value));
+}
+
 BehaviorStatus BehaviorStatusExtension::Get(CompStatus status) {
     switch (status) {
         case CompStatus::IDLE:
@@ -18,10 +25,7 @@ BehaviorStatus BehaviorStatusExtension::Get(CompStatus status) {
         case CompStatus::FAILURE:
             return BehaviorStatus::Failure;
     }
-    throw ArgumentOutOfRangeError(
-        "status", fmt::format("Specified argument was out of the range of valid values. (Parameter 'status')\n"
-                              "Actual value was {0}.",
-                              static_cast<int32_t>(status)));
+    detail::ThrowOutOfRange("status", static_cast<int32_t>(status));
 }
 
 BehaviorStatus MapReturn(CompositionReturnMode mode, BehaviorStatus result) {
@@ -33,10 +37,7 @@ BehaviorStatus MapReturn(CompositionReturnMode mode, BehaviorStatus result) {
         case CompositionReturnMode::AlwaysReturnFailure:
             return result == BehaviorStatus::Running ? result : BehaviorStatus::Failure;
     }
-    throw ArgumentOutOfRangeError("returnMode",
-                                  fmt::format("Specified argument was out of the range of valid values. (Parameter "
-                                              "'returnMode')\nActual value was {0}.",
-                                              static_cast<int32_t>(mode)));
+    detail::ThrowOutOfRange("returnMode", static_cast<int32_t>(mode));
 }
 
 }  // namespace keln

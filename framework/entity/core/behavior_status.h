@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "framework/foundation/vocabulary.h"
 
@@ -29,5 +30,10 @@ BehaviorStatus Get(CompStatus status);
 
 /// `mode` applied to a composite's result.
 BehaviorStatus MapReturn(CompositionReturnMode mode, BehaviorStatus result);
+
+namespace detail {
+/// The `ArgumentOutOfRangeError` of a value that no case of `parameter` covers, naming both.
+[[noreturn]] void ThrowOutOfRange(std::string_view parameter, int64_t value);
+}  // namespace detail
 
 }  // namespace keln

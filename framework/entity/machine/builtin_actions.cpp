@@ -13,13 +13,6 @@
 namespace keln {
 namespace {
 
-[[noreturn]] void OutOfRange(std::string_view parameter, int64_t value) {
-    throw ArgumentOutOfRangeError(std::string(parameter),
-                                  fmt::format("Specified argument was out of the range of valid values. (Parameter "
-                                              "'{0}')\nActual value was {1}.",
-                                              parameter, value));
-}
-
 /// The parameter template of the running controller with that uuid, or none.
 CpxParameter* ParameterOf(const RpxController* control, int64_t uuid) {
     CpxParameter* parameter = nullptr;
@@ -27,35 +20,36 @@ CpxParameter* ParameterOf(const RpxController* control, int64_t uuid) {
     return parameter;
 }
 
-/// Children in order until one runs or fails, as a sequence does; `at(i)` is child i of `count`. Writes nothing
-/// once a child has ended the run.
+/// Children in order, `at(i)` being child i of `count`, until one runs or ends with `decisive`, which ends the walk
+/// with that result and the stored status to match. The other result goes on to the next child, or with `stopOnOther`
+/// is returned at once, the stored status and `index` left as they are. Past the last child the other result is
+/// returned with its status. Writes nothing once a child has ended the run.
 template <class ChildAt>
 BehaviorStatus RunInOrder(CpxInput& input, CpxOutput& output, RpxContext& context, int32_t& index, int32_t count,
-                          ChildAt at) {
+                          ChildAt at, BehaviorStatus decisive, bool stopOnOther = false) {
     const uint64_t run = input.runId;
+    const BehaviorStatus other =
+        decisive == BehaviorStatus::Failure ? BehaviorStatus::Success : BehaviorStatus::Failure;
+    const auto statusOf = [](BehaviorStatus result) {
+        return result == BehaviorStatus::Success ? CompStatus::COMPLETE : CompStatus::FAILURE;
+    };
     while (index < count) {
         CpxAction& child = at(index);
         const BehaviorStatus result = child.Update(input, output);
         if (input.Ended(run)) return BehaviorStatus::Running;
-        switch (result) {
-            case BehaviorStatus::Running:
-                return BehaviorStatus::Running;
-            case BehaviorStatus::Failure:
-                child.Stop(input, output);
-                if (input.Ended(run)) return BehaviorStatus::Running;
-                context.setStatus(CompStatus::FAILURE);
-                return BehaviorStatus::Failure;
-            case BehaviorStatus::Success:
-                child.Stop(input, output);
-                if (input.Ended(run)) return BehaviorStatus::Running;
-                ++index;
-                break;
-            default:
-                OutOfRange("status", static_cast<int64_t>(result));
+        if (result == BehaviorStatus::Running) return result;
+        if (result != decisive && result != other) detail::ThrowOutOfRange("status", static_cast<int64_t>(result));
+        child.Stop(input, output);
+        if (input.Ended(run)) return BehaviorStatus::Running;
+        if (result == decisive) {
+            context.setStatus(statusOf(decisive));
+            return decisive;
         }
+        if (stopOnOther) return other;
+        ++index;
     }
-    context.setStatus(CompStatus::COMPLETE);
-    return BehaviorStatus::Success;
+    context.setStatus(statusOf(other));
+    return other;
 }
 
 /// The one child of a decorator: none raises, more than one is logged and only the first runs.
@@ -122,39 +116,19 @@ void CpxAct_Sequence::on_start(CpxInput& input, CpxOutput&) { GetContext<RpxInde
 
 BehaviorStatus CpxAct_Sequence::on_update(CpxInput& input, CpxOutput& output) {
     auto& context = GetContext<RpxIndexComposite>(input);
-    return RunInOrder(input, output, context, context.index, numChildren(),
-                      [this](int32_t i) -> CpxAction& { return *children[static_cast<size_t>(i)]; });
+    return RunInOrder(
+        input, output, context, context.index, numChildren(),
+        [this](int32_t i) -> CpxAction& { return *children[static_cast<size_t>(i)]; }, BehaviorStatus::Failure);
 }
 
 void CpxAct_Selector::on_start(CpxInput& input, CpxOutput&) { GetContext<RpxIndexComposite>(input).index = 0; }
 
 BehaviorStatus CpxAct_Selector::on_update(CpxInput& input, CpxOutput& output) {
     auto& context = GetContext<RpxIndexComposite>(input);
-    const uint64_t run = input.runId;
-    while (context.index < numChildren()) {
-        CpxAction& child = *children[static_cast<size_t>(context.index)];
-        const BehaviorStatus result = child.Update(input, output);
-        if (input.Ended(run)) return BehaviorStatus::Running;
-        switch (result) {
-            case BehaviorStatus::Running:
-                return BehaviorStatus::Running;
-            case BehaviorStatus::Success:
-                child.Stop(input, output);
-                if (input.Ended(run)) return BehaviorStatus::Running;
-                context.setStatus(CompStatus::COMPLETE);
-                return BehaviorStatus::Success;
-            case BehaviorStatus::Failure:
-                child.Stop(input, output);
-                if (input.Ended(run)) return BehaviorStatus::Running;
-                if (stopOnfail) return BehaviorStatus::Failure;
-                ++context.index;
-                break;
-            default:
-                OutOfRange("status", static_cast<int64_t>(result));
-        }
-    }
-    context.setStatus(CompStatus::FAILURE);
-    return BehaviorStatus::Failure;
+    return RunInOrder(
+        input, output, context, context.index, numChildren(),
+        [this](int32_t i) -> CpxAction& { return *children[static_cast<size_t>(i)]; }, BehaviorStatus::Success,
+        stopOnfail);
 }
 
 BehaviorStatus CpxAct_Parallel::on_update(CpxInput& input, CpxOutput& output) {
@@ -219,8 +193,10 @@ void CpxAct_RandomSequence::on_start(CpxInput& input, CpxOutput&) {
 
 BehaviorStatus CpxAct_RandomSequence::on_update(CpxInput& input, CpxOutput& output) {
     auto& context = GetContext<Context>(input);
-    return RunInOrder(input, output, context, context.index, static_cast<int32_t>(context.picks.size()),
-                      [&context](int32_t i) -> CpxAction& { return *context.picks[static_cast<size_t>(i)]; });
+    return RunInOrder(
+        input, output, context, context.index, static_cast<int32_t>(context.picks.size()),
+        [&context](int32_t i) -> CpxAction& { return *context.picks[static_cast<size_t>(i)]; },
+        BehaviorStatus::Failure);
 }
 
 // ---- leaves
@@ -348,7 +324,7 @@ void CpxAct_RandomElement::RandomList(std::span<const std::shared_ptr<CpxAction>
         auto* element = dynamic_cast<CpxAct_RandomElement*>(action.get());
         if (!element)
             throw InvalidOperationError("Attempted to access an element as a type incompatible with the array.");
-        if (element->children.empty()) OutOfRange("children", 0);
+        if (element->children.empty()) detail::ThrowOutOfRange("children", 0);
         elements.push_back(element);
     }
     switch (mode) {
@@ -389,7 +365,7 @@ void CpxAct_RandomElement::RandomList(std::span<const std::shared_ptr<CpxAction>
             break;
         }
         default:
-            OutOfRange("mode", static_cast<int64_t>(mode));
+            detail::ThrowOutOfRange("mode", static_cast<int64_t>(mode));
     }
     if (shuffle) ArrayUtils::Shuffle(dst, random());
 }
@@ -456,7 +432,7 @@ CpxAct_Until::UntilStatus CpxAct_UntilFailure::Check(BehaviorStatus status) {
         case BehaviorStatus::Failure:
             return UntilStatus::Done;
     }
-    OutOfRange("status", static_cast<int64_t>(status));
+    detail::ThrowOutOfRange("status", static_cast<int64_t>(status));
 }
 
 CpxAct_Until::UntilStatus CpxAct_UntilSuccess::Check(BehaviorStatus status) {
@@ -468,7 +444,7 @@ CpxAct_Until::UntilStatus CpxAct_UntilSuccess::Check(BehaviorStatus status) {
         case BehaviorStatus::Failure:
             return UntilStatus::Reset;
     }
-    OutOfRange("status", static_cast<int64_t>(status));
+    detail::ThrowOutOfRange("status", static_cast<int64_t>(status));
 }
 
 }  // namespace keln

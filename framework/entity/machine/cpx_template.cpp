@@ -61,26 +61,6 @@ bool CpxState::CanReach(const CpxState* to) {
     return answer;
 }
 
-void CpxState_Action::SetActions(std::vector<std::shared_ptr<CpxAction>> list) {
-    actions = std::move(list);
-    int32_t size = 0;
-    int32_t best = INT32_MIN;
-    struct Walk {
-        int32_t& size;
-        void operator()(CpxAction& action, int32_t depth) {
-            action.hierarchyId = size++;
-            action.indent = depth;
-            for (const auto& child : action.children) (*this)(*child, depth + 1);
-        }
-    } walk{size};
-    for (const auto& action : actions) {
-        walk(*action, 0);
-        best = std::max(best, action->priority);
-    }
-    _stack.setTreeSize(size);
-    _forcastPriority = useStatePriority ? priority : best;
-}
-
 bool CpxState_Any::IsOneWayTransition(CpxTransition& transition, const CpxState* to) {
     return transition.onewayLock && transition.destiny && transition.destiny->CanReach(to);
 }

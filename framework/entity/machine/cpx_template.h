@@ -152,9 +152,6 @@ public:
     void BackPool(const std::shared_ptr<RpxState>& runtime) override;
     void ReadByte(IByteReader& reader, const CpxStringPool& stringPool, const std::string& file) override;
 
-    /// For states built in code: sets the tree size and the forecast from the actions as they stand.
-    void SetActions(std::vector<std::shared_ptr<CpxAction>> list);
-
 private:
     BtWorkDataPool _stack;
 };

@@ -67,11 +67,7 @@ BehaviorStatus RpxProgress::MoveNext() {
 
 void RpxLuaContext::SetStatus(int64_t value) {
     if (value < static_cast<int64_t>(CompStatus::IDLE) || value > static_cast<int64_t>(CompStatus::FAILURE)) {
-        throw ArgumentOutOfRangeError(
-            "status",
-            fmt::format("Specified argument was out of the range of valid values. (Parameter 'status')\nActual value "
-                        "was {0}.",
-                        value));
+        detail::ThrowOutOfRange("status", value);
     }
     setStatus(static_cast<CompStatus>(value));
 }

@@ -175,7 +175,7 @@ public:
 
     /// A change asked for by a transition, or the fallback when `target` is none; whether it was made.
     bool ChangeState(CpxState* target, CpxTransition* transition);
-    /// A forced change to one of this machine's own states by name, with `data` left under `TEMP_DATA`.
+    /// A forced change to one of this machine's own states by name, with `data`, unless null, left under `TEMP_DATA`.
     void ChangeState(std::string_view stateName, const Value& data);
     /// The innermost current state that is not a sub-machine state.
     RpxState* GetRunningState() const;
@@ -227,6 +227,8 @@ public:
 
 private:
     void ApplyPending();
+    /// Exits every machine, in layer order, and drops the array; a loop over the machines sees them go.
+    void ExitMachines();
     bool _entered = false;
     /// Moves on at every exit and source change, so that a loop over the machines knows they went.
     uint64_t _generation = 0;

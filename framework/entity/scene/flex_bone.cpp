@@ -32,6 +32,21 @@ Vector3 FreezeNormal(FlexBone::FreezeAxis axis, const Transform& bone) {
     return {};
 }
 
+/// Pulls a particle that strayed from its rest position further than the stiffness allows back to that reach.
+void KeepStiff(Vector3& position, Vector3 restPosition, float restLength, float stiffness) {
+    const Vector3 towards = restPosition - position;
+    const float distance = towards.magnitude();
+    const float allowed = restLength * (1 - stiffness) * 2;
+    if (distance > allowed) position += towards * ((distance - allowed) / distance);
+}
+
+/// Puts a particle back at its rest length from its parent.
+void KeepLength(Vector3& position, Vector3 parentPosition, float restLength) {
+    const Vector3 back = parentPosition - position;
+    const float distance = back.magnitude();
+    if (distance > 0) position += back * ((distance - restLength) / distance);
+}
+
 }  // namespace
 
 void FlexBone::UpdateParameters() {
@@ -241,12 +256,7 @@ void FlexBone::Constrain() {
         if (p.stiffness > 0 || p.elasticity > 0) {
             const Vector3 restPosition = RestPosition(p, parent, parentBone);
             p.position += (restPosition - p.position) * p.elasticity;
-            if (p.stiffness > 0) {
-                const Vector3 towards = restPosition - p.position;
-                const float distance = towards.magnitude();
-                const float allowed = restLength * (1 - p.stiffness) * 2;
-                if (distance > allowed) p.position += towards * ((distance - allowed) / distance);
-            }
+            if (p.stiffness > 0) KeepStiff(p.position, restPosition, restLength, p.stiffness);
         }
 
         const float reach = p.radius * _objectScale;
@@ -257,9 +267,7 @@ void FlexBone::Constrain() {
             p.position -= normal * Dot(normal, p.position - parent.position);
         }
 
-        const Vector3 back = parent.position - p.position;
-        const float distance = back.magnitude();
-        if (distance > 0) p.position += back * ((distance - restLength) / distance);
+        KeepLength(p.position, parent.position, restLength);
     }
 }
 
@@ -276,15 +284,8 @@ void FlexBone::Skip() {
         const Particle& parent = _particles[static_cast<size_t>(p.parentIndex)];
         const Transform& parentBone = *parent.transform;
         const float restLength = RestLength(p, parentBone);
-        if (p.stiffness > 0) {
-            const Vector3 towards = RestPosition(p, parent, parentBone) - p.position;
-            const float distance = towards.magnitude();
-            const float allowed = restLength * (1 - p.stiffness) * 2;
-            if (distance > allowed) p.position += towards * ((distance - allowed) / distance);
-        }
-        const Vector3 back = parent.position - p.position;
-        const float distance = back.magnitude();
-        if (distance > 0) p.position += back * ((distance - restLength) / distance);
+        if (p.stiffness > 0) KeepStiff(p.position, RestPosition(p, parent, parentBone), restLength, p.stiffness);
+        KeepLength(p.position, parent.position, restLength);
     }
 }
 

@@ -10,11 +10,7 @@ namespace keln::detail {
 
 void ThrowDisabledNode() { throw InvalidOperationError("no enable node should not call"); }
 
-void ThrowUnexpectedResult(BehaviorStatus result) {
-    throw ArgumentOutOfRangeError("status", fmt::format("Specified argument was out of the range of valid values. "
-                                                        "(Parameter 'status')\nActual value was {0}.",
-                                                        static_cast<int32_t>(result)));
-}
+void ThrowUnexpectedResult(BehaviorStatus result) { ThrowOutOfRange("status", static_cast<int32_t>(result)); }
 
 BtWorkData& WorkDataOf(const IBehaviorInput& input) {
     BtWorkData* data = input.workData();

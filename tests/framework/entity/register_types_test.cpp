@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/entity/complex/auxiliary.h"
 #include "framework/entity/complex/complex_entity.h"
 #include "platform/reflect/module.h"
+#include "platform/reflect/registration.h"
 #include "platform/script/lua_state.h"
 #include "tests/framework/entity/machine/machine_fixture.h"
 
@@ -45,6 +47,37 @@ TEST(EntityModule, ScriptsDriveAnEntitysMachine) {
                "entity")
         .Call(std::shared_ptr<ComplexEntity>(walker));
     EXPECT_EQ(walker->runtimeController()->GetParam().GetFloat(NameHash("speed")), 3);
+}
+
+/// A part that a code module declares and scripts attach.
+struct Sensor final : IAuxInternalTick {
+    void SetEntity(IEntity* value) override { entity = value; }
+    void Enter() override { ++entered; }
+    void Exit() override { ++exited; }
+    void Tick(double) override { ++ticks; }
+    IEntity* entity = nullptr;
+    int entered = 0, exited = 0, ticks = 0;
+};
+
+TEST(EntityModule, ScriptsAttachAndDetachAuxiliaries) {
+    RegisterEntityTypes();
+    RegisterClass<Sensor, IAuxiliary>(Module::Create("aux_tests"), "aux_tests.Sensor");
+    auto walker = std::make_shared<testing::Walker>();
+    auto sensor = std::make_shared<Sensor>();
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    state
+        ->Load(R"(
+        local entity, sensor = ...
+        assert(entity:Attach(sensor) == sensor and entity:GetAttachAt(0) == sensor and entity.countAttaches == 1)
+        entity:Tick(1)
+        assert(entity:Detach(sensor) == sensor and entity:GetAttachAt(0) == nil)
+    )",
+               "entity")
+        .Call(std::shared_ptr<ComplexEntity>(walker), std::shared_ptr<IAuxiliary>(sensor));
+    EXPECT_EQ(sensor->entity, walker.get());
+    EXPECT_EQ(sensor->entered, 1);
+    EXPECT_EQ(sensor->ticks, 1);
+    EXPECT_EQ(sensor->exited, 1);
 }
 
 }  // namespace

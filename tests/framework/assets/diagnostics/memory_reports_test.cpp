@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "framework/assets/catalogue/asset_bundle.h"
+#include "framework/assets/catalogue/asset_db.h"
+#include "framework/assets/catalogue/engine_assets.h"
 #include "framework/assets/diagnostics/mem_profile.h"
 #include "framework/assets/diagnostics/memory_resource_print.h"
 #include "framework/assets/diagnostics/report_asset.h"
@@ -211,16 +214,30 @@ public:
     Ref<SceneObject> prefab() const override { return {}; }
 };
 
-class Facts : public MemoryResourcePrint::IBundleFacts {
-public:
-    std::vector<Template> templates() override {
-        return {{"villain", {"villain.ab", false}, {{"common.ab", true}}},
-                {"hero", {"hero.ab", false}, {{"common.ab", true}, {"fx.ab", false}}}};
+/// A catalogue whose templates "villain" and "hero" sit in bundles of their own with dependencies.
+std::shared_ptr<AssetDB> BundleCatalogue() {
+    auto db = std::make_shared<AssetDB>();
+    const auto bundle = [&](const std::string& name, bool keepForever, std::vector<std::string> dependencies) {
+        auto record = std::make_shared<Asset_Bundle>();
+        record->file = "Assets/Bundles/" + name + ".ab";
+        record->keepForever = keepForever;
+        for (std::string& dependency : dependencies) dependency = "Assets/Bundles/" + dependency + ".ab";
+        record->dependencies = std::move(dependencies);
+        db->Add(AssetType::Bundle, record);
+    };
+    bundle("common", true, {});
+    bundle("hero", false, {"common", "fx"});
+    bundle("fx", false, {});
+    bundle("ui", true, {});
+    bundle("villain", false, {"common"});
+    for (const std::string name : {"villain", "hero"}) {
+        auto prefab = std::make_shared<Asset_Prefab>();
+        prefab->file = "Assets/Prefabs/" + name + ".prefab";
+        prefab->bundleName = "Assets/Bundles/" + name + ".ab";
+        db->Add(AssetType::Prefab, prefab);
     }
-    std::vector<MemoryResourcePrint::BundleFact> bundles() override {
-        return {{"common.ab", true}, {"hero.ab", false}, {"ui.ab", true}, {"villain.ab", false}};
-    }
-};
+    return db;
+}
 
 TEST_F(MemoryReports, TheBundleCheckComparesLongLivedTemplatesWithKeptBundles) {
     support::LogCapture log;
@@ -231,14 +248,13 @@ TEST_F(MemoryReports, TheBundleCheckComparesLongLivedTemplatesWithKeptBundles) {
     lost->transform()->SetParent(SceneObjectUtils::longLiveObject()->transform());
 
     MemoryResourcePrint::PrintSceneObjectPoolUsage();
-    MemoryResourcePrint::InstallBundleFacts(std::make_shared<Facts>());
+    BundleCatalogue()->MakeCurrent();
     MemoryResourcePrint::PrintSceneObjectPoolUsage();
     EXPECT_THAT(log.messages(LogType::Log),
-                ElementsAre("", "miss deleted: fx.ab\r\nmiss deleted: hero.ab\r\nnot using but keep: ui.ab\r\n"));
+                ElementsAre("", "miss deleted: fx\r\nmiss deleted: hero\r\nnot using but keep: ui\r\n"));
     const std::vector<std::string> errors = log.messages(LogType::Error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "lost (SceneObject) has info lost (Behaviour) but no prefab");
-    MemoryResourcePrint::InstallBundleFacts(nullptr);
 }
 
 TEST_F(MemoryReports, CountersAreShownInMegabytes) {

@@ -2,12 +2,16 @@
 
 #include <filesystem>
 
+#include "framework/assets/catalogue/asset_db.h"
+#include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/lua/data_manager.h"
 #include "framework/foundation/runtime/file_tools.h"
+#include "framework/foundation/serialize/byte_array_tools.h"
 #include "framework/runtime/tasks/coroutine_task.h"
 #include "platform/device/device.h"
 #include "platform/reflect/registration.h"
 #include "platform/scene/engine.h"
+#include "tests/framework/assets/catalogue/catalogue_fixture.h"
 #include "tests/framework/assets/lua/lua_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -207,17 +211,28 @@ namespace {
 struct GameProto final : ProtoVerion_Dll {};
 
 TEST_F(LuaHost, TheProtocolAssetReadsItsBuffersAndHandsItselfToItsModule) {
-    std::vector<std::string> asked;
-    ProtoVerion_Dll::buffers() = [&](std::string_view id) -> std::optional<Bytes> {
-        asked.emplace_back(id);
-        if (id == "config/proto_ver_7.bytes") return Bytes{7};
-        return std::nullopt;
-    };
+    // The current catalogue's Buffer records: one packed file not read yet, and one already in memory.
+    const CatalogueFolders folders;
+    const Bytes zipped = ByteArrayTools::Zip(Bytes{7, 0, 7});
+    folders.packed.Write("config/proto_ver_7.bytes", std::string(zipped.begin(), zipped.end()));
+    auto db = std::make_shared<AssetDB>();
+    auto packed = std::make_shared<Asset_Buffer>();
+    packed->file = "config/proto_ver_7.bytes";
+    packed->setStorge(AssetStorge::Stream);
+    db->Add(AssetType::Buffer, packed);
+    auto held = std::make_shared<Asset_Buffer>();
+    held->file = "config/proto_ver_8.bytes";
+    held->buffer = Bytes{8};
+    held->isDone = true;
+    db->Add(AssetType::Buffer, held);
+    db->MakeCurrent();
+
     RegisterClass<GameProto, ProtoVerion_Dll>(Module::Create("proto_tests"), "proto_tests.GameProto");
     const Ref<GameProto> proto = Create<GameProto>();
-    EXPECT_EQ(proto->ReadVersionFile(7), Bytes{7});
+    EXPECT_EQ(proto->ReadVersionFile(7), (Bytes{7, 0, 7}));
+    EXPECT_TRUE(packed->available());
+    EXPECT_EQ(proto->ReadVersionFile(8), Bytes{8});
     EXPECT_EQ(proto->ReadNoneVersionFile(), std::nullopt);
-    EXPECT_THAT(asked, testing::ElementsAre("config/proto_ver_7.bytes", "config/proto_unversion.bytes"));
 
     Serve({{"protov", ProtectedPage("return { init = function(asset) seen = asset.lua .. asset.version end }")}});
     StartHost();

@@ -2,6 +2,7 @@
 
 #include "framework/assets/lua/json_lua.h"
 #include "framework/assets/lua/lua_ticker.h"
+#include "framework/assets/startup/break_step.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "tests/framework/assets/lua/lua_fixture.h"
 #include "tests/support/log_capture.h"
@@ -112,16 +113,18 @@ TEST_F(LuaHost, LoadFileWaitsAFrameReadsTheIndexAndFailsWithoutOne) {
     EXPECT_EQ(ErrorOf([&] { lost.Step(); }), "meta.b lost");
     EXPECT_FALSE(LuaManager::inited());
 
+    // Step by step, each pause of the start-up gate holds until the next step is given.
     const auto pages = Serve({{"hero", ProtectedPage("return 7")}});
-    std::vector<std::string> paused;
-    LuaManager::pauseHook() = [&](std::string message) -> Routine {
-        paused.push_back(message);
-        return {};
-    };
-    RunToEnd(LuaManager::LoadFile());
+    BreakStep::policy() = EntryLogPolicy::StepByStep;
+    BreakStep::Lock(this);
+    support::LogCapture log;
+    Routine load = LuaManager::LoadFile();
+    while (load.Step()) BreakStep::nextStep() = true;
+    BreakStep::Unlock(this);
     EXPECT_TRUE(pages->read);
     EXPECT_EQ(LuaBufferCollection::s_meta(), pages);
-    EXPECT_THAT(paused, ElementsAre("BeforeReadFile", "Before AssetLua.read", "After AssetLua.read", "AfterReadFile"));
+    EXPECT_THAT(log.messages(LogType::Log), ElementsAre("Pause: BeforeReadFile", "Pause: Before AssetLua.read",
+                                                        "Pause: After AssetLua.read", "Pause: AfterReadFile"));
 }
 
 const char* const kEntryModules[][2] = {
@@ -298,6 +301,9 @@ TEST_F(LuaHost, ScriptsReachTheHost) {
         assert(L.inited and L.GetLuaKey('ui/Hero.lua') == 'Hero' and L.Require('Hero').hit)
         local created, instance = L.TryCreateInstance('Hero', 'new')
         assert(created and instance.made)
+        local has, value = L.TryGetValue('Hero', 'hit')
+        assert(has and value == L.Require('Hero').hit)
+        assert(not L.TryGetValue('Hero', ''))
         local script = host.keln.LuaScript()
         script.lua, script.funcName = 'Hero.lua', 'hit'
         local found, tb, call = script:TryGet()

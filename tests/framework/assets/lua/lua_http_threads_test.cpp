@@ -1,3 +1,4 @@
+#include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/lua/lua_http.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/runtime/tasks/thread_system.h"
@@ -18,7 +19,6 @@ protected:
         Device::SetPaths({.packed = "", .data = "", .persistent = folder.PathOf("data")});
         FileTools::Start();
         ThreadSystem::Setup();
-        LuaHttp::queue() = [q = queue] { return q; };
         LuaManager::Init();
         AddJson();
         Run("heard = {}; function note(ok, result) heard[#heard + 1] = { ok = ok, result = result } end");
@@ -30,7 +30,8 @@ protected:
         return RunFramesUntil([&] { return HeardCount() >= count && queue->Empty(); });
     }
 
-    const std::shared_ptr<LoadQueue> queue = LoadQueue::Create(20);
+    /// The scripts' requests go through the catalogue's download queue.
+    LoadQueue* const queue = &AssetDB::loader();
     support::LoopbackServer server;
 };
 

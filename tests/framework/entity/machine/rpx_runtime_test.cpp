@@ -157,6 +157,8 @@ TEST_F(MachineTest, ActionThatForcesAChangeWritesNothingToPooledWorkData) {
     EXPECT_EQ(entity->runtimeController()->blackboard().Get<Value>(CpxState::TEMP_DATA), Value(int64_t{7}));
     leave = false;
     entity->runtimeController()->GetMachineAt(0)->ChangeState("a", Value());
+    // A forced change without data leaves the entry of the last one that had some.
+    EXPECT_EQ(entity->runtimeController()->blackboard().Get<Value>(CpxState::TEMP_DATA), Value(int64_t{7}));
     const auto& trace = Probes::get().trace;
     // Entered again, a starts its first action afresh.
     EXPECT_EQ(trace, (std::vector<std::string>{"stop 10", "stop 11", "start 10", "update 10", "stop 10", "stop 11",

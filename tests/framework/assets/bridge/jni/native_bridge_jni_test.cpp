@@ -2,6 +2,7 @@
 
 #include "framework/assets/bridge/native_impl_android.h"
 #include "framework/assets/bridge/native_manager.h"
+#include "framework/assets/diagnostics/exception_handler.h"
 #include "framework/runtime/tasks/thread_system.h"
 #include "platform/core/thread.h"
 #include "platform/reflect/registration.h"
@@ -51,9 +52,12 @@ TEST_F(JavaBridge, QueriesStatusAndLogsReachTheHostFromAnyThread) {
     EXPECT_EQ(NativeManager::native()->InvokeMethod(Json::Object({{"method", "q"}})).ifString() != nullptr, true);
 
     std::vector<std::string> captured;
-    NativeImpl_Android::errorCapture() = [&](std::string_view message, std::string_view, LogType type) {
+    std::mutex guard;
+    // Error capture's listeners hear what reaches the host's log alone.
+    ExceptionHandler_Dll::logCallback().AddListener([&](std::string_view message, std::string_view, LogType type) {
+        const std::lock_guard lock(guard);
         captured.push_back(std::string(message) + " " + std::to_string(static_cast<int>(type)));
-    };
+    });
     const AndroidClass bridge(NativeImpl_Android::bridgeName());
     ThreadSystem::Setup();
     Thread("worker", [&](std::stop_token) { NativeManager::Log("lỗi", {}, LogType::Error); }).Join();
