@@ -236,9 +236,25 @@ void RegisterMatricesAndShapes(Module& module) {
                           MU::Translate(matrix, translate);
                           return matrix;
                       })
+        .StaticMethod("FillRect",
+                      [](const Rect& r) {
+                          MU::FillRect(r);
+                          return std::vector<Vector3>(MU::helpV().begin(), MU::helpV().end());
+                      })
         .StaticMethod("BuildGradientBox",
                       [](const Rect& rect, float rotate) { return MU::BuildGradientBox(rect, rotate); })
+        // The points come back turned, as the caller's array would be.
+        .StaticMethod("BuildGradientBox",
+                      [](std::vector<Vector3> vs, float rotate) {
+                          const Matrix4x4 box = MU::BuildGradientBox(vs, rotate);
+                          return std::tuple(box, vs);
+                      })
         .StaticMethod("CalcInnerbound", [](const Rect& rect, float rotate) { return MU::CalcInnerbound(rect, rotate); })
+        .StaticMethod("CalcInnerbound",
+                      [](std::vector<Vector3> vs, float rotate) {
+                          const Matrix4x4 inner = MU::CalcInnerbound(vs, rotate);
+                          return std::tuple(inner, vs);
+                      })
         .StaticMethod("Skew", [](Vector2 skew,
                                  std::optional<Vector3> pivot) { return MU::Skew(skew, pivot.value_or(Vector3())); })
         .StaticMethod("CalcShadowMatrix", &MU::CalcShadowMatrix);
