@@ -4,7 +4,7 @@
 #include "framework/foundation/math/line_math.h"
 #include "framework/foundation/math/matrix_utils.h"
 #include "framework/foundation/math/rect_math.h"
-#include "framework/foundation/math/register_parts.h"
+#include "framework/foundation/math/register_math.h"
 #include "framework/foundation/math/vector_math.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/graphics/camera.h"

@@ -2,7 +2,7 @@
 #include "framework/foundation/math/polygen.h"
 #include "framework/foundation/math/polygen_utils.h"
 #include "framework/foundation/math/quad_generator.h"
-#include "framework/foundation/math/register_parts.h"
+#include "framework/foundation/math/register_math.h"
 #include "platform/graphics/mesh.h"
 #include "platform/graphics/texture.h"
 #include "platform/math/random.h"

@@ -1,7 +1,7 @@
 #include "framework/foundation/math/animator_type.h"
 #include "framework/foundation/math/color_matrix.h"
 #include "framework/foundation/math/color_utils.h"
-#include "framework/foundation/math/register_parts.h"
+#include "framework/foundation/math/register_math.h"
 #include "framework/foundation/math/shader_property.h"
 #include "framework/foundation/math/texture_copier.h"
 #include "platform/reflect/registration.h"

@@ -2,7 +2,7 @@
 
 #include "framework/foundation/math/guid.h"
 #include "framework/foundation/math/hash_code.h"
-#include "framework/foundation/math/register_parts.h"
+#include "framework/foundation/math/register_math.h"
 #include "platform/reflect/registration.h"
 
 namespace keln {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The parts of the math folder's registration, one file for each idea.
+// The math folder's registration, one file for each idea.
 
 #include <vector>
 
