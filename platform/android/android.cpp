@@ -47,11 +47,6 @@ void SetHost(std::shared_ptr<AndroidHost> host) {
     GetState().host.swap(host);
 }
 
-bool hasHost() {
-    const std::lock_guard lock(GetState().mutex);
-    return GetState().host != nullptr;
-}
-
 std::shared_ptr<AndroidHost> host() {
     const std::lock_guard lock(GetState().mutex);
     if (!GetState().host) throw AndroidError("There is no Android host");

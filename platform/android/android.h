@@ -61,7 +61,6 @@ namespace Android {
 
 /// On the main thread, before other threads use the host.
 void SetHost(std::shared_ptr<AndroidHost> host);
-bool hasHost();
 /// Throws when there is none.
 std::shared_ptr<AndroidHost> host();
 

@@ -22,8 +22,6 @@ public:
     const std::string& path() const { return path_; }
     /// The file as it was authored.
     ByteSpan bytes() const { return bytes_; }
-    /// For an object that goes on reading `bytes()`: they stay valid for as long as this is held.
-    std::shared_ptr<const void> bytesOwner() const { return file_; }
     /// What a file such as a picture cannot say for itself: the JSON object in the entry `path() + ".json"` of the
     /// same bundle. An empty object when there is no such entry.
     Json settings() const;

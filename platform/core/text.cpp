@@ -77,8 +77,6 @@ bool IsWhiteSpace(char32_t codePoint) {
     return u_isUWhiteSpace(static_cast<UChar32>(codePoint));
 }
 
-bool IsLetter(char32_t codePoint) { return u_isalpha(static_cast<UChar32>(codePoint)); }
-bool IsDigit(char32_t codePoint) { return u_isdigit(static_cast<UChar32>(codePoint)); }
 bool IsLetterOrDigit(char32_t codePoint) { return u_isalnum(static_cast<UChar32>(codePoint)); }
 
 std::string_view Trim(std::string_view text) { return TrimEnd(TrimStart(text)); }

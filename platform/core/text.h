@@ -11,9 +11,7 @@ namespace platform {
 
 /// Includes the no-break and ideographic spaces; not the zero-width space or the byte-order mark.
 bool IsWhiteSpace(char32_t codePoint);
-bool IsLetter(char32_t codePoint);
-/// A decimal digit of any script.
-bool IsDigit(char32_t codePoint);
+/// A letter or a decimal digit of any script.
 bool IsLetterOrDigit(char32_t codePoint);
 
 /// These remove white space.

@@ -37,8 +37,6 @@ void LowerCurrentPriority() {
 
 bool IsMainThread() { return CurrentThreadId() == MainThreadId(); }
 
-void ClaimMainThread() { MainThreadId() = CurrentThreadId(); }
-
 std::string CurrentThreadName() { return currentName; }
 
 void SetCurrentThreadName(std::string_view name) {

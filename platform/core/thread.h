@@ -9,10 +9,8 @@
 
 namespace platform {
 
-/// The main thread is the process's first, unless another has claimed the role.
+/// The main thread is the process's first.
 bool IsMainThread();
-/// For a host that runs the frame loop on a thread of its own.
-void ClaimMainThread();
 
 /// Empty for a thread that nobody has named.
 std::string CurrentThreadName();

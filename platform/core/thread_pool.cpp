@@ -76,11 +76,6 @@ bool Run(Action task) {
     return true;
 }
 
-int maxThreads() {
-    const std::lock_guard lock(GetState().mutex);
-    return static_cast<int>(GetState().limit);
-}
-
 void setMaxThreads(int count) {
     if (count < 1) throw OutOfRangeError(fmt::format("The thread pool cannot work with {} threads.", count));
     State& state = GetState();

@@ -12,7 +12,6 @@ namespace ThreadPool {
 bool Run(Action task);
 
 /// How many tasks run at a time: 2 at first. Throws for less than 1.
-int maxThreads();
 void setMaxThreads(int count);
 
 /// For good: drops the tasks that have not begun and waits for the others. It also happens at exit, but by then the

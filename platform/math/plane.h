@@ -22,7 +22,6 @@ struct Plane {
 
     /// Negative behind the plane.
     constexpr float SignedDistance(Vector3 point) const { return Dot(normal, point) + distance; }
-    constexpr Vector3 ClosestPoint(Vector3 point) const { return point - normal * SignedDistance(point); }
     /// How far along the ray it meets the plane, from either side. Nothing when it runs parallel or away.
     std::optional<float> Raycast(const Ray& ray) const;
 

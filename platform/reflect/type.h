@@ -108,7 +108,6 @@ public:
 
     /// Those declared by this type itself, in order of registration.
     const std::deque<Member>& ownMembers() const { return members_; }
-    const std::deque<Method>& ownMethods() const { return methods_; }
     /// Inherited ones too, those of bases first.
     std::vector<const Member*> Members() const;
     bool HasStoredMembers() const;

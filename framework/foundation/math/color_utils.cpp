@@ -8,6 +8,7 @@
 
 #include "framework/foundation/runtime/global_logger.h"
 #include "platform/core/error.h"
+#include "platform/core/number_parse.h"
 #include "platform/core/numeric.h"
 #include "platform/core/utf.h"
 
@@ -39,28 +40,11 @@ std::shared_ptr<ColorPlatter> Find(std::string_view key, std::string* text, Colo
     return found->second;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-/// Hex digits only, white space around them allowed, and no more than fit 32 bits.
-std::optional<uint32_t> ParseHex(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    if (text.empty()) return std::nullopt;
-    uint64_t value = 0;
-    for (const char c : text) {
-        const int digit = HexDigit(c);
-        if (digit < 0) return std::nullopt;
-        value = value * 16 + static_cast<uint64_t>(digit);
-        if (value > UINT32_MAX) return std::nullopt;
-    }
-    return static_cast<uint32_t>(value);
 }
 
 uint32_t Channel(float value) { return SaturatingCast<uint32_t>(value * 255); }
@@ -115,7 +99,8 @@ Color StringToColor(std::string_view text) {
     if (text.starts_with("#")) text.remove_prefix(1);
     Color entry;
     if (TryGetColor(text, entry)) return entry;
-    const std::optional<uint32_t> value = ParseHex(text);
+    // Hex digits only, white space around them allowed, and no more than fit 32 bits.
+    const std::optional<uint32_t> value = TryParseHex<uint32_t>(text);
     if (!value) return Color::kWhite;
     const auto byte = [&](int shift) { return static_cast<float>(*value >> shift & 0xFF) / 255; };
     return {byte(24), byte(16), byte(8), byte(0)};

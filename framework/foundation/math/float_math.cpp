@@ -1,6 +1,7 @@
 #include "framework/foundation/math/float_math.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "platform/core/error.h"
 #include "platform/core/numeric.h"
@@ -9,9 +10,11 @@
 namespace keln::FloatMathExtensions {
 namespace {
 
-template <class Real>
-bool CompareReal(Real a, Real b, ValueCompareType method) {
-    const bool bothNaN = std::isnan(a) && std::isnan(b);
+/// Two NaNs count as equal.
+template <class Number>
+bool CompareBy(Number a, Number b, ValueCompareType method) {
+    bool bothNaN = false;
+    if constexpr (std::is_floating_point_v<Number>) bothNaN = std::isnan(a) && std::isnan(b);
     switch (method) {
         case ValueCompareType::Less:
             return a < b;
@@ -44,26 +47,9 @@ bool Between(float a, float b, float c) {
     return (d1 < 1e-8 && d2 > -1e-8) || (d2 < 1e-6 && d1 > -1e-8);
 }
 
-bool Compare(float a, float b, ValueCompareType method) { return CompareReal<double>(a, b, method); }
-bool Compare(double a, double b, ValueCompareType method) { return CompareReal(a, b, method); }
-
-bool Compare(int32_t a, int32_t b, ValueCompareType method) {
-    switch (method) {
-        case ValueCompareType::Less:
-            return a < b;
-        case ValueCompareType::LessEqual:
-            return a <= b;
-        case ValueCompareType::Equal:
-            return a == b;
-        case ValueCompareType::GreatEqual:
-            return a >= b;
-        case ValueCompareType::Great:
-            return a > b;
-        case ValueCompareType::NotEqual:
-            return a != b;
-    }
-    return false;
-}
+bool Compare(float a, float b, ValueCompareType method) { return CompareBy<double>(a, b, method); }
+bool Compare(double a, double b, ValueCompareType method) { return CompareBy(a, b, method); }
+bool Compare(int32_t a, int32_t b, ValueCompareType method) { return CompareBy(a, b, method); }
 
 int32_t GetNextPow(int32_t val) {
     for (int32_t power = 1; power <= 4096; power *= 2) {

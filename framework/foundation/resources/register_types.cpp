@@ -25,11 +25,9 @@ void RegisterCipher(Module& module) {
         .StaticMethod("Unprotect", [](Bytes data) { return Unprotect(data); })
         .StaticMethod("DecodeLanguage", [](Bytes data) { return DecodeLanguage(std::move(data)); })
         .StaticMethod("EncodeLua", [](std::string source) { return EncodeLua(source); })
-        .StaticMethod("DecodeLua", [](std::string payload) { return DecodeLua(payload); })
-        .StaticMethod("Derive", [](std::string label) { return Copy(Derive(label).bytes()); });
-    RegisterStatic(module, "Zu.Resources.ResourceKey")
-        .StaticProperty("Id", [] { return Copy(ResourceKey::Id()); })
-        .StaticMethod("Get", [] { return Copy(ResourceKey::Get().bytes()); });
+        .StaticMethod("DecodeLua", [](std::string payload) { return DecodeLua(payload); });
+    // The master key and its sub-keys stay out of reach: a script's copy could never be cleared.
+    RegisterStatic(module, "Zu.Resources.ResourceKey").StaticProperty("Id", [] { return Copy(ResourceKey::Id()); });
 }
 
 void RegisterLoaders(Module& module) {

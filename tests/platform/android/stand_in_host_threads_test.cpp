@@ -40,7 +40,6 @@ protected:
 };
 
 TEST(AndroidCalls, FailWithoutAHost) {
-    EXPECT_FALSE(Android::hasHost());
     EXPECT_EQ(ErrorOf([] { AndroidClass{kBridge}; }), "There is no Android host");
 }
 

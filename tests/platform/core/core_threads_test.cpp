@@ -31,15 +31,9 @@ void OnThreads(int count, Work work) {
 
 std::string NameInKernel(const std::string& who) { return std::string(AsText(ReadFile("/proc/" + who + "/comm"))); }
 
-TEST(Thread, TheFirstThreadIsTheMainOneUntilAnotherClaimsTheRole) {
+TEST(Thread, TheFirstThreadIsTheMainOne) {
     OnThreads(1, [](int) { EXPECT_FALSE(IsMainThread()); });
     EXPECT_TRUE(IsMainThread());
-    OnThreads(1, [](int) {
-        ClaimMainThread();
-        EXPECT_TRUE(IsMainThread());
-    });
-    EXPECT_FALSE(IsMainThread());
-    ClaimMainThread();
 }
 
 TEST(Thread, NameAndPriorityAreItsOwnAndLeaveTheProcessAlone) {

@@ -31,8 +31,8 @@ TEST(Text, TrimRemovesGivenCharacters) {
 }
 
 TEST(Text, LettersAndDigitsAreThoseOfEveryScript) {
-    EXPECT_TRUE(IsLetter(U'ệ') && IsLetter(U'中') && IsDigit(U'٣') && IsLetterOrDigit(U'7'));
-    EXPECT_FALSE(IsLetter(U'7') || IsDigit(U'²') || IsLetterOrDigit(U'_') || IsLetterOrDigit(U'😀'));
+    EXPECT_TRUE(IsLetterOrDigit(U'ệ') && IsLetterOrDigit(U'中') && IsLetterOrDigit(U'٣') && IsLetterOrDigit(U'7'));
+    EXPECT_FALSE(IsLetterOrDigit(U'²') || IsLetterOrDigit(U'_') || IsLetterOrDigit(U'😀'));
 }
 
 TEST(Text, CaseMapsOneCharacterToOne) {

@@ -28,7 +28,6 @@ TEST(Bounds, AroundPointsNeedNotHoldTheOrigin) {
 TEST(Plane, MeasuresAndMeetsRaysInWorldUnits) {
     const Plane ground({0, 5, 0}, Vector3(7, 2, 7));
     EXPECT_EQ(ground.SignedDistance({1, -1, 1}), -3);
-    EXPECT_EQ(ground.ClosestPoint({1, -1, 1}), Vector3(1, 2, 1));
 
     const Ray falling({0, 6, 0}, {30, -40, 0});
     EXPECT_THAT(falling.PointAt(ground.Raycast(falling).value()), NearVector({3, 2, 0}));

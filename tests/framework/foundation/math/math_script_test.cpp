@@ -35,6 +35,14 @@ TEST(MathScripts, ReachTheGeometryHelpers) {
         local outline = host.keln.utils.polygen.PolygenUtils.CreateConvexOutside(
             {V2(0, 0), V2(1, 0), V2(1, 1), V2(0, 1), V2(0.5, 0.5)})
         assert(#outline == 5)
+        local MU = host.keln.MatrixUtils
+        local corners = MU.FillRect(host.platform.Rect(1, 2, 3, 4))
+        assert(#corners == 4 and corners[3].x == 4 and corners[3].y == 6)
+        local box, turned = MU.BuildGradientBox({V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0)}, 90)
+        assert(math.abs(turned[2].x - 2) < 1e-4 and math.abs(turned[2].y - 2) < 1e-4)
+        local inner = MU.CalcInnerbound({V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0)}, 90)
+        local back = inner:MultiplyPoint(box:MultiplyPoint(V3(0.3, 0.7, 0)))
+        assert(math.abs(back.x - 0.3) < 1e-4 and math.abs(back.y - 0.7) < 1e-4)
         local grid = host.keln.utils.mesh.QuadGenerator.Generate(4, 1, 2, 1, 0)
         assert(grid.vertexCount == 6)
 

@@ -114,7 +114,13 @@ TEST_F(ViewSpace, AudioSettingsCopyAcrossButNotTheClip) {
     from->spatialBlend = 0.25f;
     from->volume = 0.75f;
     from->playOnAwake = false;
+    from->ignoreListenerVolume = true;
+    from->rolloffMode = platform::AudioRolloffMode::Custom;
+    from->customRolloffCurve = platform::Curve::Linear(0, 1, 1, 0.5f);
     AudioSourceExtentions::CopyTo(from, to);
+    EXPECT_TRUE(to->ignoreListenerVolume);
+    EXPECT_EQ(to->rolloffMode, platform::AudioRolloffMode::Custom);
+    EXPECT_EQ(to->customRolloffCurve.Evaluate(1), 0.5f);
     EXPECT_TRUE(to->loop && to->mute);
     EXPECT_EQ(to->minDistance, 3);
     EXPECT_EQ(to->maxDistance, 40);
