@@ -62,19 +62,25 @@ local function screen(name)
     return nil
 end
 
+-- An overlay canvas of its own, scaled to a height of 720 units, that takes clicks.
+local function overlay(name, order)
+    local object = P.SceneObject(name)
+    local canvas = object:AddComponent(P.Canvas)
+    canvas.renderMode = P.RenderMode.Overlay
+    canvas.sortingOrder = order
+    local scaler = object:AddComponent(P.CanvasScaler)
+    scaler.scaleMode = P.ScaleMode.ScaleWithScreenSize
+    scaler.referenceResolution = P.Vector2(1280, 720)
+    scaler.matchWidthOrHeight = 1
+    object:AddComponent(P.CanvasRaycaster)
+    return object
+end
+
 -- Shows a screen of the game in place of the home screen, with a way back above it.
 local function enter(target)
     Home.root:SetActive(false)
     target.open(function()
-        local back = P.SceneObject("HomeBack")
-        local canvas = back:AddComponent(P.Canvas)
-        canvas.renderMode = P.RenderMode.Overlay
-        canvas.sortingOrder = 30000
-        local scaler = back:AddComponent(P.CanvasScaler)
-        scaler.scaleMode = P.ScaleMode.ScaleWithScreenSize
-        scaler.referenceResolution = P.Vector2(1280, 720)
-        scaler.matchWidthOrHeight = 1
-        back:AddComponent(P.CanvasRaycaster)
+        local back = overlay("HomeBack", 30000)
         -- In the top right corner, where the screens leave room.
         local place = button("btnHome", back.transform, -12, -6, 130, 36, "‹ Về sảnh", function()
             target.close()
@@ -125,15 +131,7 @@ function Home.open()
     local serverId = host.main.AccountLoginUI.ConsumeSelectedLoginServer()
     local account = P.Preferences.GetString("LastLoginAccount")
 
-    local root = P.SceneObject("Home")
-    local canvas = root:AddComponent(P.Canvas)
-    canvas.renderMode = P.RenderMode.Overlay
-    canvas.sortingOrder = 100
-    local scaler = root:AddComponent(P.CanvasScaler)
-    scaler.scaleMode = P.ScaleMode.ScaleWithScreenSize
-    scaler.referenceResolution = P.Vector2(1280, 720)
-    scaler.matchWidthOrHeight = 1
-    root:AddComponent(P.CanvasRaycaster)
+    local root = overlay("Home", 100)
     Home.root = root
 
     local top = rect("TopBar", root.transform, 0, 0, 0, 84)

@@ -6,25 +6,19 @@ KELN_BUILD names the build folder whose keln-client, keln-pack and sample module
 `python3 -m sample.road --headless --visit longplay --rounds 100` (docs/sample.md).
 """
 
-import os
 import shutil
-import tempfile
 import unittest
-from pathlib import Path
 
 from sample import road
 
-BUILD = Path(os.environ.get('KELN_BUILD', road.ROOT / 'build' / 'release'))
+from test_road import play_visit
 
 
 class LongPlay(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.work = Path(tempfile.mkdtemp(prefix='keln-longplay-'))
-        with road.Services(cls.work / 'services', cls.work / 'site') as services:
-            cls.output, cls.status = road.play(BUILD, cls.work, services, cls.work / 'data', 'longplay',
-                                               screenshot=cls.work / 'longplay.png', rounds=road.LONG_PLAY_ROUNDS)
+        cls.work, _, cls.output, cls.status = play_visit('longplay', rounds=road.LONG_PLAY_ROUNDS)
 
     @classmethod
     def tearDownClass(cls):

@@ -65,6 +65,17 @@ def near(colour, wanted, slack=6):
     return all(abs(a - b) <= slack for a, b in zip(colour, wanted))
 
 
+def play_visit(visit, **options):
+    """The visit `visit` in one headless launch on a fresh work folder of its own, with its services. Returns the
+    folder (the caller removes it), the last frame's picture, the output and the status."""
+    work = Path(tempfile.mkdtemp(prefix=f'keln-{visit}-'))
+    picture = work / f'{visit}.png'
+    with road.Services(work / 'services', work / 'site') as services:
+        output, status = road.play(BUILD, work, services, work / 'data', visit, screenshot=picture, timeout=180,
+                                   **options)
+    return work, picture, output, status
+
+
 # The manual step gate: its text, and below it a button over the lower left of the screen.
 STEP_GATE = {
     'name': 'Stepper',

@@ -5,12 +5,11 @@ KELN_BUILD names the build folder whose keln-client, keln-pack and sample module
 
 import os
 import shutil
-import tempfile
 import unittest
 from pathlib import Path
 
 from sample import road
-from test_road import read_png
+from test_road import play_visit, read_png
 
 BUILD = Path(os.environ.get('KELN_BUILD', road.ROOT / 'build' / 'release'))
 COLUMNS, ROWS = 8, 5
@@ -42,11 +41,7 @@ def differs(pixel, ground, slack=12):
 class GalleryVisit(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.work = Path(tempfile.mkdtemp(prefix='keln-gallery-'))
-        cls.picture = cls.work / 'gallery.png'
-        with road.Services(cls.work / 'services', cls.work / 'site') as services:
-            cls.output, cls.status = road.play(BUILD, cls.work, services, cls.work / 'data', 'gallery',
-                                               screenshot=cls.picture, timeout=180)
+        cls.work, cls.picture, cls.output, cls.status = play_visit('gallery')
         if cls.picture.exists():
             (BUILD / 'screenshots').mkdir(parents=True, exist_ok=True)
             shutil.copyfile(cls.picture, BUILD / 'screenshots' / 'gallery.png')

@@ -6,18 +6,14 @@ queue, which no other test does.
 KELN_BUILD names the build folder whose keln-client, keln-pack and sample modules are used.
 """
 
-import os
 import re
 import shutil
-import tempfile
 import unittest
-from pathlib import Path
 
 from sample import road
 
-from test_road import read_png, near
+from test_road import near, play_visit, read_png
 
-BUILD = Path(os.environ.get('KELN_BUILD', road.ROOT / 'build' / 'release'))
 # The walkers' colours in the picture, and the walls'.
 COLOURS = {'Ash': (219, 168, 92), 'Birch': (107, 184, 179), 'Cedar': (153, 194, 117), 'Dune': (204, 133, 143),
            'Warden': (143, 163, 240)}
@@ -28,11 +24,7 @@ class VisitYard(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.work = Path(tempfile.mkdtemp(prefix='keln-yard-'))
-        cls.picture = cls.work / 'yard.png'
-        with road.Services(cls.work / 'services', cls.work / 'site') as services:
-            cls.output, cls.status = road.play(BUILD, cls.work, services, cls.work / 'data', 'yard',
-                                               screenshot=cls.picture, timeout=180)
+        cls.work, cls.picture, cls.output, cls.status = play_visit('yard')
 
     @classmethod
     def tearDownClass(cls):
