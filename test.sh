@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./test.sh        everything CI checks: formatting, all tests under the sanitizers, the release build, a headless run
 # ./test.sh LABEL  the tests of one layer
+# KELN_TEST_JOBS=N runs N tests at once (default: one per processor); CMAKE_BUILD_PARALLEL_LEVEL=N limits the build.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -14,7 +15,7 @@ check() {
     # The sanitizers of g++ 12 cannot start under the wide address randomisation of newer kernels. Containers may
     # forbid turning it off.
     "${fixed_layout[@]}" true 2>/dev/null || fixed_layout=()
-    "${fixed_layout[@]}" ctest --preset "$preset" --parallel "$(nproc)" --progress "$@"
+    "${fixed_layout[@]}" ctest --preset "$preset" --parallel "${KELN_TEST_JOBS:-$(nproc)}" --progress "$@"
 }
 
 if (($# > 1)) || { (($# == 1)) && [[ " ${labels[*]} " != *" $1 "* ]]; }; then
