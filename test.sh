@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# ./test.sh        everything CI checks: formatting, all tests under the sanitizers, the release build, a headless run
+# ./test.sh        what CI checks: formatting, all tests under the sanitizers and optimised, arm64, fuzz, a headless run
 # ./test.sh LABEL  the tests of one layer
 # KELN_TEST_JOBS=N runs N tests at once (default: one per processor); CMAKE_BUILD_PARALLEL_LEVEL=N limits the build.
 set -euo pipefail
@@ -34,6 +34,8 @@ if (($# == 1)); then
     check asan --label-regex "^$1\$"
     build tsan "$1_tests"
     check tsan --label-regex "^$1\$" --no-tests=ignore
+    build release "$1_tests"
+    check release --label-regex "^$1\$"
     [[ $1 != native ]] || { build arm64 && check arm64; }
     exit
 fi
@@ -49,5 +51,7 @@ check arm64
 # Each fuzz target once over its kept inputs (docs/fuzzing.md): seconds, once the build is in the cache.
 build fuzz fuzzers
 check fuzz
-build release keln-client sample benchmarks
+# The client ships optimised: every test once more as it is built for players.
+build release
+check release
 ./run.sh --headless

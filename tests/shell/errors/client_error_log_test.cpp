@@ -91,8 +91,16 @@ protected:
     support::TempFolder data;
 };
 
-[[gnu::noinline]] void FailHere(const char* message) { platform::Log::Error(message); }
-[[gnu::noinline]] void FailThere(const char* message) { platform::Log::Error(message); }
+// Two places with the same body: an optimising build would fold them into one function (noipa keeps them apart)
+// and turn the call into a jump that leaves no frame of their own (the barrier after it keeps the frame).
+[[gnu::noipa]] void FailHere(const char* message) {
+    platform::Log::Error(message);
+    asm volatile("" ::: "memory");
+}
+[[gnu::noipa]] void FailThere(const char* message) {
+    platform::Log::Error(message);
+    asm volatile("" ::: "memory");
+}
 
 TEST_F(ClientErrorLogTest, StacksGroupErrorsAndTheRingFeedsNewReports) {
     ClientErrorLog::Boot();
@@ -121,8 +129,14 @@ TEST_F(ClientErrorLogTest, StacksGroupErrorsAndTheRingFeedsNewReports) {
     EXPECT_EQ(reports[2].fingerprint, ClientErrorLog::Fingerprint("Exception", "", "[redacted sensitive line]"));
 }
 
-[[gnu::noinline]] void QueueHere() { GlobalLogger::Error("queued"); }
-[[gnu::noinline]] void QueueThere() { GlobalLogger::Error("queued"); }
+[[gnu::noipa]] void QueueHere() {
+    GlobalLogger::Error("queued");
+    asm volatile("" ::: "memory");
+}
+[[gnu::noipa]] void QueueThere() {
+    GlobalLogger::Error("queued");
+    asm volatile("" ::: "memory");
+}
 
 // The framework's log prints every line from one place, at the end of the tick: the stack that it hands on is the
 // logging code's.
