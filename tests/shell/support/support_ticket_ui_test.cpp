@@ -134,7 +134,10 @@ TEST_F(SupportOverlayTest, ANewTicketIsCheckedSentWithTheExactCharacterIdAndShow
     server.On("/auth/tickets/list",
               {{.body = R"({"items":[]})"},
                {.body = one, .fault = ScriptedReply::Fault::Stall, .faultAt = ScriptedReply::kBeforeHead}});
-    server.On("/auth/tickets", {{.body = R"({"detail":"","id":"T9"})"}});
+    // The reply to the new ticket waits until the test lets it go, so that the second press surely meets a busy form.
+    server.On("/auth/tickets", {{.body = R"({"detail":"","id":"T9"})",
+                                 .fault = ScriptedReply::Fault::Stall,
+                                 .faultAt = ScriptedReply::kBeforeHead}});
     SupportTicketUI::Open(2, 9007199254740993);
     RunUntil([] { return bool(FieldOf(kTitleHint)); });
     Press("Tài khoản");
@@ -157,10 +160,12 @@ TEST_F(SupportOverlayTest, ANewTicketIsCheckedSentWithTheExactCharacterIdAndShow
     Press("Gửi yêu cầu");
     EXPECT_EQ(Status(), "Đang gửi…");
     EXPECT_TRUE(ui()->busy);
+    server.WaitForStalls(1);
     Press("Gửi yêu cầu");
+    server.Resume();
     RunUntil([] { return Status() == "Đã gửi yêu cầu. Bộ phận hỗ trợ sẽ trả lời tại đây."; });
     EXPECT_FALSE(ui()->busy);
-    server.WaitForStalls(1);
+    server.WaitForStalls(2);
     server.Resume();
     RunUntil([] { return ui()->selected == "T9"; });
     EXPECT_EQ(Status(), "");
