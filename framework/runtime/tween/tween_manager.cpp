@@ -96,6 +96,8 @@ void Heap::DropLeaving() {
         const Item& slot = slots()[static_cast<size_t>(index)];
         if (slot && slot->leaving_) Drop(index);
     }
+    // A list cleared meanwhile took its leaving elements with it.
+    leavingCount_ = 0;
     Reindex();
 }
 

@@ -159,14 +159,13 @@ double WallDistance(const GroundPlan& plan, cpp_vector3 p) {
 bool OverOpenGround(const GroundPlan& plan, cpp_vector3 p) { return plan.IsWalkable(p, p); }
 
 TEST(NavQueries, PushCastThatSucceedsEndsOnTheMeshAndClearOfEveryWall) {
-    // The sweep of the report: after six contacts near a corner it used to end 4.2 units outside the room.
+    // After six contacts near a corner this sweep used to end 4.2 units outside the room; it rests in the corner.
     const GroundPlan room{{"."}, 8};
     const TestScene plain(NavMeshBuilder{room});
     const Answer reported = Ask(nav_pushcast, plain, At(7.685f, 7.635f), At(0.505f, 0.863f), 0.2f, 5.35f);
-    if (reported.first == OK) {
-        EXPECT_TRUE(OverOpenGround(room, reported.second)) << testing::PrintToString(reported.second);
-        EXPECT_GE(WallDistance(room, reported.second), 0.2 - 1e-4) << testing::PrintToString(reported.second);
-    }
+    ASSERT_EQ(reported.first, OK);
+    EXPECT_TRUE(OverOpenGround(room, reported.second)) << testing::PrintToString(reported.second);
+    EXPECT_GE(WallDistance(room, reported.second), 0.2 - 1e-4) << testing::PrintToString(reported.second);
 
     const GroundPlan blocks{{"..........", "..##......", "..##...#..", "..........", ".....#....", "..........",
                              "...#...##.", ".......#..", "..........", ".........."},
