@@ -68,6 +68,11 @@ bool IsErrorConstructor(std::string_view function) {
            function.substr(0, separator).ends_with("Error");
 }
 
+/// Frames that tell a reader nothing: no symbol, or the C library starting the process.
+bool CarriesNothing(std::string_view function) {
+    return function == "<unknown>" || function == "_start" || function.starts_with("__libc_start_");
+}
+
 bool OnlyMadeTheTrace(std::string_view function) {
     return function.ends_with("backtrace") || function.starts_with("platform::StackTrace::") ||
            function.starts_with("platform::Log::") || IsErrorConstructor(function);
@@ -85,6 +90,7 @@ std::vector<std::string> StackTrace::Functions() const {
     std::vector<std::string> functions;
     for (int frame = 0; frame < depth_; ++frame) {
         std::string function = FunctionAt(returnAddresses_[frame]);
+        if (CarriesNothing(function)) continue;
         if (!functions.empty() || !OnlyMadeTheTrace(function)) functions.push_back(std::move(function));
     }
     return functions;

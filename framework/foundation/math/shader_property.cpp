@@ -18,28 +18,32 @@ struct Tables {
     Ids ids;
 };
 
-/// Made on first use; `property_id` fills the hash table while the ids are being made.
-Tables& tables();
+/// Enters `name` into the hash table being made or already made.
+int32_t Enter(Tables& into, std::string_view name) {
+    const int32_t id = PropertyId(name).number();
+    const int32_t hash = GUID::GetHashCode(name);
+    if (!into.hash_to_property_ids.emplace(hash, id).second) {
+        throw ArgumentError(fmt::format("An item with the same key has already been added. Key: {}", hash));
+    }
+    return id;
+}
 
-Tables& Build(Tables& made) {
-#define KELN_LOOK_UP(field, name) made.ids.field = property_id(name);
+Tables Build() {
+    Tables made;
+#define KELN_LOOK_UP(field, name) made.ids.field = Enter(made, name);
     KELN_SHADER_PROPERTIES(KELN_LOOK_UP)
 #undef KELN_LOOK_UP
 #define KELN_LOOK_UP_KEYWORD(constant, text, id, mapped) \
-    made.ids.id = property_id(text);                     \
+    made.ids.id = Enter(made, text);                     \
     if (mapped) made.shader_map.emplace(made.ids.id, text);
     KELN_SHADER_KEYWORDS(KELN_LOOK_UP_KEYWORD)
 #undef KELN_LOOK_UP_KEYWORD
     return made;
 }
 
-Tables& unbuilt() {
-    static Tables shared;
-    return shared;
-}
-
+/// Made on first use of anything here, so a name entered through `property_id` meets the built table.
 Tables& tables() {
-    static Tables& built = Build(unbuilt());
+    static Tables built = Build();
     return built;
 }
 
@@ -48,14 +52,7 @@ Tables& tables() {
 void Init() { tables(); }
 const Ids& ids() { return tables().ids; }
 
-int32_t property_id(std::string_view name) {
-    const int32_t id = PropertyId(name).number();
-    const int32_t hash = GUID::GetHashCode(name);
-    if (!unbuilt().hash_to_property_ids.emplace(hash, id).second) {
-        throw ArgumentError(fmt::format("An item with the same key has already been added. Key: {}", hash));
-    }
-    return id;
-}
+int32_t property_id(std::string_view name) { return Enter(tables(), name); }
 
 int32_t HashToProperty(int32_t hash) {
     const auto& map = tables().hash_to_property_ids;

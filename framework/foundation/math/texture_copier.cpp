@@ -1,8 +1,11 @@
 #include "framework/foundation/math/texture_copier.h"
 
+#include <fmt/format.h>
+
 #include <array>
 
 #include "framework/foundation/math/shader_property.h"
+#include "platform/core/error.h"
 #include "platform/core/numeric.h"
 #include "platform/graphics/blit.h"
 #include "platform/graphics/shader.h"
@@ -68,6 +71,18 @@ Matrix4x4 QuadToClip(const Rect& position, Vector2 size) {
     return m;
 }
 
+/// `position` in fractions of a target of `size`.
+Rect InFractions(const Rect& position, Vector2 size) {
+    return {position.x / size.x, position.y / size.y, position.width / size.x, position.height / size.y};
+}
+
+/// With no device only a plain copy can be drawn, by the platform: `copying` at pass 0.
+void RequireCopyingMaterial(const Ref<Material>& material, const Ref<Material>& copying, int32_t passNr) {
+    if (material == copying && passNr == 0) return;
+    throw InvalidOperationError(
+        fmt::format("Drawing with the material {0}, pass {1}, needs a graphics device", material->name(), passNr));
+}
+
 }  // namespace
 
 int32_t ImageMVP() {
@@ -99,10 +114,14 @@ Ref<PixelTexture> clear_tex() {
 void GraphicBlit(const Rect& position, Ref<Texture> src, Ref<RenderTexture> dst, Ref<Material> fxMaterial,
                  int32_t passNr) {
     const Ref<Material> material = fxMaterial ? fxMaterial : graphic_blit_mat();
+    const Vector2 size = dst->size();
     // Our device takes clip space as OpenGL has it, so the matrix needs no conversion for it.
-    material->SetMatrix(ImageMVP(), QuadToClip(position, dst->size()));
+    material->SetMatrix(ImageMVP(), QuadToClip(position, size));
     material->SetTexture(ShaderProperty::ids().MainTex, src);
-    Blit::Draw(src, dst, material, passNr);
+    if (GraphicsDevice::Installed()) return Blit::Draw(src, dst, material, passNr);
+    // Our own blit shader only places a copy, which the platform draws without a device too; no other can run.
+    RequireCopyingMaterial(material, graphic_blit_mat(), passNr);
+    Blit::Draw(src, dst, {}, RenderPass::kEveryShaderPass, InFractions(position, size));
 }
 
 void ClearWithGraphicBlit(const Rect& position, Ref<RenderTexture> tex) {
@@ -116,9 +135,12 @@ void ClearWithGraphicBlit(const Rect& position, Ref<RenderTexture> tex, Color co
 }
 
 void GlBlit(const Rect& rc, Ref<Texture> src, Ref<RenderTexture> dst, Ref<Material> fxMaterial, int32_t passNr) {
-    const Vector2 size = dst->size();
-    const Rect area(rc.x / size.x, rc.y / size.y, rc.width / size.x, rc.height / size.y);
+    const Rect area = InFractions(rc, dst->size());
     if (fxMaterial) fxMaterial->SetTexture(ShaderProperty::ids().MainTex, src);
+    if (fxMaterial && !GraphicsDevice::Installed()) {
+        RequireCopyingMaterial(fxMaterial, copyMaterial(), passNr);
+        fxMaterial = {};
+    }
     // Without a material the platform copies the pixels itself, as `copyMaterial` would, device or none.
     Blit::Draw(src, dst, fxMaterial, fxMaterial ? passNr : RenderPass::kEveryShaderPass, area);
 }
@@ -126,6 +148,14 @@ void GlBlit(const Rect& rc, Ref<Texture> src, Ref<RenderTexture> dst, Ref<Materi
 void CopyTexture(Ref<Texture> src, const Rect& srcRect, Ref<Texture> dst, const Rect& dstRect, bool applyImediatorly) {
     const PixelRect region{SaturatingCast<int32_t>(srcRect.x), SaturatingCast<int32_t>(srcRect.y),
                            SaturatingCast<int32_t>(srcRect.width), SaturatingCast<int32_t>(srcRect.height)};
+    // The device copies to a corner; the pixel copy writes a rectangle, which must be the source's size.
+    const bool devicesCopy = GraphicsDevice::Installed() && dst.As<RenderTexture>();
+    const int32_t width = SaturatingCast<int32_t>(dstRect.width);
+    const int32_t height = SaturatingCast<int32_t>(dstRect.height);
+    if (!devicesCopy && (width != region.width || height != region.height)) {
+        throw ArgumentError(fmt::format("The rectangle copied into is {0} by {1} pixels, the one copied {2} by {3}",
+                                        width, height, region.width, region.height));
+    }
     Blit::CopyRegion(src, region, dst, SaturatingCast<int32_t>(dstRect.x), SaturatingCast<int32_t>(dstRect.y));
     if (applyImediatorly) {
         if (const Ref<PixelTexture> pixels = dst.As<PixelTexture>()) pixels->Apply();

@@ -25,7 +25,8 @@ Ref<PixelTexture> color_tex();
 Ref<PixelTexture> clear_tex();
 
 /// Draws `src` into `position` of `dst` with `fxMaterial`, or `graphic_blit_mat` without one, whose shader places
-/// the unit quad by "_ImageMVP". Needs a graphics device to draw anything.
+/// the unit quad by "_ImageMVP". With no graphics device the pixels are copied for `graphic_blit_mat` at pass 0, and
+/// any other material or pass is an `InvalidOperationError`.
 void GraphicBlit(const Rect& position, Ref<Texture> src, Ref<RenderTexture> dst, Ref<Material> fxMaterial = {},
                  int32_t passNr = 0);
 /// Transparent black into `position`.
@@ -33,11 +34,12 @@ void ClearWithGraphicBlit(const Rect& position, Ref<RenderTexture> tex);
 /// `color` into `position`; a colour whose channels are all within 1e-5 of 0 clears to transparent black.
 void ClearWithGraphicBlit(const Rect& position, Ref<RenderTexture> tex, Color color);
 /// Draws `src` stretched over `rc` of `dst` as one quad; without `fxMaterial` the pixels are copied, with or without
-/// a device.
+/// a device. With no device, a material other than `copyMaterial` at pass 0 is an `InvalidOperationError`.
 void GlBlit(const Rect& rc, Ref<Texture> src, Ref<RenderTexture> dst, Ref<Material> fxMaterial = {},
             int32_t passNr = 0);
 /// Copies `srcRect` of `src` to the corner of `dstRect` in `dst`, each value truncated to whole pixels; then uploads
-/// `dst` when asked. Throws `OutOfRangeError` unless the region lies within both.
+/// `dst` when asked. Throws `OutOfRangeError` unless the region lies within both. Unless the device copies (into a
+/// render texture), the pixels are written into `dstRect`, and a size other than the source's is an `ArgumentError`.
 void CopyTexture(Ref<Texture> src, const Rect& srcRect, Ref<Texture> dst, const Rect& dstRect, bool applyImediatorly);
 
 }  // namespace keln::TextureCopier

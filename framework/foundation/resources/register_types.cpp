@@ -35,13 +35,11 @@ void RegisterLoaders(Module& module) {
         .StaticMethod("ReadProtected", &ProtectedBundleIO::ReadProtected)
         .StaticMethod("LoadFromFile", &ProtectedBundleIO::LoadFromFile)
         .StaticMethod("LoadFromFileAsync", &ProtectedBundleIO::LoadFromFileAsync);
-    // Scripts know a module by its name.
-    RegisterStatic(module, "Zu.Resources.ProtectedCode")
-        .StaticMethod("LoadAssembly", [](Bytes data) { return ProtectedCode::LoadAssembly(data).name(); })
-        .StaticMethod("Packaged", [](Bytes image) {
-            const Module* found = ProtectedCode::Packaged(image);
-            return found ? std::optional<std::string>(found->name()) : std::nullopt;
-        });
+    // Scripts know a module by its name. They load no native code: only start-up loads code modules.
+    RegisterStatic(module, "Zu.Resources.ProtectedCode").StaticMethod("Packaged", [](Bytes image) {
+        const Module* found = ProtectedCode::Packaged(image);
+        return found ? std::optional<std::string>(found->name()) : std::nullopt;
+    });
 }
 
 void RegisterHooks(Module& module) {

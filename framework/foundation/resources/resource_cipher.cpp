@@ -1,6 +1,7 @@
 #include "framework/foundation/resources/resource_cipher.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "build_settings.h"
 #include "platform/core/scope_exit.h"
@@ -75,7 +76,12 @@ std::string EncodeLua(std::string_view source) {
 }
 
 std::string DecodeLua(std::string_view payload) {
-    const std::optional<Bytes> container = FromBase64(payload);
+    // Base64 writers break lines and end with a newline; the digits between are read strictly.
+    std::string digits;
+    digits.reserve(payload.size());
+    std::ranges::copy_if(payload, std::back_inserter(digits),
+                         [](char c) { return c != ' ' && (c < '\t' || c > '\r'); });
+    const std::optional<Bytes> container = FromBase64(digits);
     if (!container) throw FormatError("A protected Lua text is not Base64");
     Bytes packed = Unprotect(*container);
     const ScopeExit wipe([&] { Wipe(packed); });

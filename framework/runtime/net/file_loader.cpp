@@ -22,11 +22,15 @@ constexpr size_t kWriteBatch = 256 * 1024;
 
 /// What killed runs left in a folder goes the first time this process loads into it.
 void SweepOnce(const std::string& folder) {
-    static std::mutex lock;
-    static std::set<std::string> swept;
+    struct Swept {
+        std::mutex lock;
+        std::set<std::string> folders;
+    };
+    // Never freed: made on a worker's first load, it would go before the exit handler that joins the workers.
+    static auto& swept = *new Swept;
     {
-        const std::lock_guard hold(lock);
-        if (!swept.insert(folder).second) return;
+        const std::lock_guard hold(swept.lock);
+        if (!swept.folders.insert(folder).second) return;
     }
     AtomicFile::SweepTemporaries(folder);
 }

@@ -39,6 +39,8 @@ void LoadUnit::Start(const std::shared_ptr<LoadUnit>& self) {
 void LoadUnit::Clear() {
     request.reset();
     onDone.RemoveAllListeners();
+    // A routine between attempts holds no task handle to cancel; it sees this and ends.
+    ++_generation;
     CancelTask();
 }
 
@@ -47,6 +49,9 @@ void LoadUnit::CancelTask() {
 }
 
 Routine LoadUnit::Run(std::shared_ptr<LoadUnit> self, std::shared_ptr<Request> request) {
+    // Cleared since: its queue is gone, and nobody is called any more.
+    const uint64_t generation = self->_generation;
+    const auto cleared = [&] { return self->_generation != generation; };
     bool ended = false;
     // The unit is released however the routine leaves, or its slot would be lost for good; but only once, as by
     // then it may serve another request.
@@ -73,7 +78,10 @@ Routine LoadUnit::Run(std::shared_ptr<LoadUnit> self, std::shared_ptr<Request> r
             if (attempt < kAttempts - 1 && !runner.fatal()) {
                 GlobalLogger::Warn(fmt::format("Loading warn: retry={0}\r\n", attempt + 1) + "url=" + request->url);
                 const double noted = Time::unscaledTime();
-                while (Time::unscaledTime() - noted < kRetrySeconds) co_yield Wait::Frame();
+                while (Time::unscaledTime() - noted < kRetrySeconds) {
+                    co_yield Wait::Frame();
+                    if (cleared()) co_return;
+                }
                 continue;
             }
             GlobalLogger::Error("Loading error: url=" + request->url + ", all retry complete");

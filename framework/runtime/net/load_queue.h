@@ -24,7 +24,8 @@ public:
 
     /// Steps the request's attempts as a main-thread task, whose first step runs now.
     void Start(const std::shared_ptr<LoadUnit>& self);
-    /// Forgets the request and the handler, and stops the task.
+    /// Forgets the request and the handler, and stops the task; a routine waiting between attempts ends at its next
+    /// step without calling anyone.
     void Clear();
     void CancelTask();
 
@@ -35,7 +36,7 @@ private:
     static Routine Run(std::shared_ptr<LoadUnit> self, std::shared_ptr<Request> request);
 
     std::shared_ptr<CoroutineTask> _task;
-    /// Tells a task started later from the one whose start is being returned from.
+    /// Tells a task started later from the one whose start is being returned from, and a routine from a cleared unit.
     uint64_t _generation = 0;
 };
 

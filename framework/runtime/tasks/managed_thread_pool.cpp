@@ -70,6 +70,7 @@ void ManagedThreadPool::Threads::StopAndJoin() {
 ManagedThreadPool::ManagedThreadPool() : _threads(std::make_shared<Threads>()) { ExitJoin::Get().Add(_threads); }
 
 void ManagedThreadPool::Dismantle() {
+    ThreadSystem::detail::Unplace(*this);
     ThreadSystem::setIsRunning(false);
     Stop();
     _threads->StopAndJoin();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 
 #include "framework/foundation/runtime/global_logger.h"
@@ -29,6 +30,10 @@ struct State {
     /// Made by `Setup`, before `setUp` is published.
     std::shared_ptr<SynchronizationContext> mainThreadContext;
     std::shared_ptr<SynchronizationContext> background;
+    /// What any thread reaches the workers through, in place of `pool`, whose object the main thread may free: set by
+    /// `Setup`, cleared by the pool itself when it goes, under the writing side of `gate`.
+    std::shared_mutex gate;
+    ManagedThreadPool* workers = nullptr;
 };
 
 State& GetState() {
@@ -64,6 +69,10 @@ void Setup() {
     const Ref<ManagedThreadTaskArray> pool = SceneObjectUtils::longLiveObject()->AddComponent<ManagedThreadTaskArray>();
     state.pool = pool;
     pool->Work(THREAD_COUNT);
+    {
+        const std::unique_lock open(state.gate);
+        state.workers = &*pool;
+    }
     state.placed.store(true, std::memory_order_release);
     setIsRunning(true);
 }
@@ -72,9 +81,12 @@ std::shared_ptr<IThreadTask> add_task(std::shared_ptr<IThreadTask> task) {
     SetUpFromMainThread();
     State& state = GetState();
     state.pending.fetch_add(1, std::memory_order_acq_rel);
-    if (const Ref<ManagedThreadPool> pool = PlacedPool()) {
-        pool->AddTask(task);
-        return task;
+    {
+        const std::shared_lock passing(state.gate);
+        if (state.workers) {
+            state.workers->AddTask(task);
+            return task;
+        }
     }
     const bool queued = ThreadPool::Run([task] {
         try {
@@ -109,8 +121,9 @@ bool isMainThread() {
 int32_t countTask() { return static_cast<int32_t>(GetState().pending.load(std::memory_order_acquire)); }
 
 std::string GetRunningStatus() {
-    if (const Ref<ManagedThreadPool> pool = PlacedPool()) return pool->GetStatus();
-    return "null pool";
+    State& state = GetState();
+    const std::shared_lock passing(state.gate);
+    return state.workers ? state.workers->GetStatus() : "null pool";
 }
 
 Ref<ManagedThreadPool> pool() { return PlacedPool(); }
@@ -137,6 +150,12 @@ void LogFailure(const std::exception& e) {
     std::string text = e.what();
     if (const std::string stack = StackOf(e); !stack.empty()) text += "\r\n" + stack;
     GlobalLogger::Error(fmt::format("thread:{0} error\r\n{1}", CurrentThreadName(), text));
+}
+
+void Unplace(const ManagedThreadPool& pool) {
+    State& state = GetState();
+    const std::unique_lock close(state.gate);
+    if (state.workers == &pool) state.workers = nullptr;
 }
 
 }  // namespace detail

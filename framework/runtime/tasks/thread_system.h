@@ -83,6 +83,8 @@ std::string ArgumentText(const T& value) {
 
 /// "thread:{name} error\r\n{exception}", through the framework's log.
 void LogFailure(const std::exception& e);
+/// Main thread, first thing when `pool` goes: hand-ins stop reaching it, once those under way have ended.
+void Unplace(const ManagedThreadPool& pool);
 
 }  // namespace detail
 

@@ -65,6 +65,8 @@ TweenCore& TweenCore::Rewind() {
 
 TweenCore& TweenCore::Stop() {
     if (state_ != TweenState::STOPPED) {
+        // The manager's hold may be the only one, and outside a pass it ends at once.
+        const std::shared_ptr<TweenCore> alive = weak_from_this().lock();
         RemoveFromManager();
         state_ = TweenState::STOPPED;
         TriggerStopped();

@@ -28,16 +28,20 @@ struct Clock {
     double currentTime = 0;
     double prev = 0;
     bool placed = false;
+    bool ticked = false;
 };
 extern constinit Clock clock;
 /// Places the manager on the tick centre.
 void Place();
+/// The frame's clock, for the time before the first tick.
+double FrameTime();
 }  // namespace detail
 
-/// The time of the last tick in seconds, 0 before the first.
+/// The time of the last tick in seconds. Before the first it is the frame's clock, so that a tween played then waits
+/// out its delay like any later one.
 inline double currentTime() {
     if (!detail::clock.placed) detail::Place();
-    return detail::clock.currentTime;
+    return detail::clock.ticked ? detail::clock.currentTime : detail::FrameTime();
 }
 /// Seconds between the last two ticks; 0 on the first.
 inline float delta() {

@@ -208,9 +208,11 @@ public:
     /// Stops and resets the tween, and gives it back to the pool, which refuses, with a logged error, the tween it has
     /// just taken back.
     void Release() override {
+        // Held here: outside a pass, stopping ends the manager's hold at once.
+        const std::shared_ptr<TweenLite> self = std::static_pointer_cast<TweenLite>(shared_from_this());
         Stop();
         Reset();
-        pool().Release(std::static_pointer_cast<TweenLite>(shared_from_this()));
+        pool().Release(self);
     }
 
     std::string ToString() const { return "TweenLite<" + InterpolatorFactory::ShortName(typeid(T)) + ">"; }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <mutex>
 
+#include "framework/foundation/runtime/system_time.h"
 #include "framework/runtime/ticker/ticker_center.h"
 #include "platform/core/scope_exit.h"
+#include "platform/device/clock.h"
 
 namespace keln::TweenManager {
 namespace {
@@ -55,14 +57,16 @@ int32_t Heap::live() const {
 void Heap::Put(const Item& tween) {
     if (!tween) return;
     if (const int32_t index = Locate(*tween); index >= 0) {
-        if (!tween->leaving_ || passes_ == 0) {
+        if (!tween->leaving_) return;
+        if (passes_ == 0) {
+            // Left over from a pass that threw.
             tween->leaving_ = false;
+            --leavingCount_;
             return;
         }
         // Taken out, and put back while a pass runs: it comes back as new, at the end, so that the pass does not
         // step it, as it steps no tween added during it.
-        Remove(index);
-        if (firstHole_ < 0 || index < firstHole_) firstHole_ = index;
+        Drop(index);
     }
     const int32_t slot = size();
     if (Add(tween)) {
@@ -71,8 +75,39 @@ void Heap::Put(const Item& tween) {
     }
 }
 
-void Heap::Take(ITweenUpdatable& tween) {
-    if (Locate(tween) >= 0) tween.leaving_ = true;
+Heap::Item Heap::Take(ITweenUpdatable& tween) {
+    const int32_t index = Locate(tween);
+    if (index < 0) return nullptr;
+    if (passes_ > 0) {
+        // A pass may be inside this tween's step: it keeps its slot, unstepped, until the pass drops it.
+        if (!std::exchange(tween.leaving_, true)) ++leavingCount_;
+        return nullptr;
+    }
+    tween.heapSlot_ = -1;
+    Item removed = Remove(index);
+    if (firstHole_ < 0 || index < firstHole_) firstHole_ = index;
+    Reindex();
+    return removed;
+}
+
+void Heap::DropLeaving() {
+    if (passes_ > 0 || leavingCount_ == 0) return;
+    for (int32_t index = size() - 1; index >= 0 && leavingCount_ > 0; --index) {
+        const Item& slot = slots()[static_cast<size_t>(index)];
+        if (slot && slot->leaving_) Drop(index);
+    }
+    // A list cleared meanwhile took its leaving elements with it.
+    leavingCount_ = 0;
+    Reindex();
+}
+
+void Heap::Drop(int32_t index) {
+    ITweenUpdatable& tween = *slots()[static_cast<size_t>(index)];
+    tween.leaving_ = false;
+    tween.heapSlot_ = -1;
+    --leavingCount_;
+    if (firstHole_ < 0 || index < firstHole_) firstHole_ = index;
+    Remove(index);
 }
 
 void Heap::OnExecute(std::vector<Item>& queue, double) {
@@ -86,10 +121,7 @@ void Heap::OnExecute(std::vector<Item>& queue, double) {
         ITweenUpdatable* const tween = queue[index].get();
         if (!tween) continue;
         if (tween->leaving_) {
-            tween->leaving_ = false;
-            tween->heapSlot_ = -1;
-            Remove(static_cast<int32_t>(index));
-            if (firstHole_ < 0) firstHole_ = static_cast<int32_t>(index);
+            Drop(static_cast<int32_t>(index));
             continue;
         }
         tween->heapSlot_ = static_cast<int32_t>(index);
@@ -115,8 +147,10 @@ void Add(std::shared_ptr<ITweenUpdatable> tween) {
 
 void Remove(ITweenUpdatable& tween) {
     State& state = Started();
+    // The list's hold ends after the lock, so that a tween that goes with it is destroyed outside.
+    std::shared_ptr<ITweenUpdatable> removed;
     const std::lock_guard lock(state.m_root);
-    state.m_heap.Take(tween);
+    removed = state.m_heap.Take(tween);
 }
 
 void Tick(double time) {
@@ -125,8 +159,11 @@ void Tick(double time) {
     clock.delta = static_cast<float>(time - clock.prev);
     clock.currentTime = time;
     clock.prev = time;
+    clock.ticked = true;
     const std::lock_guard lock(state.m_root);
     state.m_heap.Execute(time);
+    // What the pass took out behind its walk goes now, not a tick later.
+    state.m_heap.DropLeaving();
     // Without this a tween stopped after a frame in which many ended would look for its slot past all of them.
     state.m_heap.Reindex();
 }
@@ -136,6 +173,8 @@ namespace detail {
 constinit Clock clock;
 
 void Place() { Started(); }
+
+double FrameTime() { return SystemTime::GetFrame() > 0 ? SystemTime::GetTime() : platform::Clock::utcSeconds(); }
 
 }  // namespace detail
 

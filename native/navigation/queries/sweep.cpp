@@ -1,6 +1,7 @@
 #include "native/navigation/queries/sweep.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "native/navigation/queries/walls.h"
@@ -20,8 +21,11 @@ NVec FlatNearest(const Wall& wall, const NVec& p) { return Segment(Flat(p), Flat
 /// One circle on its way from contact to contact.
 class Sweep {
 public:
-    Sweep(const Surroundings& around, const NVec& origin, const NVec& intended, double radius, double length)
-        : around_(around),
+    Sweep(const NavMeshData& mesh, const Surroundings& around, const NVec& origin, const NVec& intended, double radius,
+          double length)
+        : mesh_(mesh),
+          around_(around),
+          origin_(origin),
           intended_(intended),
           radius_(radius),
           skin_(kSkinFactor * radius),
@@ -30,6 +34,19 @@ public:
           length_(length) {}
 
     std::optional<NVec> Run() {
+        const std::optional<NVec> end = Slide();
+        if (!end || IsClear(*end)) return end;
+        // The slide after the last contact is not probed, and the walls were gathered around the origin only, so the
+        // end may lie off the mesh or against a wall: then the circle rests at the latest contact that is clear.
+        for (int contact = contacts_ - 1; contact >= 0; --contact) {
+            if (IsClear(touches_[contact])) return touches_[contact];
+        }
+        if (IsClear(origin_)) return origin_;
+        return std::nullopt;
+    }
+
+private:
+    std::optional<NVec> Slide() {
         NVec end = current_ + intended_ * length_;
         for (int contact = 0; contact < kMaxContacts && length_ > 0; ++contact) {
             double s, u;
@@ -43,12 +60,14 @@ public:
             if (const auto stop = Approach(touch)) return Settle(*stop);
             if (!TurnAlong(along)) return Settle(current_);
             current_ = touch;
+            touches_[contacts_++] = touch;
             end = touch + heading_ * (length_ * pace_);
         }
         return Settle(end);
     }
 
-private:
+    bool IsClear(const NVec& p) const { return Nav::IsClear(mesh_, *around_.start, p, radius_); }
+
     /// Where the centre is when the circle touches the wall, whose line its path crosses at the parameter `u`.
     NVec ContactPoint(const Wall& wall, double u) const {
         const NVec span = wall.b - wall.a;
@@ -102,7 +121,9 @@ private:
             around_.walls, [&](const Wall& wall) { return (Flat(p) - FlatNearest(wall, p)).Length() < radius_; });
     }
 
+    const NavMeshData& mesh_;
     const Surroundings& around_;
+    const NVec origin_;
     const NVec intended_;
     const double radius_, skin_;
     /// The last contact, or the origin.
@@ -112,6 +133,9 @@ private:
     double length_;
     /// The ground covered along `heading_` per unit of that length.
     double pace_ = 1;
+    /// The contact points so far.
+    std::array<NVec, kMaxContacts> touches_;
+    int contacts_ = 0;
 };
 
 }  // namespace
@@ -120,7 +144,7 @@ std::optional<NVec> Push(const NavMeshData& mesh, const NVec& origin, const NVec
                          double length) {
     const Surroundings around = Gather(mesh, origin, radius + length);
     if (!around.start) return std::nullopt;
-    const auto end = Sweep(around, origin, direction.Unit(), radius, length).Run();
+    const auto end = Sweep(mesh, around, origin, direction.Unit(), radius, length).Run();
     if (!end) return std::nullopt;
     return mesh.heightMap.Sample(*end);
 }

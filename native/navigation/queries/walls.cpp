@@ -17,8 +17,10 @@ bool Outside(const Wall& wall, const NVec& point) {
     return Area(wall.a, wall.b, point) * Area(wall.a, wall.b, inside->center) < 0;
 }
 
-/// Spreads breadth first from the edges of `start` over the walkable edges within `radius`.
-std::vector<Wall> FacingWalls(const NavMeshData& mesh, const NavTri& start, const NVec& point, double radius) {
+/// Spreads breadth first from the edges of `start` over the walkable edges within `radius`, and shows each to `reach`
+/// once its neighbours are queued.
+template <class Reach>
+void Spread(const NavMeshData& mesh, const NavTri& start, const NVec& point, double radius, Reach&& reach) {
     thread_local IdSet visited;
     thread_local std::vector<const NavEdge*> queue;
     visited.Reset(mesh.edges.size());
@@ -29,8 +31,6 @@ std::vector<Wall> FacingWalls(const NavMeshData& mesh, const NavTri& start, cons
     for (const NavEdge* edge : start.edges) {
         if (edge && DistanceTo(mesh, *edge, point) < radius) visit(edge);
     }
-
-    std::vector<Wall> facing;
     for (size_t next = 0; next < queue.size(); ++next) {
         const NavEdge& edge = *queue[next];
         for (const int32_t vertex : {edge.a, edge.b}) {
@@ -39,9 +39,16 @@ std::vector<Wall> FacingWalls(const NavMeshData& mesh, const NavTri& start, cons
                 if (DistanceTo(mesh, *other, point) <= radius) visit(other);
             }
         }
+        reach(edge);
+    }
+}
+
+std::vector<Wall> FacingWalls(const NavMeshData& mesh, const NavTri& start, const NVec& point, double radius) {
+    std::vector<Wall> facing;
+    Spread(mesh, start, point, radius, [&](const NavEdge& edge) {
         const Wall wall{&edge, mesh.vertices[edge.a], mesh.vertices[edge.b]};
         if (edge.IsWall() && !Outside(wall, point)) facing.push_back(wall);
-    }
+    });
     return facing;
 }
 
@@ -73,6 +80,20 @@ Surroundings Gather(const NavMeshData& mesh, const NVec& point, double radius) {
         if (!IsHidden(wall, point, facing)) around.walls.push_back(wall);
     }
     return around;
+}
+
+bool IsClear(const NavMeshData& mesh, const NavTri& near, const NVec& point, double radius) {
+    const NavTri* under = mesh.On(point, near.id);
+    if (!IsPassable(under)) return false;
+    bool clear = true;
+    // Every wall that the spread reaches counts, whichever way it faces and whatever hides it.
+    Spread(mesh, *under, point, radius, [&](const NavEdge& edge) {
+        if (!edge.IsWall()) return;
+        const NVec flat = Flat(point);
+        const NVec nearest = Segment(flat, Flat(mesh.vertices[edge.a]), Flat(mesh.vertices[edge.b]), false);
+        if ((flat - nearest).Length() < radius) clear = false;
+    });
+    return clear;
 }
 
 NVec CollideEdge(const NavMeshData& mesh, const NavTri& tri, const NVec& point, double radius) {

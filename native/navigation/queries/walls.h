@@ -28,6 +28,10 @@ struct Surroundings {
 /// The walls within `radius` that face `point` and whose middle no other such wall hides.
 Surroundings Gather(const NavMeshData& mesh, const NVec& point, double radius);
 
+/// Whether `point` lies over passable ground (of the triangles around `near`, where some lie above others) and at least
+/// `radius` from every wall, measured flat.
+bool IsClear(const NavMeshData& mesh, const NavTri& near, const NVec& point, double radius);
+
 /// `point` placed on `tri`, then pushed a full `radius` away from each wall of `tri` that is nearer than that.
 NVec CollideEdge(const NavMeshData& mesh, const NavTri& tri, const NVec& point, double radius);
 

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cmath>
 #include <numbers>
+#include <string>
 
 #include "tests/native/navigation/test_scene.h"
 
@@ -128,6 +131,73 @@ TEST(NavQueries, PushCastSlidesAlongAWallUnlessItMeetsItSquarely) {
     EXPECT_THAT(push(At(6, 5), At(1, 1), 5 * kDiagonal), Gives(OK, IsAt(6.95, 6.95))) << "into the corner";
     EXPECT_THAT(push(At(6, 4), At(1, 0.2f), 3), Gives(ERR_NO_TARGET_FOUND, IsAt(6, 4)));
     EXPECT_THAT(push(At(7.5f, 4), At(1, 0), 0), Gives(OK, IsAt(6.95, 4)));
+}
+
+/// The flat distance from `p` to the nearest side of an open cell that borders a blocked cell or the plan's edge,
+/// found by looking at every cell.
+double WallDistance(const GroundPlan& plan, cpp_vector3 p) {
+    const auto segment = [&](double ax, double az, double bx, double bz) {
+        const double dx = bx - ax, dz = bz - az;
+        const double t = std::clamp(((p.x - ax) * dx + (p.z - az) * dz) / (dx * dx + dz * dz), 0.0, 1.0);
+        return std::hypot(p.x - (ax + t * dx), p.z - (az + t * dz));
+    };
+    const double c = plan.cellSize;
+    double nearest = INFINITY;
+    for (int row = 0; row < plan.rows(); ++row) {
+        for (int col = 0; col < plan.cols(); ++col) {
+            if (!plan.IsOpen(col, row)) continue;
+            const double x0 = col * c, z0 = row * c, x1 = x0 + c, z1 = z0 + c;
+            if (!plan.IsOpen(col - 1, row)) nearest = std::min(nearest, segment(x0, z0, x0, z1));
+            if (!plan.IsOpen(col + 1, row)) nearest = std::min(nearest, segment(x1, z0, x1, z1));
+            if (!plan.IsOpen(col, row - 1)) nearest = std::min(nearest, segment(x0, z0, x1, z0));
+            if (!plan.IsOpen(col, row + 1)) nearest = std::min(nearest, segment(x0, z1, x1, z1));
+        }
+    }
+    return nearest;
+}
+
+bool OverOpenGround(const GroundPlan& plan, cpp_vector3 p) { return plan.IsWalkable(p, p); }
+
+TEST(NavQueries, PushCastThatSucceedsEndsOnTheMeshAndClearOfEveryWall) {
+    // After six contacts near a corner this sweep used to end 4.2 units outside the room; it rests in the corner.
+    const GroundPlan room{{"."}, 8};
+    const TestScene plain(NavMeshBuilder{room});
+    const Answer reported = Ask(nav_pushcast, plain, At(7.685f, 7.635f), At(0.505f, 0.863f), 0.2f, 5.35f);
+    ASSERT_EQ(reported.first, OK);
+    EXPECT_TRUE(OverOpenGround(room, reported.second)) << testing::PrintToString(reported.second);
+    EXPECT_GE(WallDistance(room, reported.second), 0.2 - 1e-4) << testing::PrintToString(reported.second);
+
+    const GroundPlan blocks{{"..........", "..##......", "..##...#..", "..........", ".....#....", "..........",
+                             "...#...##.", ".......#..", "..........", ".........."},
+                            1};
+    SeededRandom random(20);
+    for (const GroundPlan& plan : {room, GroundPlan::Field(8, 8), blocks}) {
+        const TestScene scene{NavMeshBuilder(plan)};
+        const float size = static_cast<float>(plan.cols()) * plan.cellSize;
+        int succeeded = 0;
+        for (int sweep = 0; sweep < 3000; ++sweep) {
+            const float radius = random.Between(0.05f, 0.5f);
+            cpp_vector3 start;
+            do {
+                start = At(random.Between(0, size), random.Between(0, size));
+            } while (!OverOpenGround(plan, start) || WallDistance(plan, start) < radius);
+            const float angle = random.Between(0, 6.2831853f);
+            const float length = random.Below(8) == 0 ? 0 : random.Between(0, 1.5f * size);
+            const auto [status, end] =
+                Ask(nav_pushcast, scene, start, At(std::cos(angle), std::sin(angle)), radius, length);
+            const std::string sweepText = testing::PrintToString(start) + " at " + std::to_string(angle) + ", radius " +
+                                          std::to_string(radius) + ", length " + std::to_string(length);
+            if (status != OK) {
+                EXPECT_EQ(status, ERR_NO_TARGET_FOUND) << sweepText;
+                continue;
+            }
+            ++succeeded;
+            EXPECT_TRUE(OverOpenGround(plan, end)) << sweepText << " ends at " << testing::PrintToString(end);
+            EXPECT_GE(WallDistance(plan, end), radius - 1e-4)
+                << sweepText << " ends at " << testing::PrintToString(end);
+        }
+        EXPECT_GT(succeeded, 2000);
+    }
 }
 
 TEST(NavQueries, ScreenPassableTurnsLeftThenRightUntilItFindsGround) {

@@ -84,6 +84,15 @@ TEST(ShaderProperty, IdsAreTheEnginesAndReachableByStringHash) {
               fmt::format("An item with the same key has already been added. Key: {}", GUID::GetHashCode("_Extra")));
 }
 
+// Run first in its process (ctest's way), this enters a name of the table before anything has built it.
+TEST(ShaderProperty, NameEnteredBeforeInitMeetsTheBuiltTable) {
+    EXPECT_EQ(support::ErrorOf([] { SP::property_id("_MainTex"); }),
+              fmt::format("An item with the same key has already been added. Key: {}", GUID::GetHashCode("_MainTex")));
+    EXPECT_EQ(support::ErrorOf([] { SP::Init(); }), "no error");
+    EXPECT_EQ(SP::ids().MainTex, kMainTextureProperty.number());
+    EXPECT_EQ(SP::HashToProperty(GUID::GetHashCode("_MainTex")), kMainTextureProperty.number());
+}
+
 TEST(ShaderProperty, OnlySevenKeywordsMapBackToText) {
     const SP::Ids& ids = SP::ids();
     std::string text;

@@ -45,6 +45,34 @@ TEST_F(Copier, GlBlitChangesExactlyItsTargetPixels) {
     ExpectOnly(target->ReadPixels(), {2, 1, 3, 4}, Color32(kRed));
 }
 
+TEST_F(Copier, WithoutADeviceTheBlitsAndClearsChangeExactlyTheirPixels) {
+    const Ref<PixelTexture> red = Create<PixelTexture>(Bitmap(2, 2, Color32(kRed)));
+    Ref<RenderTexture> target = Ground();
+    TC::GraphicBlit({2, 1, 3, 4}, red, target);
+    ExpectOnly(target->ReadPixels(), {2, 1, 3, 4}, Color32(kRed));
+
+    target = Ground();
+    TC::ClearWithGraphicBlit({1, 2, 4, 3}, target);
+    ExpectOnly(target->ReadPixels(), {1, 2, 4, 3}, Color32(0, 0, 0, 0));
+
+    target = Ground();
+    TC::ClearWithGraphicBlit({0, 0, 3, 6}, target, Color(0, 0, 1, 1));
+    ExpectOnly(target->ReadPixels(), {0, 0, 3, 6}, Color32(0, 0, 255, 255));
+}
+
+TEST_F(Copier, WithoutADeviceAShaderOfOtherWorkIsAnError) {
+    const Ref<PixelTexture> red = Create<PixelTexture>(Bitmap(2, 2, Color32(kRed)));
+    const Ref<RenderTexture> target = Ground();
+    const Ref<Material> other = Create<Material>(TC::copyMaterial()->shader);
+    const std::string needed = "Drawing with the material " + other->name() + ", pass 0, needs a graphics device";
+    EXPECT_EQ(support::ErrorOf([&] { TC::GraphicBlit({0, 0, 8, 6}, red, target, other); }), needed);
+    EXPECT_EQ(support::ErrorOf([&] { TC::GlBlit({0, 0, 8, 6}, red, target, other); }), needed);
+    ExpectOnly(target->ReadPixels(), {}, kGround);
+    // The materials that only copy are drawn by the platform.
+    TC::GlBlit({0, 0, 8, 6}, red, target, TC::copyMaterial());
+    ExpectOnly(target->ReadPixels(), {0, 0, 8, 6}, Color32(kRed));
+}
+
 TEST_F(Copier, GraphicBlitPlacesTheUnitQuadOnItsRectangle) {
     const Ref<RenderTexture> target = Create<RenderTexture>(8, 6);
     const Ref<PixelTexture> source = Create<PixelTexture>(2, 2);
@@ -90,7 +118,7 @@ TEST_F(Copier, CopyTextureTakesWholePixelsAndChangesOnlyTheLandingRegion) {
     const Ref<PixelTexture> source = Create<PixelTexture>(pattern);
     const Ref<PixelTexture> target = Create<PixelTexture>(Bitmap(5, 5, kGround));
     const uint64_t revision = target->revision();
-    TC::CopyTexture(source, {1.7f, 0, 2.9f, 2}, target, {2.9f, 1.2f, 9, 9}, true);
+    TC::CopyTexture(source, {1.7f, 0, 2.9f, 2}, target, {2.9f, 1.2f, 2.5f, 2}, true);
     const Bitmap copied = target->ReadPixels();
     for (int32_t y = 0; y < 5; ++y) {
         for (int32_t x = 0; x < 5; ++x) {
@@ -103,6 +131,11 @@ TEST_F(Copier, CopyTextureTakesWholePixelsAndChangesOnlyTheLandingRegion) {
                   TC::CopyTexture(source, {3, 3, 2, 2}, target, {0, 0, 2, 2}, false);
               }),
               "no error");
+    // The pixel copy writes a rectangle of the source's size.
+    EXPECT_EQ(support::ErrorOf([&] {
+                  TC::CopyTexture(source, {0, 0, 2, 2}, target, {0, 0, 3, 2}, false);
+              }),
+              "The rectangle copied into is 3 by 2 pixels, the one copied 2 by 2");
 }
 
 }  // namespace

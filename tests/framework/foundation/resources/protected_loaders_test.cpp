@@ -219,6 +219,9 @@ TEST_F(ProtectedPages, ScriptsReachTheCipherAndTheHooks) {
         assert(C.DecodeLua(C.EncodeLua('return 1')) == 'return 1')
         local function reachable(read) local ok, found = pcall(read) return ok and found ~= nil end
         assert(not reachable(function() return R.ResourceKey.Get end) and not reachable(function() return C.Derive end))
+        -- Scripts load no native code.
+        assert(not reachable(function() return R.ProtectedCode.LoadAssembly end))
+        assert(reachable(function() return R.ProtectedCode.Packaged end))
         local ok, message = pcall(C.Protect, nil)
         assert(not ok and message:find('plain', 1, true), message)
         assert(R.HotUpdateHooks.SelectResourceTarget(5) == 5 and not R.HotUpdateHooks.ForceResourceRotate(5))

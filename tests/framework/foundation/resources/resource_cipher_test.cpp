@@ -180,8 +180,22 @@ TEST(ResourceCipher, LuaTextIsDeflatedProtectedAndBase64) {
     EXPECT_EQ(DecodeLua(EncodeLua("")), "");
 }
 
+TEST(ResourceCipher, LuaTextReadsBase64BrokenIntoLines) {
+    const std::string source = std::string(200, 'x') + "\nreturn 1\n";
+    const Bytes container = Protect(Deflate(AsBytes(source)));
+    // openssl breaks its Base64 every 64 digits and ends it with a newline.
+    const std::string lines = support::RunPeer({"openssl", "base64"}, AsText(container));
+    ASSERT_GT(std::ranges::count(lines, '\n'), 1);
+    EXPECT_EQ(DecodeLua(lines), source);
+    const std::string payload = ToBase64(container);
+    const std::string spaced = "  " + payload.substr(0, 10) + "\r\n\t" + payload.substr(10) + "\r\n";
+    EXPECT_EQ(DecodeLua(spaced), source);
+}
+
 TEST(ResourceCipher, LuaTextThatIsNoBase64OrNoUtf8IsRefused) {
-    EXPECT_EQ(ErrorOf([] { DecodeLua("not base64!"); }), "A protected Lua text is not Base64");
+    for (const char* text : {"not base64!", "QUJD\nRA", "QU\x01JD", "QUJD\n=="}) {
+        EXPECT_EQ(ErrorOf([&] { DecodeLua(text); }), "A protected Lua text is not Base64") << text;
+    }
     EXPECT_EQ(ErrorOf([] { DecodeLua(ToBase64(AsBytes("ZURSC001"))); }), kFormat);
     const std::string broken = ToBase64(Protect(Deflate(AsBytes("caf\xc3"))));
     EXPECT_EQ(ErrorOf([&] { DecodeLua(broken); }), "A protected Lua text is not UTF-8");

@@ -65,7 +65,12 @@ TEST(GlobalLogger, ErrorLinesCarryTheFramesOfThePlaceThatLoggedAndNoneOfTheLogge
                           "TestBody() (at :0)\n"));
     EXPECT_EQ(lines[0].message, "[GlobalLog]crate broken\r\n" + lines[0].stack);
     EXPECT_THAT(lines[1].message, StartsWith("from a script\r\nkeln::GlobalLogger_"));
-    for (const auto& line : lines) EXPECT_THAT(line.message, Not(HasSubstr("GlobalLogger:")));
+    for (const auto& line : lines) {
+        EXPECT_THAT(line.message, Not(HasSubstr("GlobalLogger:")));
+        // Frames with no name and the C library's start of the process carry nothing.
+        EXPECT_THAT(line.message, Not(HasSubstr("<unknown>:<unknown>()")));
+        EXPECT_THAT(line.message, Not(HasSubstr("_start")));
+    }
     EXPECT_EQ(lines[2].message, "[GlobalLog]no frames\r\n");
     EXPECT_EQ(lines[2].stack, "");
 }
@@ -85,6 +90,10 @@ TEST(GlobalLogger, AnErrorFromAnExceptionCarriesTheStackOfItsThrow) {
     EXPECT_THAT(lines[0].message, HasSubstr("\r\nkeln::GlobalLogger_AnErrorFromAnExceptionCarriesTheStackOfItsThrow"));
     EXPECT_THAT(lines[1].message, StartsWith("bad lid\r\nkeln::OpenCrate\n"));
     EXPECT_THAT(lines[2].message, StartsWith("[GlobalLog]plain\r\nkeln::GlobalLogger_"));
+    for (const auto& line : lines) {
+        EXPECT_THAT(line.message, Not(HasSubstr("<unknown>\n")));
+        EXPECT_THAT(line.message, Not(HasSubstr("_start")));
+    }
 }
 
 class Unnamed : public Error {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/runtime/net/file_loader.h"
@@ -18,6 +19,7 @@
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/relaunch.h"
 
 namespace keln::net_test {
 namespace {
@@ -254,6 +256,45 @@ TEST_F(Downloads, AKilledDownloadLeavesOnlyATemporaryThatTheNextOneSweeps) {
     ASSERT_TRUE(RunFramesUntil([&] { return loader->done(); }));
     EXPECT_EQ(loader->errorNumber(), 0) << loader->errmsg();
     EXPECT_THAT(cache.Files(), ElementsAre(kKilledFile));
+}
+
+/// A loader whose every body fails at once, so that a load is only the worker's own steps.
+class NoBodyLoader final : public FileLoader {
+protected:
+    HttpStream OpenBody(std::stop_token) override { throw IoError("no body"); }
+    std::string MismatchText(const HashCode&) const override { return "mismatch"; }
+    std::string FailureText(const std::exception& e) const override { return e.what(); }
+};
+
+/// A load into `folder` on a worker, waited for without frames.
+bool LoadInto(const std::string& folder) {
+    const auto loader = std::make_shared<NoBodyLoader>();
+    loader->path = folder + "/file.bytes";
+    loader->Load();
+    for (int spin = 0; spin < 10'000'000 && !loader->done(); ++spin) std::this_thread::yield();
+    return loader->done();
+}
+
+/// What the test below runs again in a process of its own: a load that a worker begins while the process quits.
+[[noreturn]] void QuitWhileAWorkerLoads(const std::string& root) {
+    static std::string late;
+    late = root + "/late";
+    // Registered after the workers' join and before the first load, this runs as the join would, after whatever the
+    // first load made on first use has gone, with the workers still there.
+    std::atexit([] {
+        if (!LoadInto(late)) std::_Exit(3);
+    });
+    if (!LoadInto(root + "/early")) std::_Exit(2);
+    std::exit(0);
+}
+
+TEST_F(Downloads, AWorkerThatLoadsWhileTheProcessQuitsFindsItsStateThere) {
+    if (const char* root = std::getenv("KELN_QUIT_ROOT")) QuitWhileAWorkerLoads(root);
+    const support::TempFolder root;
+    const int status = support::RunChild("Downloads.AWorkerThatLoadsWhileTheProcessQuitsFindsItsStateThere",
+                                         "KELN_QUIT_ROOT=" + root.path());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(Downloads, MemoryRequestsPostFormsAndDecodeByCharset) {

@@ -209,6 +209,28 @@ TEST_F(LoadQueueTest, AFatalOrThirdFailureEndsTheRequestInError) {
     EXPECT_TRUE(queue->Empty());
 }
 
+TEST_F(LoadQueueTest, AUnitBetweenAttemptsEndsQuietlyOnceItsQueueIsGone) {
+    auto queue = LoadQueue::Create(1);
+    const auto request = Scripted("http://a/flaky", {{.frames = 1, .error = true}});
+    std::vector<LoadResult> heard;
+    queue->Load<int, ScriptedRequest>(
+        request, [&](std::shared_ptr<ScriptedRequest> done) { heard.push_back(done->result); }, true);
+    Frame();
+    Frame();
+    // The first attempt has failed; the unit waits for the second.
+    ASSERT_EQ(request->starts.size(), 1u);
+    const std::weak_ptr<LoadQueue> watched = queue;
+    queue.reset();
+    ASSERT_TRUE(watched.expired());
+    for (int frame = 0; frame < 40; ++frame) Frame(0.1);
+
+    EXPECT_EQ(request->starts.size(), 1u);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(request->isDone);
+    EXPECT_TRUE(log.messages(LogType::Error).empty());
+    EXPECT_EQ(request->runners[0]->disposed, 1);
+}
+
 TEST_F(LoadQueueTest, AThrowingRunnerOrListenerStillReleasesItsUnit) {
     const auto queue = LoadQueue::Create(1);
     queue->Load<ScriptedRequest>(Scripted("http://a/throws", {{.frames = 1, .throws = true}}), true);

@@ -116,6 +116,34 @@ TEST_F(ThreadSystemTest, ReportsTheWorkersAndFallsBackOnceTheyAreGone) {
     EXPECT_TRUE(ran);
 }
 
+TEST_F(ThreadSystemTest, HandInsFromOtherThreadsGoOnWhileTheWorkersComponentIsDestroyedAndFreed) {
+    constexpr int kEach = 4'000;
+    // Shared with the tasks: those that the workers had not begun are dropped with them.
+    const auto ran = std::make_shared<std::atomic<int>>(0);
+    std::atomic<int> handedIn = 0;
+    std::vector<std::thread> senders;
+    for (int sender = 0; sender < 3; ++sender) {
+        senders.emplace_back([&] {
+            for (int task = 0; task < kEach; ++task) {
+                ThreadSystem::Run([ran] { ++*ran; });
+                ++handedIn;
+            }
+        });
+    }
+    WaitUntil([&] { return handedIn > 100; });
+    DestroyImmediate(ThreadSystem::pool());
+    // The frames reclaim the component's memory while the hand-ins go on.
+    support::RunFrames(3);
+    for (std::thread& sender : senders) sender.join();
+    EXPECT_EQ(ThreadSystem::GetRunningStatus(), "null pool");
+
+    // The platform's pool begins its tasks in order, so once this one has run, so have the others handed to it.
+    const auto last = std::make_shared<std::atomic<bool>>(false);
+    ThreadSystem::Run([last] { *last = true; });
+    WaitUntil([&] { return last->load(); });
+    EXPECT_GT(*ran, 0);
+}
+
 TEST_F(ThreadSystemTest, ActionsHandedBackFromWorkersRunOnTheMainThreadInOrder) {
     std::mutex mutex;
     std::vector<int> handedBack;

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "framework/foundation/runtime/system_time.h"
+#include "framework/runtime/tween/tween_group.h"
 #include "framework/runtime/tween/tween_lite.h"
+#include "platform/device/clock.h"
 #include "tests/framework/runtime/tween/tween_fixture.h"
 
 namespace keln {
@@ -20,18 +22,36 @@ std::shared_ptr<TweenLite<float>> Noting(std::vector<std::string>& journal, std:
     return tween;
 }
 
-TEST(TweenManagerStart, ATweenPlayedBeforeTheFirstTickStartsAtOnceWithoutMoving) {
+TEST(TweenManagerStart, ATweenPlayedBeforeTheFirstTickWaitsOutItsDelay) {
     support::StartDrivenPlatform();
     std::vector<float> values;
     auto tween = TweenLite<float>::Obtain(false);
-    tween->SetEndValue(1).SetDuration(1).SetDelay(5).OnExecute([&values](float v) { values.push_back(v); }).Play();
-    EXPECT_EQ(tween->startTime, 0);
-    TweenManager::Tick(1'000);
+    tween->SetEndValue(1).SetDuration(1).SetDelay(0.5f).OnExecute([&values](float v) { values.push_back(v); });
+    std::vector<std::string> journal;
+    auto child = Noting(journal, "child");
+    child->SetDelay(0.25f, false);
+    auto group = TweenGroup::Obtain();
+    group->SetMode(TweenGroupMode::Concurrent).ApendTween({child});
+    group->SetDelay(0.5f);
+    tween->Play();
+    group->Play();
+    EXPECT_EQ(tween->startTime, platform::Clock::utcSeconds());
+    EXPECT_EQ(TweenManager::currentTime(), platform::Clock::utcSeconds());
+
+    // Frames of a quarter: the first tick has no delta, and the step at which the delay ends advances by its whole one.
+    support::RunFrames(1, 0.25);
     EXPECT_EQ(TweenManager::delta(), 0);
+    EXPECT_EQ(tween->state(), TweenState::STARTED);
+    support::RunFrames(1, 0.25);
     EXPECT_EQ(tween->state(), TweenState::PLAYING);
-    EXPECT_THAT(values, ElementsAre(0, 0));
-    TweenManager::Tick(1'000.5);
+    EXPECT_EQ(values.back(), 0.25f);
+    // The group waits half a second, then its child a quarter more.
+    EXPECT_THAT(journal, ElementsAre());
+    support::RunFrames(1, 0.25);
     EXPECT_EQ(values.back(), 0.5f);
+    EXPECT_THAT(journal, ElementsAre("child 0.25"));
+    group->Stop();
+    tween->Stop();
 }
 
 TEST(TweenManagerStart, TheTickCentreTicksItEveryFrame) {
@@ -60,10 +80,24 @@ TEST_F(TweenManagerTest, HoldsAPlayedTweenOnceAndLetsGoWhenItStops) {
     // The manager's hold is what keeps a played tween alive.
     Tick();
     ASSERT_FALSE(watched.expired());
+    // Outside a pass it lets go at once.
     watched.lock()->Stop();
     EXPECT_EQ(TweenManager::count(), 0);
-    Tick();
     EXPECT_TRUE(watched.expired());
+}
+
+TEST_F(TweenManagerTest, ATweenStoppedAndPlayedAgainOutsideAPassGoesToTheEnd) {
+    auto a = Noting(journal, "a");
+    auto b = Noting(journal, "b");
+    a->SetDuration(0.25f).OnComplete(Note("a done"));
+    b->SetDuration(0.25f).OnComplete(Note("b done"));
+    a->Play();
+    b->Play();
+    a->Stop();
+    a->Play();
+    journal.clear();
+    Tick();
+    EXPECT_THAT(journal, ElementsAre("b 1.00", "b done", "a 1.00", "a done"));
 }
 
 TEST_F(TweenManagerTest, TweensStartedDuringAPassWaitForTheNextOne) {
@@ -97,7 +131,6 @@ TEST_F(TweenManagerTest, ATweenStoppedBeforeAPassAndPlayedAgainInItWaitsForTheNe
     first->SetDuration(10).Play();
     again->Play();
     Tick();
-    // Out of the list, though its slot is not dropped before the next pass reaches it.
     again->Stop();
     replay = true;
     journal.clear();
@@ -125,7 +158,7 @@ TEST_F(TweenManagerTest, ATweenStoppedDuringAPassIsNotSteppedLaterInIt) {
     Tick();
     EXPECT_THAT(journal, ElementsAre());
     EXPECT_EQ(TweenManager::count(), 1);
-    // Played again before the list dropped it, it keeps its place.
+    // The pass's end let it go; played again, it comes back at the end.
     second->Play();
     Tick();
     EXPECT_EQ(TweenManager::count(), 2);
