@@ -390,9 +390,10 @@ BehaviorStatus CpxAct_Repeat::OnUpdate(CpxInput& input, CpxOutput& output) {
         const BehaviorStatus result = child.Update(input, output);
         if (input.Ended(run) || result == BehaviorStatus::Running) return BehaviorStatus::Running;
         if (++context.loops >= limit) return result;
-        if (endless && restarts >= kMaxRestarts) return BehaviorStatus::Running;
         child.Reset(input, output);
         if (input.Ended(run)) return BehaviorStatus::Running;
+        // Reset before giving up the update, so that the next one starts the child afresh.
+        if (endless && restarts >= kMaxRestarts) return BehaviorStatus::Running;
     }
 }
 
