@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "framework/assets/lua/lua_manager.h"
+#include "framework/entity/core/class_name.h"
 #include "framework/foundation/containers/object_pool.h"
 
 // The pools of the run-time classes, the base object, what scripts are handed of a run, and the ways from the state
@@ -39,10 +40,10 @@ namespace detail {
 
 std::string EntityText(const IEntity* entity) {
     if (!entity) return "null";
-    return fmt::format("{0}({1})", TypeName(typeid(*entity)), entity->id());
+    return fmt::format("{0}({1})", ClassName(typeid(*entity)), entity->id());
 }
 
-std::string TypeNameOf(const std::type_info& type) { return TypeName(type); }
+std::string TypeNameOf(const std::type_info& type) { return ClassName(type); }
 
 }  // namespace detail
 

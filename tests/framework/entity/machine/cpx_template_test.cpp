@@ -53,7 +53,7 @@ TEST(CpxMachineFactory, AHigherScriptVersionReplacesFactoryAndReader) {
     Logged log;
     CpxMachineFactory::Read(target, 12345, reader, {});
     EXPECT_EQ(reader.byteAvailable(), 0);
-    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"OldGate has no reader"}) << "named as the registry knows it";
 }
 
 /// A chain of action states, each with one transition to the next.
