@@ -4,6 +4,7 @@
 
 #include "framework/assets/catalogue/script_version.h"
 #include "framework/assets/lua/lua_manager.h"
+#include "framework/entity/register_types.h"
 #include "platform/reflect/module.h"
 #include "platform/reflect/registration.h"
 #include "tests/framework/entity/machine/machine_fixture.h"
@@ -105,6 +106,7 @@ TEST(CpxTransition, DefaultParameterTestsLeaveOutTriggersAndCheckedOnes) {
 class ReplacedCondition : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterEntityTypes();
         LuaManager::Init();
         LuaManager::luaState()->Run(R"(
             calls = 0
