@@ -242,6 +242,8 @@ void Register(Module& module) {
         .Property("walkerCount", &YardView::walkerCount)
         .Method("ScreenPointOf", &YardView::ScreenPointOf)
         .Method("OnPointerClick", &YardView::OnPointerClick);
+    // Registered so that scripts handed a walker reach it as the complex entity it is.
+    RegisterClass<YardEntity, keln::ComplexEntity>(module, "main.YardEntity");
     RegisterStatic(module, "main.Yard").StaticMethod("Walk", &Walk).StaticMethod("Arrived", &Arrived);
 }
 

@@ -8,8 +8,10 @@
 
 namespace platform {
 
+class Component;
 class SceneObject;
 class Transform;
+class Type;
 
 /// What a clip does at its end. `Default` defers to the clip, and a clip's `Default` plays once.
 enum class AnimationWrapMode : int32_t { Default, Once, Loop, PingPong, ClampForever };
@@ -31,12 +33,21 @@ enum class TransformChannel : int32_t {
     ScaleZ,
 };
 
-/// One curve of a clip: the transform at `path` below the animated object ("" for the object itself), and its member.
+/// One curve of a clip: the object at `path` below the animated object ("" for the object itself), and what it drives
+/// there. Without a `type` that is a member of the object's transform, `channel`. With one (a registered full name,
+/// "keln.ui.UIColorGroup_Dll") it is `member` of the object's first component of that type: a field or property by
+/// its registered name, and a part of it after a dot where the member is a record ("color.a", "offset.x"). Whatever
+/// the member holds in the end is a number.
 struct ClipCurve {
     std::string path;
     TransformChannel channel = TransformChannel::PositionX;
     Curve curve;
+    std::string type;
+    std::string member;
 };
+
+/// Components whose members clips drive: after a frame's animation has written some of a component's members, its
+/// registered method "OnAnimationApplied", when it has one, is called once.
 
 /// Curves that move the transforms of an object and its descendants over time, in seconds. Shared by every component
 /// that plays it. Main thread only.
@@ -52,13 +63,18 @@ public:
     /// The time of the last key of any curve.
     float length() const;
     const std::vector<ClipCurve>& curves() const { return curves_; }
-    /// A path and member may appear once; a later one wins.
+    /// A path and member may appear once; a later one wins. A component's member is checked as `SetCurve` checks it
+    /// when its type is registered.
     void setCurves(std::vector<ClipCurve> curves);
 
     /// Replaces the curve of that path and member, or adds it. An empty curve removes it. Throws `ArgumentError` for a
     /// member that is not one of "localPosition", "localEulerAngles", "localRotation" and "localScale" with ".x", ".y",
     /// ".z" (and ".w" for the rotation).
     void SetCurve(std::string path, std::string_view member, Curve curve);
+    /// The same for `member` of a component of `type`, by registered full name (the transform's own type takes the
+    /// transform's members above). Throws `ArgumentError` for a type that is not a registered component, or a member
+    /// that does not lead to a writable number.
+    void SetCurve(std::string path, std::string type, std::string member, Curve curve);
     void ClearCurves() { curves_.clear(); }
 
     /// Writes the pose at `time` into `root` and its descendants. Paths that lead nowhere are skipped.
@@ -86,7 +102,7 @@ public:
     void Add(const AnimationClip& clip, Transform& root, float time, float weight);
     /// Each member driven by any clip takes the weighted mean of the clips that drive it. Then it is empty again.
     void Write();
-    bool empty() const { return samples_.empty(); }
+    bool empty() const { return samples_.empty() && members_.empty(); }
 
 private:
     struct Sample {
@@ -96,9 +112,20 @@ private:
         float weight;
     };
     struct Pose;
+    /// A member of a component that one or more clips drive this frame.
+    struct MemberSample {
+        Component* component;
+        const Type* type;
+        const std::string* member;
+        float sum;
+        float weight;
+    };
+    void AddMember(const ClipCurve& curve, Transform& target, float value, float weight);
+    void WriteMembers();
 
     std::vector<Sample> samples_;
     std::vector<Pose> poses_;
+    std::vector<MemberSample> members_;
 };
 
 }  // namespace platform

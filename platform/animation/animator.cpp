@@ -273,6 +273,7 @@ void Animator::RememberRest(const AnimatorLayer& layer) {
     for (const AnimatorState& state : layer.states) {
         if (!state.clip) continue;
         for (const ClipCurve& curve : state.clip->curves()) {
+            if (!curve.type.empty()) continue;  // a component's member, not the transform
             const Ref<Transform> moved = curve.path.empty() ? root : root->Find(curve.path);
             if (!moved || std::ranges::any_of(rest_, [&](const RestPose& r) { return r.transform == moved; })) continue;
             rest_.push_back({moved, moved->localPosition(), moved->localRotation(), moved->localScale()});

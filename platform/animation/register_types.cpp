@@ -36,7 +36,9 @@ void RegisterClips(Module& module) {
         .Constructor<>()
         .Field("path", &ClipCurve::path)
         .Field("channel", &ClipCurve::channel)
-        .Field("curve", &ClipCurve::curve);
+        .Field("curve", &ClipCurve::curve)
+        .Field("type", &ClipCurve::type)
+        .Field("member", &ClipCurve::member);
     RegisterClass<AnimationClip, DataObject>(module, "platform.AnimationClip")
         .Constructor<>()
         .Field("frameRate", &AnimationClip::frameRate)
@@ -44,7 +46,10 @@ void RegisterClips(Module& module) {
         .Field("legacy", &AnimationClip::legacy)
         .Property("curves", &AnimationClip::curves, &AnimationClip::setCurves, kStored)
         .Property("length", &AnimationClip::length)
-        .Method("SetCurve", &AnimationClip::SetCurve)
+        .Method("SetCurve",
+                static_cast<void (AnimationClip::*)(std::string, std::string_view, Curve)>(&AnimationClip::SetCurve))
+        .Method("SetCurve", static_cast<void (AnimationClip::*)(std::string, std::string, std::string, Curve)>(
+                                &AnimationClip::SetCurve))
         .Method("ClearCurves", &AnimationClip::ClearCurves)
         .Method("SampleAnimation", &AnimationClip::SampleAnimation);
     RegisterClass<AnimationState>(module, "platform.AnimationState")

@@ -11,7 +11,12 @@ void RegisterComplexTypes(Module& module) {
         .Method("Enter", &IAuxiliary::Enter)
         .Method("Exit", &IAuxiliary::Exit);
     RegisterClass<ComplexEntity, IComplexEntity>(module, "keln.stateMachine.core.ComplexEntity")
-        .Property("runtimeController", &ComplexEntity::runtimeController)
+        // A handle, as every run-time object that scripts hold; the controller lives as long as its entity.
+        .Property("runtimeController",
+                  [](const ComplexEntity& entity) -> Value {
+                      const std::shared_ptr<RpxController> controller = entity.runtimeController();
+                      return controller ? ToValue(LeaseOf(*controller)) : Value();
+                  })
         .Method("Attach", static_cast<std::shared_ptr<IAuxiliary> (ComplexEntity::*)(std::shared_ptr<IAuxiliary>)>(
                               &ComplexEntity::Attach))
         .Method("Detach", static_cast<std::shared_ptr<IAuxiliary> (ComplexEntity::*)(std::shared_ptr<IAuxiliary>)>(

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/entity/core/class_name.h"
 #include "framework/foundation/containers/object_pool.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "platform/core/error.h"
@@ -16,7 +17,7 @@ size_t BtWorkData::Check(int32_t node) const {
 }
 
 void BtWorkData::WrongClass(int32_t node, const IBTContext& stored, const std::type_info& wanted) {
-    throw Error(fmt::format("node {0} {1} is not {2}", node, TextOf(stored), detail::TypeName(wanted)));
+    throw Error(fmt::format("node {0} {1} is not {2}", node, ClassName(typeid(stored)), ClassName(wanted)));
 }
 
 CompStatus BtWorkData::GetStatus(int32_t node) const {

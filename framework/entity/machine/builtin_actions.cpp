@@ -215,22 +215,6 @@ BehaviorStatus CpxAct_Delay::OnUpdate(CpxInput& input, CpxOutput&) {
     return Translate(context.status());
 }
 
-namespace {
-
-/// What a Lua action's methods receive as their context: a table of its own, so that a script may keep it.
-Value LuaContextOf(const CpxInput& input, const CpxAction& action) {
-    if (!LuaManager::luaState()) return {};
-    LuaTable table = LuaManager::NewTable();
-    table.Set("action", action.uuid);
-    if (input.state) table.Set("state", input.state->stateName());
-    if (auto* shared = dynamic_cast<std::enable_shared_from_this<IEntity>*>(input.entity)) {
-        table.Set("entity", shared->weak_from_this().lock());
-    }
-    return ToValue(table);
-}
-
-}  // namespace
-
 void CpxAct_Lua::OnStart(CpxInput& input, CpxOutput&) {
     auto& context = GetContext<RpxLuaContext>(input);
     context.Set(*this, input);
@@ -242,7 +226,8 @@ void CpxAct_Lua::OnStart(CpxInput& input, CpxOutput&) {
     const std::shared_ptr<ILuaAction> action = context.action;
     if (!action) throw Error(lua + ".lua lost");
     const uint64_t run = input.runId;
-    context.script = LuaContextOf(input, *this);
+    // The methods receive the context itself, as a handle that goes dead once the context is cleaned.
+    context.script = ToValue(LeaseOf(context));
     const int64_t status = action->onEnter(context.script, data);
     if (input.Ended(run)) return;
     context.SetStatus(FromScript(status));
@@ -390,9 +375,10 @@ BehaviorStatus CpxAct_Repeat::OnUpdate(CpxInput& input, CpxOutput& output) {
         const BehaviorStatus result = child.Update(input, output);
         if (input.Ended(run) || result == BehaviorStatus::Running) return BehaviorStatus::Running;
         if (++context.loops >= limit) return result;
-        if (endless && restarts >= kMaxRestarts) return BehaviorStatus::Running;
         child.Reset(input, output);
         if (input.Ended(run)) return BehaviorStatus::Running;
+        // Reset before giving up the update, so that the next one starts the child afresh.
+        if (endless && restarts >= kMaxRestarts) return BehaviorStatus::Running;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "framework/entity/core/class_name.h"
 #include "framework/entity/machine/cpx_machine_factory.h"
 #include "framework/foundation/containers/object_pool.h"
 #include "framework/foundation/containers/recycle_list.h"
@@ -230,7 +231,7 @@ void PairTransitions(CpxController& controller) {
             transition->control = &controller;
             if (transition->source != state) {
                 GlobalLogger::Error(fmt::format("transition error: {0} != [{1} {2}]", transition->uuid,
-                                                detail::TypeName(typeid(*state)), state->uuid));
+                                                ClassName(typeid(*state)), state->uuid));
             }
         }
     }

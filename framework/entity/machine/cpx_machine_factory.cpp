@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "framework/assets/catalogue/script_version.h"
+#include "framework/entity/core/class_name.h"
 #include "framework/foundation/containers/object_pool.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "platform/reflect/type.h"
@@ -98,7 +99,7 @@ void Read(CpxCore& cpx, int32_t code, IByteReader& ba, const CpxStringPool& sp) 
     const auto found = readers.find(code);
     const std::shared_ptr<IByteReader> block = ba.ReadChild();
     if (found == readers.end()) {
-        GlobalLogger::Error(fmt::format("{0} has no reader", detail::TypeName(typeid(cpx))));
+        GlobalLogger::Error(fmt::format("{0} has no reader", ClassName(typeid(cpx))));
         return;
     }
     found->second(*block, sp, cpx);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/entity/core/bt_work_data.h"
+#include "framework/entity/machine/script_lease.h"
 #include "framework/runtime/ticker/entity.h"
 #include "platform/core/error.h"
 
@@ -21,6 +22,9 @@ namespace detail {
 std::string EntityText(const IEntity* entity);
 std::string TypeNameOf(const std::type_info& type);
 }  // namespace detail
+
+/// The entity as scripts hold it: shared, or none for an entity that is not.
+std::shared_ptr<IEntity> SharedEntity(IEntity* entity);
 
 /// What the run-time hands to every action of an action state: the time, the running state, machine and
 /// controller, the entity and the work data of the run. Each action state owns one and reuses it. Main thread.
@@ -80,8 +84,19 @@ struct TransitionContext {
     double now = 0;
 };
 
-/// What a script condition receives: a table copied from `ctx` ("transtion" uuid, "control", "machine" layer,
-/// "state" name, "entity", "now"), so that a script may keep it.
+/// A `TransitionContext` as scripts receive it, member for member: the transition template (which keeps its
+/// controller template alive), handles on the run-time controller, machine and state that go dead when their run
+/// ends, the entity and the time. A script may keep it.
+struct ScriptTransitionContext {
+    std::shared_ptr<CpxTransition> transtion;
+    Leased<RpxController> control;
+    Leased<RpxMachine> machine;
+    Leased<RpxState> state;
+    std::shared_ptr<IEntity> entity;
+    double now = 0;
+};
+
+/// What a script condition, or a condition's replacement, receives for `ctx`: a `ScriptTransitionContext`.
 Value ScriptContextOf(const TransitionContext& ctx);
 
 }  // namespace keln

@@ -12,6 +12,55 @@ std::shared_ptr<T> Shared(T* object) {
     return object ? std::static_pointer_cast<T>(object->shared_from_this()) : nullptr;
 }
 
+/// A run-time object as scripts hold it: a handle that goes dead when the object's run ends; none for none.
+template <class T>
+Value Handle(T* object) {
+    return object ? ToValue(LeaseOf<T>(*object)) : Value();
+}
+
+/// The template elements that scripts meet in the contexts they are handed; read-only, since every entity that runs
+/// the template shares them.
+void RegisterElements(Module& module) {
+    RegisterClass<CpxCore>(module, "keln.stateMachine.machine.CpxCore").Property("uuid", [](const CpxCore& core) {
+        return core.uuid;
+    });
+    RegisterClass<CpxState, CpxCore>(module, "keln.stateMachine.machine.CpxState")
+        .Property("stateName", [](const CpxState& state) { return state.stateName; })
+        .Property("isDefault", [](const CpxState& state) { return state.isDefault; })
+        .Property("isEnter", [](const CpxState& state) { return state.isEnter; })
+        .Property("priority", [](const CpxState& state) { return state.priority; })
+        .Property("forcastPriority", &CpxState::forcastPriority)
+        .Property("transitions", [](const CpxState& state) { return state.transitions; })
+        .StaticField("TEMP_DATA", &CpxState::TEMP_DATA)
+        .StaticMethod("NameHash", [](std::string text) { return NameHash(text); });
+    RegisterClass<CpxState_Action, CpxState>(module, "keln.stateMachine.machine.CpxState_Action")
+        .Property("useStatePriority", [](const CpxState_Action& state) { return state.useStatePriority; })
+        .Property("loops", [](const CpxState_Action& state) { return state.loops; })
+        .Property("treeSize", &CpxState_Action::treeSize);
+    RegisterClass<CpxState_Machine, CpxState>(module, "keln.stateMachine.machine.CpxState_Machine");
+    RegisterClass<CpxState_Any, CpxState>(module, "keln.stateMachine.machine.CpxState_Any");
+    RegisterClass<CpxState_Exit, CpxState>(module, "keln.stateMachine.machine.CpxState_Exit");
+    RegisterClass<CpxTransition, CpxCore>(module, "keln.stateMachine.machine.CpxTransition")
+        .Property("source", [](const CpxTransition& t) { return Pin(t.source); })
+        .Property("destiny", [](const CpxTransition& t) { return Pin(t.destiny); })
+        .Property("pairSourceId", [](const CpxTransition& t) { return t.pairSourceId; })
+        .Property("pairDestinyId", [](const CpxTransition& t) { return t.pairDestinyId; })
+        .Property("selectMode", [](const CpxTransition& t) { return static_cast<int32_t>(t.selectMode); })
+        .Property("useDefaultParameter", [](const CpxTransition& t) { return t.useDefaultParameter; })
+        .Property("canTransferToSelf", [](const CpxTransition& t) { return t.canTransferToSelf; })
+        .Property("onewayLock", [](const CpxTransition& t) { return t.onewayLock; })
+        .Property("checkMode", [](const CpxTransition& t) { return t.checkMode; })
+        .Property("priority", [](const CpxTransition& t) { return t.priority; })
+        .Property("force", [](const CpxTransition& t) { return t.force; })
+        .Property("control", [](const CpxTransition& t) { return Pin(t.control); });
+    RegisterClass<CpxAction, CpxCore>(module, "keln.stateMachine.machine.CpxAction")
+        .Property("priority", [](const CpxAction& a) { return a.priority; })
+        .Property("hierarchyId", [](const CpxAction& a) { return a.hierarchyId; })
+        .Property("indent", [](const CpxAction& a) { return a.indent; });
+    RegisterClass<CpxAct_Lua, CpxAction>(module, "keln.stateMachine.builtin.CpxAct_Lua")
+        .Property("lua", [](const CpxAct_Lua& a) { return a.lua; });
+}
+
 void RegisterTemplates(Module& module) {
     RegisterEnum<CpxParameterType>(module, "keln.stateMachine.machine.CpxParameterType",
                                    {{"Bool", CpxParameterType::Bool},
@@ -29,9 +78,6 @@ void RegisterTemplates(Module& module) {
             if (!c.TryGet(uuid, parameter)) return std::nullopt;
             return parameter->name;
         });
-    RegisterStatic(module, "keln.stateMachine.machine.CpxState")
-        .StaticField("TEMP_DATA", &CpxState::TEMP_DATA)
-        .StaticMethod("NameHash", [](std::string text) { return NameHash(text); });
     RegisterStatic(module, "keln.stateMachine.builtin.MachineKey")
         .StaticField("kParameter", &MachineKey::kParameter)
         .StaticField("kMachine", &MachineKey::kMachine)
@@ -91,31 +137,85 @@ void RegisterRuntime(Module& module) {
                     }
                 })
         .Method("Clear", &Blackboard::Clear);
-    RegisterClass<RpxMachine>(module, "keln.stateMachine.machine.RpxMachine")
-        .Field("layer", &RpxMachine::layer)
+    RegisterClass<Leased<RpxState>>(module, "keln.stateMachine.machine.RpxState")
+        .Property("source", [](const Leased<RpxState>& s) { return s->source; })
+        .Property("stateName", [](const Leased<RpxState>& s) { return s->stateName(); })
+        .Property("priority", [](const Leased<RpxState>& s) { return s->priority(); })
+        .Property("transitions",
+                  [](const Leased<RpxState>& s) {
+                      const auto* all = s->transitions();
+                      return all ? *all : std::vector<std::shared_ptr<CpxTransition>>();
+                  })
+        .Method("GetTransitionAt",
+                [](const Leased<RpxState>& s, int32_t index) { return Pin(s->GetTransitionAt(index)); })
+        .Property("instanceID", [](const Leased<RpxState>& s) { return s->instanceID; })
+        .Property("useInstanceID", [](const Leased<RpxState>& s) { return s->useInstanceID; })
+        .Property("entityId", [](const Leased<RpxState>& s) { return s->entityId(); })
+        .Property("machineId", [](const Leased<RpxState>& s) { return s->machineId(); })
+        .Property("machine", [](const Leased<RpxState>& s) { return Handle(s->machine); })
+        .Property("controller", [](const Leased<RpxState>& s) { return Handle(s->controller); });
+    RegisterClass<Leased<RpxMachine>>(module, "keln.stateMachine.machine.RpxMachine")
+        .Property("layer", [](const Leased<RpxMachine>& m) { return m->layer; })
+        .Property("currentState", [](const Leased<RpxMachine>& m) { return Handle<RpxState>(m->currentState.get()); })
+        .Property("anyState", [](const Leased<RpxMachine>& m) { return Handle<RpxState>(m->anyState.get()); })
+        .Method("GetRunningState", [](const Leased<RpxMachine>& m) { return Handle(m->GetRunningState()); })
         .Property("runningState",
-                  [](const RpxMachine& machine) {
-                      RpxState* state = machine.GetRunningState();
+                  [](const Leased<RpxMachine>& m) {
+                      RpxState* state = m->GetRunningState();
                       return state ? state->stateName() : std::string();
                   })
         .Method("ChangeState",
-                [](RpxMachine& machine, std::string name, Value data) { Shared(&machine)->ChangeState(name, data); });
-    RegisterClass<RpxController>(module, "keln.stateMachine.machine.RpxController")
-        .Method("ChangeSource", &RpxController::ChangeSource)
-        .Property("source", [](const RpxController& c) { return c.source; })
-        .Property("machineCount", &RpxController::machineCount)
-        .Method("GetMachineAt", [](RpxController& c, int32_t index) { return Shared(c.GetMachineAt(index)); })
-        .Method("GetRunningStateAt",
-                [](RpxController& c, int32_t index) {
-                    RpxState* state = c.GetRunningStateAt(index);
-                    return state ? state->stateName() : std::string();
+                [](const Leased<RpxMachine>& m, std::string name, Value data) {
+                    // The change may exit and pool what the script holds: keep the machine for the whole call.
+                    Shared(&m.get())->ChangeState(name, data);
                 })
+        .Property("instanceID", [](const Leased<RpxMachine>& m) { return m->instanceID; })
+        .Property("useInstanceID", [](const Leased<RpxMachine>& m) { return m->useInstanceID; })
+        .Property("entityId", [](const Leased<RpxMachine>& m) { return m->entityId(); })
+        .Property("machineId", [](const Leased<RpxMachine>& m) { return m->machineId(); })
+        .Property("controller", [](const Leased<RpxMachine>& m) { return Handle(m->controller); });
+    RegisterClass<Leased<RpxController>>(module, "keln.stateMachine.machine.RpxController")
+        .Method("ChangeSource",
+                [](const Leased<RpxController>& c, std::shared_ptr<CpxController> source) {
+                    Shared(&c.get())->ChangeSource(std::move(source));
+                })
+        .Property("source", [](const Leased<RpxController>& c) { return c->source; })
+        .Property("machineCount", [](const Leased<RpxController>& c) { return c->machineCount(); })
+        .Method("GetMachineAt",
+                [](const Leased<RpxController>& c, int32_t index) { return Handle(c->GetMachineAt(index)); })
+        .Method("GetRunningStateAt",
+                [](const Leased<RpxController>& c, int32_t index) { return Handle(c->GetRunningStateAt(index)); })
+        .Method("GetRoot", [](const Leased<RpxController>& c) { return Handle(&c->GetRoot()); })
         .Method("GetParam",
-                [](RpxController& c) { return std::shared_ptr<RpxParameter>(Shared(&c.GetRoot()), &c.GetParam()); })
+                [](const Leased<RpxController>& c) {
+                    RpxController& root = c->GetRoot();
+                    return std::shared_ptr<RpxParameter>(Shared(&root), &root.GetParam());
+                })
         .Property("blackboard",
-                  [](RpxController& c) { return std::shared_ptr<Blackboard>(Shared(&c.GetRoot()), &c.blackboard()); })
-        .Method("AddListener", &RpxController::AddListener)
-        .Method("RemoveListener", &RpxController::RemoveListener);
+                  [](const Leased<RpxController>& c) {
+                      RpxController& root = c->GetRoot();
+                      return std::shared_ptr<Blackboard>(Shared(&root), &root.blackboard());
+                  })
+        .Property("instanceID", [](const Leased<RpxController>& c) { return c->instanceID; })
+        .Property("entityId", [](const Leased<RpxController>& c) { return c->entityId(); })
+        .Method("AddListener", [](const Leased<RpxController>& c, int32_t layer,
+                                  StateChangeListener act) { c->AddListener(layer, act); })
+        .Method("RemoveListener", [](const Leased<RpxController>& c, int32_t layer, StateChangeListener act) {
+            c->RemoveListener(layer, act);
+        });
+    RegisterClass<ScriptTransitionContext>(module, "keln.stateMachine.machine.TransitionContext")
+        .Field("transtion", &ScriptTransitionContext::transtion)
+        .Field("control", &ScriptTransitionContext::control)
+        .Field("machine", &ScriptTransitionContext::machine)
+        .Field("state", &ScriptTransitionContext::state)
+        .Field("entity", &ScriptTransitionContext::entity)
+        .Field("now", &ScriptTransitionContext::now);
+    RegisterClass<Leased<RpxLuaContext>>(module, "keln.stateMachine.machine.RpxLuaContext")
+        .Property("action",
+                  [](const Leased<RpxLuaContext>& c) { return c->action ? c->action->scriptObject() : Value(); })
+        .Property("entity", [](const Leased<RpxLuaContext>& c) { return SharedEntity(c->entity); })
+        .Property("cpx", [](const Leased<RpxLuaContext>& c) { return Pin(const_cast<CpxAction*>(c->cpx)); })
+        .Method("SetStatus", [](const Leased<RpxLuaContext>& c, int64_t value) { c->SetStatus(value); });
 }
 
 }  // namespace
@@ -123,6 +223,7 @@ void RegisterRuntime(Module& module) {
 void RegisterMachineTypes(Module& module) {
     Asset_Machine::Install();
     RegisterTemplates(module);
+    RegisterElements(module);
     RegisterRuntime(module);
 }
 

@@ -23,6 +23,7 @@ public:
         if (table_ && table_.HasFunction("Dispose")) table_.CallMethod("Dispose");
         table_.Release();
     }
+    Value scriptObject() const override { return table_ ? ToValue(table_) : Value(); }
 
 private:
     int64_t Status(std::string_view method, const Value& ctx, const Value& argument) {
@@ -79,6 +80,7 @@ RpxLuaContext& RpxLuaContext::Set(const CpxAction& actionTemplate, const CpxInpu
 }
 
 void RpxLuaContext::Clean() {
+    scriptLease.End();
     const std::shared_ptr<ILuaAction> object = std::move(action);
     action = nullptr;
     entity = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/entity/core/bt_context.h"
+#include "framework/entity/machine/script_lease.h"
 #include "platform/core/routine.h"
 #include "platform/reflect/value.h"
 #include "platform/script/lua_table.h"
@@ -49,20 +50,25 @@ public:
     virtual int64_t onUpdate(const Value& ctx, double now) = 0;
     virtual void onExit(const Value& ctx) = 0;
     virtual void Dispose() = 0;
+    /// The object as scripts see it: what the context's `action` gives them.
+    virtual Value scriptObject() const = 0;
 };
 
 /// An `ILuaAction` over a Lua table.
 std::shared_ptr<ILuaAction> LuaActionOf(LuaTable table);
 
-/// The context of a Lua action: its object from each start until it is cleaned, which disposes it.
+/// The context of a Lua action: its object from each start until it is cleaned, which disposes it. The object's
+/// methods receive the context itself, as a handle that goes dead when the context is cleaned.
 class RpxLuaContext final : public RpxContext {
 public:
     std::shared_ptr<ILuaAction> action;
     /// Write-only for the framework.
     IEntity* entity = nullptr;
     const CpxAction* cpx = nullptr;
-    /// What the object's methods receive as their context, made once per start.
+    /// The handle the object's methods receive, made once per start.
     Value script;
+    /// Ends when the context is cleaned.
+    ScriptLease scriptLease;
 
     /// Stores a script's integer as the status, range-checked.
     void SetStatus(int64_t value);

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "framework/assets/lua/lua_manager.h"
+#include "framework/entity/core/class_name.h"
 #include "framework/foundation/containers/object_pool.h"
 
 // The pools of the run-time classes, the base object, what scripts are handed of a run, and the ways from the state
@@ -26,23 +27,16 @@ std::atomic<int64_t>& CounterOf() {
     return counter;
 }
 
-const std::string kEmpty;
-
-template <class T>
-std::shared_ptr<T> PinOf(T* object) {
-    return object ? std::static_pointer_cast<T>(object->shared_from_this()) : nullptr;
-}
-
 }  // namespace
 
 namespace detail {
 
 std::string EntityText(const IEntity* entity) {
     if (!entity) return "null";
-    return fmt::format("{0}({1})", TypeName(typeid(*entity)), entity->id());
+    return fmt::format("{0}({1})", ClassName(typeid(*entity)), entity->id());
 }
 
-std::string TypeNameOf(const std::type_info& type) { return TypeName(type); }
+std::string TypeNameOf(const std::type_info& type) { return ClassName(type); }
 
 }  // namespace detail
 
@@ -59,6 +53,7 @@ template <class T>
 void RpxPool<T>::Release(const std::shared_ptr<T>& obj) {
     if (!obj || !obj->fromPool) return;
     obj->fromPool = false;
+    obj->scriptLease.End();
     PoolOf<T>().Release(obj);
 }
 
@@ -83,18 +78,20 @@ void CpxInput::NewRun() {
 Blackboard* CpxInput::blackboard() const { return control ? &control->blackboard() : nullptr; }
 RpxParameter* CpxInput::GetParam() const { return control ? &control->GetParam() : nullptr; }
 
+std::shared_ptr<IEntity> SharedEntity(IEntity* entity) {
+    auto* shared = dynamic_cast<std::enable_shared_from_this<IEntity>*>(entity);
+    return shared ? shared->weak_from_this().lock() : nullptr;
+}
+
 Value ScriptContextOf(const TransitionContext& ctx) {
-    if (!LuaManager::luaState()) return {};
-    LuaTable table = LuaManager::NewTable();
-    table.Set("transtion", ctx.transtion ? ctx.transtion->uuid : 0);
-    if (ctx.control) table.Set("control", PinOf(ctx.control));
-    if (ctx.machine) table.Set("machine", ctx.machine->layer);
-    table.Set("state", ctx.state ? ctx.state->stateName() : kEmpty);
-    if (auto* shared = dynamic_cast<std::enable_shared_from_this<IEntity>*>(ctx.entity)) {
-        table.Set("entity", shared->weak_from_this().lock());
-    }
-    table.Set("now", ctx.now);
-    return ToValue(table);
+    ScriptTransitionContext script;
+    script.transtion = Pin(ctx.transtion);
+    if (ctx.control) script.control = LeaseOf<RpxController>(*ctx.control);
+    if (ctx.machine) script.machine = LeaseOf<RpxMachine>(*ctx.machine);
+    if (ctx.state) script.state = LeaseOf<RpxState>(*ctx.state);
+    script.entity = SharedEntity(ctx.entity);
+    script.now = ctx.now;
+    return ToValue(std::move(script));
 }
 
 // ---- templates' run-time classes

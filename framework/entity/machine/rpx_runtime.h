@@ -9,6 +9,7 @@
 #include "framework/entity/machine/blackboard.h"
 #include "framework/entity/machine/cpx_template.h"
 #include "framework/entity/machine/rpx_parameter.h"
+#include "framework/entity/machine/script_lease.h"
 #include "framework/foundation/runtime/simple_event.h"
 #include "framework/runtime/ticker/entity.h"
 
@@ -36,6 +37,8 @@ public:
     RpxMachine* machine = nullptr;
     RpxController* controller = nullptr;
     bool fromPool = false;
+    /// Under which scripts hold the object: it ends when a state exits and when anything goes back to its pool.
+    ScriptLease scriptLease;
 
     /// −1 without entity.
     int64_t entityId() const;

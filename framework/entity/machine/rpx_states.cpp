@@ -16,6 +16,8 @@ constexpr int32_t kMaxPasses = 22;
 }  // namespace
 
 void RpxState::Exit() {
+    // What scripts kept of this run goes dead with it, even for a state that is discarded rather than pooled.
+    scriptLease.End();
     source = nullptr;
     RpxCore::Exit();
 }

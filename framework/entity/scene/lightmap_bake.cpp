@@ -19,6 +19,8 @@ void Merge() {
     std::vector<Ref<Texture>> merged;
     for (const Ref<LightmapBake_Dll>& piece : pieces) {
         for (const Ref<Texture>& lightmap : piece->_lightmaps) {
+            // A texture that is gone takes no entry, or every entry after it would be shifted by one.
+            if (!lightmap) continue;
             if (std::find(merged.begin(), merged.end(), lightmap) == merged.end()) merged.push_back(lightmap);
         }
     }

@@ -45,7 +45,13 @@ public:
     int32_t countAll() {
         if (_countAll == -1) {
             _countAll = 0;
-            detail::CountTreeNodes(*this, _countAll);
+            // A failed count keeps what it counted, and later work data are sized by that.
+            try {
+                detail::CountTreeNodes(*this, _countAll);
+            } catch (const std::exception&) {
+                _stack.setTreeSize(_countAll);
+                throw;
+            }
             _stack.setTreeSize(_countAll);
         }
         return _countAll;

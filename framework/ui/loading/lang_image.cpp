@@ -46,15 +46,15 @@ void LangPicture::LoadStep() {
     // The task that the old routine waits on is left to finish; its result is never used.
     _proc.Stop();
     _proc = {};
-    if (_iconId.empty()) {
-        if (hasRenderer()) DisableRenderer();
+    if (!_iconId.empty()) {
+        // The routine resolves the key even without a renderer, so that a lost key is still reported.
+        _proc = StartRoutine(Load(_iconId));
         return;
     }
-    if (!hasRenderer()) {
+    if (hasRenderer())
+        DisableRenderer();
+    else
         LogNoRenderer();
-        return;
-    }
-    _proc = StartRoutine(Load(_iconId));
 }
 
 Routine LangPicture::Load(std::string key) {

@@ -71,8 +71,10 @@ Routine PMovieClip_Dll::Run() {
     if (!_asset) co_return;
     while (maxLoops == -1 || _count < maxLoops) {
         co_yield Wait::Frame();
-        const double elapsed = Time::time() - start;
-        const double loop = static_cast<double>(_interval) * _totalFrame;
+        // Single precision throughout: the float 1/fps is a hair above the exact interval, and only float
+        // division rounds that back, so that 10 frames at 10 fps loop at exactly 1 s and show frame 5 at 0.5 s.
+        const auto elapsed = static_cast<float>(Time::time() - start);
+        const float loop = _interval * static_cast<float>(_totalFrame);
         // A collection without frames never completes a loop.
         const auto loops = loop > 0 ? SaturatingCast<int32_t>(std::trunc(elapsed / loop)) : 0;
         const int32_t frame =

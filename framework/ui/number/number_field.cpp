@@ -454,10 +454,11 @@ Routine NumberField_Dll::Count() {
     const double startTime = Time::time();
     const int64_t startValue = _value;
     const int64_t endValue = _targetValue;
-    const double duration = charUpdataDuration;
+    const float duration = charUpdataDuration;
     while (true) {
         co_yield Wait::Frame();
-        const double t = (Time::time() - startTime) / duration;
+        // Single precision, as the duration is, so that t is exactly 1 once exactly the duration has passed.
+        const float t = static_cast<float>(Time::time() - startTime) / duration;
         // Written so that a zero duration, whose t is NaN, ends at once.
         if (!(t < 1)) {
             _value = endValue;
@@ -467,8 +468,8 @@ Routine NumberField_Dll::Count() {
             co_return;
         }
         // In double: the difference of two large values would overflow as an integer.
-        const double shown =
-            static_cast<double>(startValue) + (static_cast<double>(endValue) - static_cast<double>(startValue)) * t;
+        const double shown = static_cast<double>(startValue) +
+                             (static_cast<double>(endValue) - static_cast<double>(startValue)) * static_cast<double>(t);
         const auto next = SaturatingCast<int64_t>(std::trunc(shown));
         if (next != _value) {
             _value = next;

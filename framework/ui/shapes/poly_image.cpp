@@ -1,7 +1,5 @@
 #include "framework/ui/shapes/poly_image.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 
 #include "framework/ui/images/image_core.h"
@@ -105,8 +103,8 @@ void PPolyImage_Dll::FillMesh(VertexStream& stream) {
         default:
             break;
     }
-    throw ArgumentOutOfRangeError("shape",
-                                  fmt::format("the polygon image draws no shape {}", static_cast<int32_t>(_shape)));
+    // Refused with neither parameter nor message, as callers that report it expect.
+    throw ArgumentOutOfRangeError({}, {});
 }
 
 bool PPolyImage_Dll::AcceptsRaycast(Vector2 screenPoint, Ref<Camera> camera) const {

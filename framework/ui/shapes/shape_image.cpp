@@ -1,7 +1,5 @@
 #include "framework/ui/shapes/shape_image.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 
 #include "framework/foundation/math/vector_math.h"
@@ -65,7 +63,8 @@ void ShapeImage_Dll::FillMesh(VertexStream& stream) {
         case ImageShape::Rect:
             return shapedraw_rect::Fill(stream, *this);
     }
-    throw ArgumentOutOfRangeError("shape", fmt::format("{} is no shape", static_cast<int32_t>(_shape)));
+    // Refused with neither parameter nor message, as callers that report it expect.
+    throw ArgumentOutOfRangeError({}, {});
 }
 
 void ShapeImage_Dll::shapedraw_rect::Fill(VertexStream& stream, const ShapeImage_Dll& image) {

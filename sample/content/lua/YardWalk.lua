@@ -8,16 +8,20 @@ local YardWalk = {}
 function YardWalk.new()
     local self = {}
 
+    -- ctx is the action's context: ctx.action is this object, ctx.cpx the action's template (ctx.cpx.lua names this
+    -- module), ctx.entity the walker, and ctx:SetStatus(n) sets the action's status. The state it runs in is the
+    -- running state of the walker's only layer.
     function self:onEnter(ctx, data)
-        local where = Yard.Walk(ctx.entity, ctx.state)
+        self.state = ctx.entity.runtimeController:GetRunningStateAt(0).stateName
+        local where = Yard.Walk(ctx.entity, self.state)
         self.who = where:match("^(%S+)")
-        print("yard: " .. ctx.state .. ": " .. where)
+        print("yard: " .. self.state .. ": " .. where)
         return RUNNING
     end
 
     function self:onUpdate(ctx, now)
         if not Yard.Arrived(ctx.entity) then return RUNNING end
-        print("yard: " .. ctx.state .. ": " .. tostring(self.who) .. " arrived")
+        print("yard: " .. self.state .. ": " .. tostring(self.who) .. " arrived")
         return 0
     end
 

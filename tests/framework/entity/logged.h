@@ -27,6 +27,8 @@ public:
     std::vector<std::string> Warnings() { return Lines(LogType::Warning); }
 
 private:
+    // Lines that earlier tests left queued are written before the capture starts, so that they are not this one's.
+    bool flushed_ = (GlobalLogger::Release(), true);
     support::LogCapture capture_;
 };
 

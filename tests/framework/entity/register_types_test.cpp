@@ -41,7 +41,8 @@ TEST(EntityModule, ScriptsDriveAnEntitysMachine) {
         control:GetParam():SetFloat(M.CpxState.NameHash("speed"), 3)
         control.blackboard:Set(7, "note")
         entity:ChangeState("b", 0, { reason = "told" })
-        assert(control:GetRunningStateAt(0) == "b")
+        assert(control:GetRunningStateAt(0).stateName == "b")
+        assert(control:GetMachineAt(0):GetRunningState().stateName == "b")
         assert(control.blackboard:Get(M.CpxState.TEMP_DATA).reason == "told")
     )",
                "entity")

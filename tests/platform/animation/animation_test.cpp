@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/math/color.h"
+#include "platform/reflect/module.h"
+#include "platform/reflect/registration.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "tests/support/driven_frames.h"
@@ -55,6 +58,93 @@ protected:
 
     Ref<SceneObject> object;
 };
+
+/// A component with members that clips may drive, counting the calls of its hook.
+class Dial : public Behaviour {
+public:
+    float level = 0;
+    Color tint = Color::kWhite;
+    int32_t notch = 0;
+    std::string label;
+    int32_t applied = 0;
+    /// What `level` and `tint` were when the hook last ran.
+    float appliedLevel = -1;
+    Color appliedTint;
+
+    void OnAnimationApplied() {
+        ++applied;
+        appliedLevel = level;
+        appliedTint = tint;
+    }
+};
+
+void RegisterDial() {
+    static const bool once = [] {
+        Module& module = Module::Create("animated_members_test");
+        RegisterClass<Dial, Behaviour>(module, "test.Dial")
+            .Field("level", &Dial::level)
+            .Field("tint", &Dial::tint)
+            .Field("notch", &Dial::notch)
+            .Field("label", &Dial::label)
+            .Property("applied", [](const Dial& dial) { return dial.applied; })
+            .Method("OnAnimationApplied", &Dial::OnAnimationApplied);
+        return true;
+    }();
+    (void)once;
+}
+
+TEST_F(ClipAnimation, ClipsDriveRegisteredMembersOfComponentsAndCallTheirHookOncePerFrame) {
+    RegisterDial();
+    const Ref<SceneObject> hand = SceneObject::Create("Hand", object->transform());
+    const Ref<Dial> dial = hand->AddComponent<Dial>();
+    dial->tint = Color(0.25f, 0.5f, 0.75f, 1);
+    const Ref<AnimationClip> clip = Create<AnimationClip>();
+    clip->SetCurve("Hand", "test.Dial", "level", Curve::Linear(0, 0, 1, 2));
+    clip->SetCurve("Hand", "test.Dial", "tint.a", Curve::Linear(0, 1, 1, 0));
+    clip->SetCurve("Hand", "test.Dial", "notch", Curve::Linear(0, 0, 1, 10));
+    clip->SetCurve("", "localPosition.x", Curve::Linear(0, 0, 1, 1));
+    AnimationWith(clip);
+    RunFrames(32, kFrame);  // half a second
+    EXPECT_FLOAT_EQ(dial->level, 1);
+    EXPECT_EQ(dial->tint, Color(0.25f, 0.5f, 0.75f, 0.5f)) << "the parts no curve names keep their values";
+    EXPECT_EQ(dial->notch, 5);
+    EXPECT_FLOAT_EQ(x(), 0.5f);
+    EXPECT_EQ(dial->applied, 32) << "once a frame, for all three members";
+    EXPECT_FLOAT_EQ(dial->appliedLevel, 1) << "after the members were written";
+    EXPECT_EQ(dial->appliedTint, dial->tint);
+
+    // An object without the component is skipped, as a path that leads nowhere is.
+    SceneObject::Create("Bare", object->transform());
+    clip->SetCurve("Bare", "test.Dial", "level", Curve::Linear(0, 0, 1, 2));
+    RunFrames(1, kFrame);
+    EXPECT_EQ(dial->applied, 33);
+}
+
+TEST_F(ClipAnimation, OnlyWritableNumbersOfRegisteredComponentsCanBeAnimated) {
+    RegisterDial();
+    const Ref<AnimationClip> clip = Create<AnimationClip>();
+    const Curve curve = Curve::Linear(0, 0, 1, 1);
+    for (const auto& [type, member] :
+         std::vector<std::pair<std::string, std::string>>{{"test.Nowhere", "level"},  // no such type
+                                                          {"platform.Color", "r"},    // no component
+                                                          {"test.Dial", "speed"},     // no such member
+                                                          {"test.Dial", "applied"},   // read-only
+                                                          {"test.Dial", "label"},     // no number
+                                                          {"test.Dial", "tint"},      // a record, not one of its parts
+                                                          {"test.Dial", "tint.q"},    // no such part
+                                                          {"test.Dial", "level.x"}}) {  // a number has no parts
+        EXPECT_THROW(clip->SetCurve("", type, member, curve), ArgumentError) << type << " " << member;
+    }
+    ClipCurve stored;
+    stored.type = "test.Dial";
+    stored.member = "applied";
+    stored.curve = curve;
+    EXPECT_THROW(clip->setCurves({stored}), ArgumentError) << "stored curves are checked too";
+    EXPECT_TRUE(clip->curves().empty());
+    clip->SetCurve("", "platform.Transform", "localScale.y", curve);
+    ASSERT_EQ(clip->curves().size(), 1u);
+    EXPECT_EQ(clip->curves()[0].channel, TransformChannel::ScaleY) << "the transform's own members";
+}
 
 TEST_F(ClipAnimation, PoseIsWrittenBetweenUpdateAndLateUpdate) {
     const Ref<PoseWatcher> watcher = object->AddComponent<PoseWatcher>();

@@ -76,8 +76,7 @@ TEST(BtWorkData, MakesContextsLazilyAndKeepsTheirClass) {
     EXPECT_EQ(&data.GetContext<CountingContext>(1), &first);
     first.setStatus(CompStatus::WAIT);
     EXPECT_EQ(data.GetStatus(1), CompStatus::WAIT);
-    EXPECT_NE(ErrorOf([&] { data.GetContext<OtherContext>(1); }).find("node 1 "), std::string::npos);
-    EXPECT_NE(ErrorOf([&] { data.GetContext<OtherContext>(1); }).find(" is not "), std::string::npos);
+    EXPECT_EQ(ErrorOf([&] { data.GetContext<OtherContext>(1); }), "node 1 CountingContext is not OtherContext");
     EXPECT_EQ(ErrorOf([&] { data.GetStatus(3); }), "node 3 is out of range(0- 3)");
     EXPECT_EQ(ErrorOf([&] { data.Reset(-1); }), "node -1 is out of range(0- 3)");
     EXPECT_EQ(ErrorOf([&] { data.GetContext<OtherContext>(3); }), "node 3 is out of range(0- 3)");

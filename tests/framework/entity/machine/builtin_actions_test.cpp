@@ -165,6 +165,11 @@ TEST_F(BuiltinTest, DecoratorsRepeatAndWait) {
     EXPECT_EQ(forever.Update(), B::Running);
     EXPECT_EQ(std::count(Probes::get().trace.begin(), Probes::get().trace.end(), "update 100"),
               CpxAct_Repeat::kMaxRestarts + 1);
+    EXPECT_EQ(forever.Update(), B::Running);
+    const auto& trace = Probes::get().trace;
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "start 100"), 2 * (CpxAct_Repeat::kMaxRestarts + 1))
+        << "a pass after the bound starts the child again";
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "update 100"), 2 * (CpxAct_Repeat::kMaxRestarts + 1));
 
     Probes::get() = Probes{};
     Script(100, {B::Failure, B::Failure, B::Success});

@@ -207,6 +207,13 @@ TEST_F(CpxDecoderTest, RefusesConflictsAndUnregisteredStatesAndPairsTheNextDecod
         m::Writer().Group({m::MakeController("good", {Plain({from, m::ActionState(3, "to")})})}));
     const auto& machine = *good.at("good")->machines[0];
     EXPECT_EQ(machine.states[0]->transitions[0]->destiny, machine.states[1].get());
+
+    // A transition held by a state that is not its source is named by the holder's class.
+    m::State holder = m::ActionState(4, "holder", {}, true);
+    holder.transitions.push_back(m::MakeTransition(8, 5, 4));
+    CpxDecoder::DecodeGroup(
+        m::Writer().Group({m::MakeController("odd", {Plain({holder, m::ActionState(5, "other")})})}));
+    EXPECT_EQ(log.Errors().back(), "transition error: 8 != [CpxState_Action 4]");
 }
 
 TEST_F(CpxDecoderTest, SkipsLostKindsKeepingOrderAndContiguousIds) {

@@ -4,6 +4,7 @@
 
 #include "framework/assets/catalogue/script_version.h"
 #include "framework/assets/lua/lua_manager.h"
+#include "framework/entity/register_types.h"
 #include "platform/reflect/module.h"
 #include "platform/reflect/registration.h"
 #include "tests/framework/entity/machine/machine_fixture.h"
@@ -53,7 +54,7 @@ TEST(CpxMachineFactory, AHigherScriptVersionReplacesFactoryAndReader) {
     Logged log;
     CpxMachineFactory::Read(target, 12345, reader, {});
     EXPECT_EQ(reader.byteAvailable(), 0);
-    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"OldGate has no reader"}) << "named as the registry knows it";
 }
 
 /// A chain of action states, each with one transition to the next.
@@ -105,6 +106,7 @@ TEST(CpxTransition, DefaultParameterTestsLeaveOutTriggersAndCheckedOnes) {
 class ReplacedCondition : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterEntityTypes();
         LuaManager::Init();
         LuaManager::luaState()->Run(R"(
             calls = 0

@@ -258,7 +258,9 @@ TEST(Blackboard, CellsKeepTheirType) {
     EXPECT_EQ(board.Get<int32_t>(1), 0);
     EXPECT_EQ(support::ErrorOf([&] { board.Set<float>(1, 2); }).rfind("black board 1 must be typeof ", 0), 0u);
     board.Set<int32_t>(1, 6);
-    EXPECT_EQ(support::ErrorOf([&] { board.Get<float>(1); }).rfind("black board [1] ", 0), 0u);
+    EXPECT_EQ(support::ErrorOf([&] { board.Get<float>(1); }), "black board [1] ValueC<int> is not typeof float ");
+    board.Set<Value>(2, Value(1.5));
+    EXPECT_EQ(support::ErrorOf([&] { board.Get<float>(2); }), "black board [2] ValueC<Value> is not typeof float ");
     board.Remove<int32_t>(1, 5);
     EXPECT_EQ(board.Get<int32_t>(1), 6);
     board.Remove<int32_t>(1, 6);

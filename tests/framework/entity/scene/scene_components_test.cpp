@@ -84,6 +84,19 @@ TEST_F(SceneComponents, ALightmapMergeWithoutPiecesEmptiesTheListAndSkipsInactiv
     EXPECT_EQ(renderers[0]->lightmapIndex, -1);
 }
 
+TEST_F(SceneComponents, ADestroyedLightmapTakesNoEntryAndShiftsNoneAfterIt) {
+    const Ref<Texture> gone = MakeTexture();
+    const Ref<Texture> kept = MakeTexture();
+    std::vector<Ref<MeshRenderer>> renderers;
+    Piece({gone, kept}, {0, 1}, renderers);
+    DestroyImmediate(gone);
+    LightmapBake_Dll::UpdateLightmapSetting();
+    CoroutineTask::Update();
+    EXPECT_THAT(Lightmaps::list(), ElementsAre(kept));
+    EXPECT_EQ(renderers[0]->lightmapIndex, -1);
+    EXPECT_EQ(renderers[1]->lightmapIndex, 0);
+}
+
 TEST_F(SceneComponents, AMergeCancelledFromOutsideDoesNotBlockTheNextRequest) {
     LightmapBake_Dll::UpdateLightmapSetting();
     CoroutineTask::StopCoroutine(LifeMode::LongLife);

@@ -278,6 +278,9 @@ TEST(TreeNodes, AFailedCountIsLoggedWithTheTreeNameAndRaisedAgain) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], HasSubstr("tree enusource coun fail : guard"));
     EXPECT_EQ(root->countAll(), 3);  // the partial count stays
+    const std::shared_ptr<BtWorkData> later = root->GetWorkData();
+    EXPECT_EQ(later->Count(), 3) << "later work data are sized by the partial count";
+    EXPECT_NO_THROW(root->BackWorkData(later));
 }
 
 /// A leaf written against a richer input: it sees none when run with a plain one.

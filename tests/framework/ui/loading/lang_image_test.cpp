@@ -50,11 +50,16 @@ TEST_F(LangPictures, AMissingRendererAndALostKeyAreReportedInTheirOwnWords) {
          "canvas/child not find lang image  at flag "},
     };
     for (const Case& one : cases) {
+        // Without a renderer a key is still resolved, and only an empty key reports the missing renderer.
         const Ref<LangPicture> alone = one.make();
+        EXPECT_THAT(NewErrors(), testing::ElementsAre(one.noRenderer)) << "enabled without a key";
         alone->setIcon("flag");
+        EXPECT_THAT(NewErrors(), testing::ElementsAre(testing::StartsWith("[GlobalLog]" + one.lost + "\r\n")));
+        alone->setIcon("");
         EXPECT_THAT(NewErrors(), testing::ElementsAre(one.noRenderer));
 
         const Ref<LangPicture> beside = one.make();
+        NewErrors();
         const Ref<Graphic> renderer = one.renderer(beside);
         // Found when the widget is next enabled.
         beside->setEnabled(false);

@@ -58,6 +58,24 @@ TEST_F(MovieClip, LoopsAreCountedAndCompleteFollowsTheLast) {
     EXPECT_EQ(image->sprite(), frames->sprites[9]->sprite);
 }
 
+TEST_F(MovieClip, EventsFallOnExactFrameBoundaries) {
+    const Ref<Frames> frames = MakeFrames(10, 10);
+    const Ref<Clip> clip = MakeClip(frames);
+    clip->maxLoops = 2;
+    clip->autoHide = false;
+    support::RunFrames(1);  // the process's first frame has no length
+    clip->Play();
+    support::RunFrames(5, 0.1);
+    EXPECT_EQ(clip->frameIndex(), 5);
+    support::RunFrames(4, 0.1);
+    EXPECT_TRUE(events.empty());
+    support::RunFrames(1, 0.1);  // 1 s
+    EXPECT_EQ(events, std::vector{MovieEvent::Loop});
+    EXPECT_EQ(clip->frameIndex(), 0);
+    support::RunFrames(10, 0.1);  // 2 s
+    EXPECT_EQ(events, (std::vector{MovieEvent::Loop, MovieEvent::Loop, MovieEvent::Complete}));
+}
+
 TEST_F(MovieClip, NoLoopsCompletesDuringPlayAndASlowRateRunsAtThreeFrames) {
     const Ref<Clip> clip = MakeClip(MakeFrames(4, 1));
     clip->maxLoops = 0;

@@ -6,6 +6,7 @@
 #include "framework/ui/modifiers/float_material.h"
 #include "framework/ui/modifiers/image_blend_mode.h"
 #include "framework/ui/modifiers/transparent_mask.h"
+#include "platform/animation/animation.h"
 #include "platform/graphics/built_in_shaders.h"
 #include "tests/framework/ui/images/image_fixture.h"
 
@@ -135,6 +136,23 @@ TEST_F(MaskTest, MaskSpriteRectangleGoesIntoTheSecondCoordinates) {
     Destroy(mask);
     support::RunFrames(1);
     EXPECT_FALSE(material);
+}
+
+TEST_F(MaskTest, AClipThatAnimatesTheOffsetReachesTheMaterialEveryStep) {
+    Enable(Cut({0, 0, 16, 16}));
+    const Ref<AnimationClip> clip = Create<AnimationClip>();
+    clip->SetCurve("", "keln.ui.PTransparentMask_Dll", "offset.x", Curve::Linear(0, 0, 1, 1));
+    clip->SetCurve("", "keln.ui.PTransparentMask_Dll", "scale.y", Curve::Linear(0, 2, 1, 2));
+    clip->wrapMode = AnimationWrapMode::ClampForever;
+    const Ref<Animation> animation = image->sceneObject()->AddComponent<Animation>();
+    animation->AddClip(clip, "slide");
+    animation->Play("slide");
+    support::RunFrames(1, 0.25);
+    const float first = mask->offset.x;
+    EXPECT_EQ(mask->material()->GetVector(ShaderProperty::ids().Offset), Vector4(first, 0, 1, 2));
+    support::RunFrames(8, 0.25);
+    EXPECT_EQ(mask->offset, Vector2(1, 0));
+    EXPECT_EQ(mask->material()->GetVector(ShaderProperty::ids().Offset), Vector4(1, 0, 1, 2));
 }
 
 TEST_F(MaskTest, OnlyAQuadWithAMaskSpriteIsRewritten) {

@@ -173,6 +173,17 @@ TEST_F(NumberField, ACountRunsThroughTheValuesBetweenOverItsDuration) {
     EXPECT_FALSE(field->changing());
 }
 
+TEST_F(NumberField, ACountEndsInTheFrameThatReachesItsDurationExactly) {
+    const Ref<Field> field = MakeField();
+    field->changeMode = NumberField_Dll::NumberChangeMode::CharByChar;
+    field->charUpdataDuration = 0.3f;
+    support::RunFrames(1);  // the process's first frame has no length
+    field->setValue(100);
+    support::RunFrames(3, 0.1);
+    EXPECT_EQ(field->value(), 100);
+    EXPECT_FALSE(field->changing()) << "0.3 s after it began";
+}
+
 TEST_F(NumberField, SettingTheValueShownStopsARunningCount) {
     const Ref<Field> field = MakeField();
     field->changeMode = NumberField_Dll::NumberChangeMode::CharByChar;

@@ -154,10 +154,18 @@ TEST_F(PolyImage, SurroundIsRefusedOnEveryRebuild) {
     const Ref<Poly> poly = MakePoly();
     poly->setShape(ImageShape::Surround);
     VertexStream stream;
-    EXPECT_THROW(poly->FillMesh(stream), ArgumentOutOfRangeError);
-    EXPECT_THROW(poly->FillMesh(stream), ArgumentOutOfRangeError);
+    const auto refusal = [&] {
+        try {
+            poly->FillMesh(stream);
+        } catch (const ArgumentOutOfRangeError& error) {
+            return std::string("refused: ") + error.what();
+        }
+        return std::string("drawn");
+    };
+    EXPECT_EQ(refusal(), "refused: ") << "without a message";
+    EXPECT_EQ(refusal(), "refused: ");
     poly->setShape(static_cast<ImageShape>(-1));
-    EXPECT_THROW(poly->FillMesh(stream), ArgumentOutOfRangeError);
+    EXPECT_EQ(refusal(), "refused: ");
     poly->setShape(ImageShape::Rect);
 }
 

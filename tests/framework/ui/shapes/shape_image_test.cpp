@@ -185,7 +185,12 @@ TEST_F(ShapeImage, BadShapesAndHugeCornerCountsAreRefused) {
     const Ref<Shape> shape = MakeShape();
     VertexStream stream;
     shape->setShape(static_cast<ImageShape>(7));
-    EXPECT_THROW(shape->FillMesh(stream), ArgumentOutOfRangeError);
+    try {
+        shape->FillMesh(stream);
+        ADD_FAILURE() << "an unknown shape is drawn";
+    } catch (const ArgumentOutOfRangeError& error) {
+        EXPECT_STREQ(error.what(), "") << "refused without a message";
+    }
     shape->setShape(ImageShape::Round);
     shape->setNumEdge(INT_MAX);
     EXPECT_THROW(shape->FillMesh(stream), OutOfRangeError) << "refused at the mesh's limit, not looped over";

@@ -5,6 +5,7 @@
 #include "framework/ui/widgets/ui_color_group.h"
 #include "framework/ui/widgets/ui_prefab_replace.h"
 #include "framework/ui/widgets/ui_star.h"
+#include "platform/animation/animation.h"
 #include "platform/canvas/canvas_renderer.h"
 #include "platform/reflect/module.h"
 #include "platform/reflect/registration.h"
@@ -160,6 +161,27 @@ TEST_F(ColorGroups, AGroupTintsItsSubtreeByItsColourCubedAndANestedGroupTakesOve
     EXPECT_EQ(added->color, Color::kWhite);
     outer->OnAnimationApplied();
     EXPECT_EQ(added->color, Color(0.125f, 0.125f, 0.125f, 1));
+}
+
+TEST_F(ColorGroups, AClipThatAnimatesTheColourUpdatesTheGroupAfterEachStep) {
+    const Ref<CanvasRenderer> own = Renderer("group", root);
+    const Ref<Tint> group = own->sceneObject()->AddComponent<Tint>();
+    const Ref<AnimationClip> clip = Create<AnimationClip>();
+    clip->SetCurve("", "keln.ui.UIColorGroup_Dll", "color.r", Curve::Linear(0, 1, 1, 0));
+    clip->SetCurve("", "keln.ui.UIColorGroup_Dll", "color.a", Curve::Linear(0, 0.5f, 1, 0.5f));
+    clip->wrapMode = AnimationWrapMode::ClampForever;
+    const Ref<Animation> animation = own->sceneObject()->AddComponent<Animation>();
+    animation->AddClip(clip, "fade");
+    animation->Play("fade");
+    support::RunFrames(33, 1.0 / 32);  // the process's first frame may have no length: just over a second
+    EXPECT_EQ(group->color(), Color(0, 1, 1, 0.5f));
+    EXPECT_EQ(own->color, Color(0, 1, 1, 0.25f)) << "its own renderer takes the colour twice";
+
+    // The colour stands still now, so only the step's hook reaches a renderer added since.
+    const Ref<CanvasRenderer> added = Renderer("added", group->transform());
+    EXPECT_EQ(added->color, Color::kWhite);
+    support::RunFrames(1, 1.0 / 32);
+    EXPECT_EQ(added->color, Color(0, 1, 1, 0.125f));
 }
 
 }  // namespace
