@@ -51,3 +51,5 @@ build fuzz fuzzers
 check fuzz
 build release keln-client sample benchmarks
 ./run.sh --headless
+# The same road packed as a release ships: in the protected container.
+./run.sh --headless --protected
