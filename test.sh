@@ -55,3 +55,5 @@ check fuzz
 build release
 check release
 ./run.sh --headless
+# The same road packed as a release ships: in the protected container.
+./run.sh --headless --protected

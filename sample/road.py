@@ -1,7 +1,7 @@
 """The sample's start-up road with real processes: the services, the two releases, and the client.
 
     python3 -m sample.road [--build build/release] [--work build/sample] [--headless] [--frames N] [--screenshot FILE]
-                           [--size WxH] [--visit NAME]... [--rounds N] [--release N] [--fresh]
+                           [--size WxH] [--visit NAME]... [--rounds N] [--release N] [--fresh] [--protected]
 
 Run it from the project's root, after building the preset's target `sample`. It starts the services, packs version 1
 into the application package and version 2 (or `--release N`) onto the resource site (the configuration page's address, which changes
@@ -10,6 +10,8 @@ services on exit. A headless run exits non-zero unless version 2's entry was rea
 plays each visit of `VISITS` in a launch of its own: the game opens that screen, drives it as a player would and ends
 the run, whose last frame is saved as NAME.png beside the road's own screenshot. The visit "longplay" is played only
 when named: `--rounds N` rounds in one launch, failing unless every count comes back to its level (`long_play`).
+`--protected` packs both releases as a release ships: bundles, code modules, Lua pages and languages in the protected
+container.
 
 The tests and the start-up benchmark import it for the same pieces.
 """
@@ -99,11 +101,11 @@ class Services:
         self.stop()
 
 
-def stage(version, config_url, module, out, config=None):
+def stage(version, config_url, module, out, config=None, protected=False):
     """A content folder for release `version` (its major number) in `out`: the sample's content, its pictures, the
     configuration page's address in the first scene, and the code module as modules/hotfix.bytes. `config` becomes
     the start-up arguments' `configData`: {"quitAfterFrames": N} ends the run N frames after the game's entry, and
-    {"visit": NAME} plays a visit."""
+    {"visit": NAME} plays a visit. `protected` packs it in the protected container."""
     out = Path(out)
     shutil.rmtree(out, ignore_errors=True)
     shutil.copytree(CONTENT, out)
@@ -114,6 +116,7 @@ def stage(version, config_url, module, out, config=None):
     write_yard(Path(module).parents[2], out / 'yard')
     manifest = json.loads((out / 'content.json').read_text(encoding='utf-8'))
     manifest['version'] = f'{version}.0.0'
+    manifest['protected'] = protected
     (out / 'content.json').write_text(json.dumps(manifest, indent=2), encoding='utf-8')
     scene_file = out / 'resources' / 'start.scene'
     scene = json.loads(scene_file.read_text(encoding='utf-8'))
@@ -146,17 +149,17 @@ def pack(build, content, *arguments):
     return result.stdout
 
 
-def release(build, work, services, config=None, site_version=2):
+def release(build, work, services, config=None, site_version=2, protected=False):
     """Version 1 packed as work/app.zip, version `site_version` (2 by default) published on the services' site, both
-    with `config` as the start-up arguments' `configData` (see `stage`). The site's release carries the module built as
-    release 2. Returns the package."""
+    with `config` as the start-up arguments' `configData` (see `stage`), and both protected or both plain. The site's
+    release carries the module built as release 2. Returns the package."""
     build, work = Path(build), Path(work)
     url = services.info['configURL']
     package = work / 'app.zip'
-    pack(build, stage(1, url, build / 'sample' / 'v1' / 'hotfix.bytes', work / 'content1', config), '--package',
-         str(package))
+    pack(build, stage(1, url, build / 'sample' / 'v1' / 'hotfix.bytes', work / 'content1', config, protected),
+         '--package', str(package))
     pack(build, stage(site_version, url, build / 'sample' / 'v2' / 'hotfix.bytes', work / f'content{site_version}',
-                      config), '--site', str(services.site))
+                      config, protected), '--site', str(services.site))
     return package
 
 
@@ -239,15 +242,15 @@ def run_headless(command, timeout=120, on_line=None):
 
 
 def play(build, work, services, data, visit=None, frames=HEADLESS_FRAMES, screenshot=None, size=None, rounds=None,
-         site_version=2, timeout=120):
+         site_version=2, timeout=120, protected=False):
     """One headless launch on the client data folder `data`: the road's own run, which ends itself, or the visit of
-    that name, whose tickets the staff answer; the long play runs `rounds` rounds. Returns the output and the
-    status."""
+    that name, whose tickets the staff answer; the long play runs `rounds` rounds. `protected` packs the releases
+    protected. Returns the output and the status."""
     config = {'visit': visit} if visit else {'quitAfterFrames': QUIT_AFTER}
     if visit in LONG_VISITS:
         config['rounds'] = rounds or LONG_PLAY_ROUNDS
         timeout += 15 * config['rounds']
-    package = release(build, work, services, config, site_version)
+    package = release(build, work, services, config, site_version, protected)
     command = client_command(build, package, data, services, True, frames, screenshot, size)
     return run_headless(command, timeout=timeout, on_line=staff(services) if visit == 'support' else None)
 
@@ -274,6 +277,8 @@ def arguments():
                         help='the major version published on the resource site, at least 2 (default: %(default)s)')
     parser.add_argument('--fresh', action='store_true', help='start with an empty client data folder')
     parser.add_argument('--faults', help="a fault plan for the services (see docs/services.md)")
+    parser.add_argument('--protected', action='store_true',
+                        help='pack both releases in the protected container, as a release ships')
     return parser.parse_args()
 
 
@@ -293,7 +298,8 @@ def main():
     frames = options.frames if options.frames is not None else (HEADLESS_FRAMES if options.headless else None)
     with Services(work / 'services', work / 'site', plan) as services:
         if not options.headless:
-            package = release(options.build, work, services, site_version=options.release)
+            package = release(options.build, work, services, site_version=options.release,
+                              protected=options.protected)
             return subprocess.call(client_command(options.build, package, data, services, False, frames,
                                                   options.screenshot, options.size))
         screenshot = Path(options.screenshot or ROOT / 'build' / 'screenshots' / 'sample.png')
@@ -302,7 +308,7 @@ def main():
             runs.insert(0, (None, screenshot))
         for visit, picture in runs:
             output, status = play(options.build, work, services, data, visit, frames, picture, options.size,
-                                  options.rounds, options.release)
+                                  options.rounds, options.release, protected=options.protected)
             why = verdict(output, visit=visit) or (f'status {status}' if status else None)
             if not why and visit in LONG_VISITS:
                 counts, why = long_play(output, options.rounds)

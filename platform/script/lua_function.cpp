@@ -21,6 +21,9 @@ std::shared_ptr<LuaState> LuaFunction::state() const {
 
 Value LuaFunction::Invoke(std::span<const Value> arguments) const {
     if (function_ == nullptr) throw InvalidOperationError("The Lua function is null or has been released");
+    // Called as itself, unlike a callback made of it, it says that its state has gone.
+    const auto* script = function_.functionAs<lua::ScriptFunction>();
+    if (script && !script->anchor->interpreter().isOpen()) throw InvalidOperationError("The Lua state has been closed");
     return function_(arguments);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/script/lua_table.h"
 
 namespace platform {
@@ -33,5 +35,9 @@ void RegisterTableAdapter() {
         return std::shared_ptr<Interface>(std::make_shared<Adapter>(std::move(table)));
     });
 }
+
+/// The script's table that an interface held by C++ stands for, when `value` is an adapter made as above; none for
+/// anything else. The table is false once its state has closed.
+std::optional<LuaTable> AdaptedTable(const Value& value);
 
 }  // namespace platform

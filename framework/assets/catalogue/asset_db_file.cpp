@@ -66,27 +66,19 @@ private:
     std::vector<std::shared_ptr<Asset>> records_;
 };
 
-/// Creates and reads the record of the next record block of a sheet, read in place from the sheet's reader rather
-/// than through a child reader of its own, which would cost an allocation per record. The sheet's window still bounds
-/// every read, and a record that reads past its own block fails as a child reader would. A kind without a class is
-/// skipped.
-void ReadRecordInPlace(AssetReadContext& context, IByteReader& sheet, RecordGroup& group) {
-    const int32_t size = sheet.ReadInt();
-    const int32_t left = sheet.byteAvailable();
-    if (size < 1 || size > left) {
-        throw ArgumentOutOfRangeError("size", fmt::format("record of {} bytes where {} are left", size, left));
-    }
-    const auto kind = static_cast<AssetType>(sheet.ReadInt());
-    context.ba = &sheet;
+/// Creates and reads the record of the next record block of a sheet through a reader bounded to that block, so that
+/// a record kind that reads to the end of its block, as one plugged in by game code may, stops at its own end. The
+/// fields that a record of this kind does not know, and a kind without a class, are passed over.
+void ReadRecordBlock(AssetReadContext& context, IByteReader& sheet, RecordGroup& group) {
+    const std::shared_ptr<IByteReader> block = sheet.ReadChild();
+    const auto kind = static_cast<AssetType>(block->ReadInt());
+    context.ba = block.get();
     std::shared_ptr<Asset> asset = AssetFactory::Create(kind);
     if (asset) {
         asset->ReadBytes(context);
         group.Add(kind, std::move(asset));
     }
-    const int32_t used = left - sheet.byteAvailable();
-    if (used > size) throw ArgumentOutOfRangeError("size", fmt::format("record of {} bytes read {}", size, used));
-    // The fields that a record of this kind does not know, or a kind without a class.
-    if (used < size) sheet.ReadBytes(size - used);
+    context.ba = nullptr;
 }
 
 }  // namespace
@@ -122,7 +114,7 @@ void AssetDBDecoderV3::Decode(IByteReader& source) {
             if (!sheet) continue;
             // A record block takes at least its size and its kind.
             sheet->Reserve(Bounded(sheetBlock->ReadInt(), sheetBlock->byteAvailable(), 8));
-            while (sheetBlock->byteAvailable() > 0) ReadRecordInPlace(context, *sheetBlock, group);
+            while (sheetBlock->byteAvailable() > 0) ReadRecordBlock(context, *sheetBlock, group);
             group.Flush();
         }
     } catch (...) {

@@ -12,6 +12,7 @@
 #include "framework/runtime/tasks/coroutine_task.h"
 #include "framework/runtime/tasks/thread_system.h"
 #include "platform/core/error.h"
+#include "platform/core/scope_exit.h"
 #include "platform/script/lua_state.h"
 #include "platform/script/lua_table.h"
 
@@ -48,6 +49,12 @@ std::string SceneText() {
     return retriever ? retriever() : std::string("<no scene info>");
 }
 
+/// The listener entries whose calls this thread is inside, innermost last.
+std::vector<const void*>& CallsOnThisThread() {
+    thread_local std::vector<const void*> calls;
+    return calls;
+}
+
 void AppendToHourFile(std::string_view text) {
     const std::string folder = FileTools::persistentRuntimePath() + "/error/";
     std::error_code error;
@@ -64,13 +71,37 @@ void AppendToHourFile(std::string_view text) {
 
 void ExceptionHandler_Dll::LogCallbacks::AddListener(const LogCallback& listener) {
     const std::lock_guard lock(mutex_);
-    std::erase(listeners_, listener);
-    listeners_.push_back(listener);
+    const auto found = std::ranges::find(listeners_, listener, [](const auto& entry) { return entry->listener; });
+    std::shared_ptr<Entry> entry;
+    if (found == listeners_.end()) {
+        entry = std::make_shared<Entry>(Entry{.listener = listener});
+    } else {
+        entry = *found;
+        listeners_.erase(found);
+    }
+    listeners_.push_back(std::move(entry));
 }
 
 void ExceptionHandler_Dll::LogCallbacks::RemoveListener(const LogCallback& listener) {
+    std::unique_lock lock(mutex_);
+    const auto found = std::ranges::find(listeners_, listener, [](const auto& entry) { return entry->listener; });
+    if (found == listeners_.end()) return;
+    const std::shared_ptr<Entry> entry = *found;
+    listeners_.erase(found);
+    entry->removed = true;
+    // A listener may remove itself: its own calls on this thread are not waited for.
+    const auto own = static_cast<int32_t>(std::ranges::count(CallsOnThisThread(), entry.get()));
+    finished_.wait(lock, [&] { return entry->calls == own; });
+}
+
+void ExceptionHandler_Dll::LogCallbacks::LinkEngineLog() {
     const std::lock_guard lock(mutex_);
-    std::erase(listeners_, listener);
+    if (engineLinks_++ == 0) Log::AddListener(&ExceptionHandler_Dll::InvokeLog);
+}
+
+void ExceptionHandler_Dll::LogCallbacks::UnlinkEngineLog() {
+    const std::lock_guard lock(mutex_);
+    if (--engineLinks_ == 0) Log::RemoveListener(&ExceptionHandler_Dll::InvokeLog);
 }
 
 ExceptionHandler_Dll::LogCallbacks& ExceptionHandler_Dll::logCallback() {
@@ -79,15 +110,32 @@ ExceptionHandler_Dll::LogCallbacks& ExceptionHandler_Dll::logCallback() {
 }
 
 void ExceptionHandler_Dll::InvokeLog(std::string_view content, std::string_view stack, LogType type) {
-    // A copy, so that a listener may add or remove listeners, and none runs under the lock.
-    std::vector<LogCallback> listeners;
+    // A copy, so that a listener may add or remove listeners, and none runs under the lock. Each call is counted, so
+    // that a removal waits for it; one removed since the copy is skipped.
+    LogCallbacks& callbacks = logCallback();
+    std::vector<std::shared_ptr<LogCallbacks::Entry>> entries;
     {
-        LogCallbacks& callbacks = logCallback();
         const std::lock_guard lock(callbacks.mutex_);
         if (callbacks.listeners_.empty()) return;
-        listeners = callbacks.listeners_;
+        entries = callbacks.listeners_;
     }
-    for (const LogCallback& listener : listeners) listener(content, stack, type);
+    for (const std::shared_ptr<LogCallbacks::Entry>& entry : entries) {
+        {
+            const std::lock_guard lock(callbacks.mutex_);
+            if (entry->removed) continue;
+            ++entry->calls;
+        }
+        CallsOnThisThread().push_back(entry.get());
+        const ScopeExit done([&] {
+            CallsOnThisThread().pop_back();
+            {
+                const std::lock_guard lock(callbacks.mutex_);
+                --entry->calls;
+            }
+            callbacks.finished_.notify_all();
+        });
+        entry->listener(content, stack, type);
+    }
 }
 
 ExceptionHandler_Dll::GetSceneInfoCallback ExceptionHandler_Dll::sceneInfoRetriever() {
@@ -113,15 +161,16 @@ void ExceptionHandler_Dll::setHotfixCallback(HotfixExceptionCallback callback) {
 void ExceptionHandler_Dll::OnWake() {
     if (logStorage == 0 || _connected) return;
     _connected = true;
-    Log::AddListener(&ExceptionHandler_Dll::InvokeLog);
+    logCallback().LinkEngineLog();
     logCallback().AddListener({this, &ExceptionHandler_Dll::HandleLog});
 }
 
 void ExceptionHandler_Dll::OnDestroy() {
     if (!_connected) return;
     _connected = false;
-    Log::RemoveListener(&ExceptionHandler_Dll::InvokeLog);
+    // Waits for a worker that is logging into this component, which goes once this returns.
     logCallback().RemoveListener({this, &ExceptionHandler_Dll::HandleLog});
+    logCallback().UnlinkEngineLog();
 }
 
 void ExceptionHandler_Dll::OnDisable() {
@@ -195,15 +244,21 @@ void ExceptionHandler_Dll::AppendRecord(const Slot& slot) {
 }
 
 void ExceptionHandler_Dll::Flush() {
-    const std::lock_guard lock(_lock);
-    if (_queue.empty()) return;
+    // The queue is taken whole, and the lock is not held while scripts run or files are written: a worker that logs
+    // meanwhile must not wait for them, nor a script that destroys this component for the worker.
+    std::deque<Slot> taken;
+    {
+        const std::lock_guard lock(_lock);
+        taken.swap(_queue);
+    }
+    if (taken.empty()) return;
     Shared& shared = S();
     shared.builder.clear();
     const LuaFunction push = (logStorage & Lua) ? PushFunction() : LuaFunction();
     std::vector<Slot> toPush;
-    while (!_queue.empty()) {
-        Slot slot = std::move(_queue.front());
-        _queue.pop_front();
+    while (!taken.empty()) {
+        Slot slot = std::move(taken.front());
+        taken.pop_front();
         if (slot.sceneLater) slot.scene = SceneText();
         std::string& content = shared.content;
         content.clear();

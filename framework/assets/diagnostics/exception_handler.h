@@ -1,7 +1,9 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -54,12 +56,26 @@ public:
     class LogCallbacks {
     public:
         void AddListener(const LogCallback& listener);
+        /// Once this returns the listener is not called again, and no call of it is under way on another thread, so
+        /// that what it points to may go.
         void RemoveListener(const LogCallback& listener);
 
     private:
         friend class ExceptionHandler_Dll;
+        struct Entry {
+            LogCallback listener;
+            /// Calls under way, on any thread; guarded by `mutex_`.
+            int32_t calls = 0;
+            bool removed = false;
+        };
+        /// The engine's log reaches `InvokeLog` while at least one component is connected.
+        void LinkEngineLog();
+        void UnlinkEngineLog();
+
         std::mutex mutex_;
-        std::vector<LogCallback> listeners_;
+        std::condition_variable finished_;
+        std::vector<std::shared_ptr<Entry>> listeners_;
+        int32_t engineLinks_ = 0;
     };
 
     static LogCallbacks& logCallback();

@@ -87,7 +87,8 @@ void PrintKind(std::string_view typeName, const std::vector<std::string>& names,
 void Print() {
     Histories& h = H();
     Count<Material>("Material", h.materials);
-    Count<Texture>("Texture", h.textures);
+    // The 2D textures: render targets are not among them.
+    Count<PixelTexture>("PixelTexture", h.textures);
     Count<Mesh>("Mesh", h.meshs);
 }
 

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <unordered_set>
 
+#include "framework/assets/startup/hotfix_dll.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/runtime/tasks/coroutine_task.h"
 #include "platform/core/log.h"
+#include "platform/core/scope_exit.h"
 #include "platform/core/text.h"
 #include "platform/device/clock.h"
 #include "platform/reflect/member.h"
@@ -23,6 +26,15 @@ bool& Running() {
     static bool running = false;
     return running;
 }
+
+/// Counts the snapshots started, so that one that ends leaves the flag to a later one.
+uint64_t& Started() {
+    static uint64_t started = 0;
+    return started;
+}
+
+/// The client's own layers above the engine: what the framework's name "keln" stands for.
+constexpr std::string_view kFrameworkModules[] = {"foundation", "runtime", "assets", "ui", "entity", "shell"};
 
 bool Holds(std::string_view text, std::initializer_list<std::string_view> words) {
     for (std::string_view word : words) {
@@ -171,6 +183,10 @@ private:
 };
 
 Routine Snap(SnapUpdate onUpdate, SnapComplete onComplete) {
+    // However it ends, by a callback's error too, a snapshot is no longer running.
+    const ScopeExit ended([started = Started()] {
+        if (Started() == started) Running() = false;
+    });
     UsageMap usage;
     for (const Module* module : Module::All()) {
         if (!Running()) break;
@@ -216,6 +232,7 @@ bool running() { return Running(); }
 void Stop() { Running() = false; }
 
 void SnapMemory(SnapUpdate onUpdate, SnapComplete onComplete) {
+    ++Started();
     Running() = true;
     CoroutineTask::StartCoroutine(Snap(std::move(onUpdate), std::move(onComplete)));
 }
@@ -255,7 +272,12 @@ bool IsCheckable(const Type* type) {
 
 bool IsSearched(const Module& module) {
     const std::string& name = module.name();
-    return Holds(name, {"Assembly", "game", "keln"}) && !Holds(ToLower(name), {"edit"});
+    if (Holds(ToLower(name), {"edit"})) return false;
+    // The client's modules and the game's code modules have names of their own: the framework's layers stand for
+    // "keln", and what start-up loaded for the game's code.
+    return Holds(name, {"Assembly", "game", "keln"}) ||
+           std::ranges::find(kFrameworkModules, name) != std::end(kFrameworkModules) ||
+           std::ranges::find(HotfixDll::hotAssemblies(), &module) != HotfixDll::hotAssemblies().end();
 }
 
 void WalkType(const Type& type, UsageMap& usage) {

@@ -57,7 +57,9 @@ void SnapMemory(const LuaTable& tb);
 /// Whether the walk looks into values of this type: not the logger, this report, text, enums or plain values, nor
 /// anything whose names speak of editing, protocol buffers, native code, threads or wrappers.
 bool IsCheckable(const Type* type);
-/// Whether a module's types are walked.
+/// Whether a module's types are walked: one whose name holds "Assembly", "game" or "keln", the framework's own layers
+/// ("foundation" to "shell", not the engine's "platform"), and the game's code modules that start-up loaded; none whose
+/// name speaks of editing.
 bool IsSearched(const Module& module);
 /// Walks one type's static members into `usage`.
 void WalkType(const Type& type, UsageMap& usage);

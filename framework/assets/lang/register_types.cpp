@@ -4,6 +4,7 @@
 
 #include "framework/assets/lang/cpp_sensitive.h"
 #include "framework/assets/lang/x_lang.h"
+#include "platform/core/utf.h"
 #include "platform/reflect/registration.h"
 #include "platform/scene/transform.h"
 #include "platform/script/lua_state.h"
@@ -27,6 +28,11 @@ Found TryFind(std::string key) {
     std::string content;
     const bool found = XLang::TryFind(key, content);
     return {found, content};
+}
+
+/// A text that no catalogue file's name can be: one holding a NUL or a line break, or bytes that are not UTF-8.
+bool HoldsWords(std::string_view text) {
+    return text.find_first_of(std::string_view("\0\n\r", 3)) != std::string_view::npos || !IsValidUtf8(text);
 }
 
 }  // namespace
@@ -65,7 +71,15 @@ void RegisterLanguageTypes(Module& module) {
     RegisterStatic(module, "keln.cpp.CppSensitive")
         .StaticField("MAX", &CppSensitive::MAX)
         .StaticField("MIN", &CppSensitive::MIN)
-        .StaticMethod("Load", [](std::string file, bool uncompress) { CppSensitive::Load(file, uncompress); })
+        // Lua holds a file and a buffer alike as a string, so the one name serves both forms (docs/scripting.md).
+        .StaticMethod("Load",
+                      [](std::string fileOrBuffer, bool flag) {
+                          if (!HoldsWords(fileOrBuffer)) return CppSensitive::Load(fileOrBuffer, flag);
+                          CppSensitive::Load(
+                              std::make_shared<const Bytes>(AsBytes(fileOrBuffer).begin(), AsBytes(fileOrBuffer).end()),
+                              flag);
+                      })
+        // The buffer form for any string, also one that could be a file's name.
         .StaticMethod("LoadBytes",
                       [](Bytes buffer, bool unzip) {
                           CppSensitive::Load(std::make_shared<const Bytes>(std::move(buffer)), unzip);

@@ -32,6 +32,8 @@ struct State {
     LuaFunction word;
     LuaFunction string;
     bool initialised = false;
+    /// The table of `currentLang` is what a failed parse read before it failed.
+    bool lastParseFailed = false;
 };
 
 State& S() {
@@ -65,12 +67,16 @@ void FetchFunctions() {
 
 const std::string& currentLang() { return S().currentLang; }
 
-void setCurrentLang(std::string value) { S().currentLang = std::move(value); }
+void setCurrentLang(std::string value) {
+    S().currentLang = std::move(value);
+    S().lastParseFailed = false;
+}
 
 void Parse(const std::string& language, ByteSpan bytes) {
     State& s = S();
-    if (language == s.currentLang) return;
+    if (language == s.currentLang && !s.lastParseFailed) return;
     s.currentLang = language;
+    s.lastParseFailed = false;
     s.s_lang_map.clear();
     try {
         ByteReader reader(Bytes(bytes.begin(), bytes.end()));
@@ -83,9 +89,8 @@ void Parse(const std::string& language, ByteSpan bytes) {
             s.s_lang_map.emplace(std::move(key), std::move(text));
         }
     } catch (...) {
-        // A failed file must not pass for the language, or a retry would be skipped over an unusable table.
-        s.currentLang.clear();
-        s.s_lang_map.clear();
+        // The language and the records read so far stay; a retry of the same language parses again.
+        s.lastParseFailed = true;
         throw;
     }
     ClearCaches();

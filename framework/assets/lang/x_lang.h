@@ -57,7 +57,8 @@ void setCurrentLang(std::string value);
 
 /// Loads the text table of a language from its data file: key and text strings, one pair after another to the end.
 /// The language that is current already is not parsed again. A cut record or a repeated key throws; the language is
-/// then not current, the table is empty, and the next call parses again.
+/// then current with the records read before the failure, the caches keep their contents, and the next call parses
+/// again, even of the same language.
 void Parse(const std::string& language, ByteSpan bytes);
 bool TryFind(std::string_view langKey, std::string& content);
 /// Shows the current text in every element of the tree's collection that follows the language and has its key here.

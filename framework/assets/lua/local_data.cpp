@@ -9,6 +9,7 @@
 #include "framework/foundation/serialize/byte_reader.h"
 #include "framework/foundation/serialize/byte_writer.h"
 #include "framework/runtime/tasks/coroutine_task.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/number_format.h"
 #include "platform/core/number_parse.h"
 #include "platform/crypto/byte_text.h"
@@ -36,6 +37,8 @@ Records& Load() {
     Store& s = store();
     if (s.s_cache) return *s.s_cache;
     s.s_cache.emplace();
+    // What writes that a killed run left half done go, once, before this process writes the store itself.
+    AtomicFile::SweepTemporaries(FileTools::persistentRuntimePath());
     Bytes bytes;
     if (!FileTools::ReadFile(LocalDataFile(), bytes)) return *s.s_cache;
     // Records read before a damaged one stay; the file is not read again in this process.

@@ -7,8 +7,13 @@
 #include "framework/assets/startup/break_step.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
+#include "framework/runtime/ticker/game_ticker.h"
 #include "platform/core/scope_exit.h"
+#include "platform/reflect/conversion.h"
+#include "platform/script/lua_function.h"
 #include "platform/script/lua_logger.h"
+#include "platform/script/lua_table.h"
+#include "platform/script/table_adapter.h"
 
 namespace keln::LuaManager {
 
@@ -49,6 +54,33 @@ struct HostState {
 HostState& host() {
     static HostState state;
     return state;
+}
+
+/// A table or function of a state that has closed, as C++ keeps one.
+bool OfClosedState(const Value& value) {
+    if (const std::optional<LuaTable> table = AdaptedTable(value)) return !*table;
+    if (value.ifScript()) return !LuaTable::From(value);
+    // A host function counts as alive however it was made; only a script's can have closed.
+    const Value::Function* function = value.ifFunction();
+    return function && *function && !LuaFunction::From(value);
+}
+
+/// Takes the tickers of a closed state out of a list of the game ticker.
+void DropClosed(TickerHeap& list) {
+    for (int32_t index = list.size() - 1; index >= 0; --index) {
+        const std::shared_ptr<ITicker> ticker = list[index];
+        if (ticker && OfClosedState(ToValue(ticker))) list.Remove(index);
+    }
+}
+
+/// After a state closed, the game ticker keeps nothing of it: its logic callback, scene-life entries and hand-backs
+/// must go on with the new scripts.
+void DropClosedEntries() {
+    DropClosed(GameTicker::mainThreadTicker());
+    DropClosed(GameTicker::mainThreadSceneLife());
+    if (OfClosedState(ToValue(GameTicker::logicCallback()))) GameTicker::setLogicCallback({});
+    if (OfClosedState(ToValue(GameTicker::postCallback()))) GameTicker::setPostCallback({});
+    if (OfClosedState(ToValue(GameTicker::lateCallback()))) GameTicker::setLateCallback({});
 }
 
 void CreateState() {
@@ -137,6 +169,7 @@ Routine Reload() {
     h.require_call.Release();
     if (h.luaState) h.luaState->Close();
     h.luaState = nullptr;
+    DropClosedEntries();
 
     co_await BreakStep::Pause("Before create_env");
     CreateState();

@@ -82,7 +82,8 @@ IValueField<float>* AppAotLoader::progressBar() const { return barWidget ? bar :
 
 void AppAotLoader::ReadLocalVersion() {
     localVer = {};
-    if (ReadVersionFile(localVer, HotfixDll::asmVersionFile())) return;
+    _localFromCache = ReadVersionFile(localVer, HotfixDll::asmVersionFile());
+    if (_localFromCache) return;
     try {
         VersionData packaged;
         if (packaged.ReadStream()) localVer = packaged;

@@ -85,6 +85,9 @@ public:
     const UpLoadHotfixMetaCallback& metaUploader() const { return _metaUploader; }
     const std::vector<std::string>& assemblies() const { return _assemblies; }
     const std::vector<std::string>& metadatas() const { return _metadatas; }
+    /// True when `localVer` came from "assembly_version.ver": the cache then holds a whole release, and every code
+    /// module and metadata file that start-up loads must come from the record.
+    bool localFromCache() const { return _localFromCache; }
 
     AssemblyRecord asmRecord;
     VersionData localVer;
@@ -123,6 +126,7 @@ private:
     UpLoadHotfixMetaCallback _metaUploader;
     std::vector<std::string> _assemblies;
     std::vector<std::string> _metadatas;
+    bool _localFromCache = false;
 };
 
 /// A version file; false, with `version` unchanged, when it is missing or too damaged to read (logged).

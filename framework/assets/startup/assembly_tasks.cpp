@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/asset_db_file.h"
@@ -176,6 +177,40 @@ void DropBrokenCopies(AppAotLoader& loader, const std::string& path) {
     std::filesystem::remove(HotfixDll::asmVersionFile(), ignored);
 }
 
+namespace {
+
+/// Why the record cannot be the release that the cached version file names; empty when it can.
+std::string RecordFault(const AppAotLoader& loader) {
+    std::set<std::string> expected;
+    for (const std::string& name : loader.assemblies()) expected.insert(HotfixModulePath(name));
+    for (const std::string& name : loader.metadatas()) expected.insert(HotfixMetadataPath(name));
+    for (const std::string& path : expected) {
+        if (!loader.asmRecord.assemblies.Contains(path)) return fmt::format("it lacks {0}", path);
+    }
+    for (const AssemblyCache& entry : loader.asmRecord.assemblies) {
+        if (!expected.contains(entry.id)) return fmt::format("it holds {0}, which start-up does not load", entry.id);
+    }
+    return {};
+}
+
+}  // namespace
+
+void CheckCachedRelease(AppAotLoader& loader) {
+    if (!loader.localFromCache()) return;
+    const std::string fault = RecordFault(loader);
+    if (fault.empty()) return;
+    // Taking the files it lacks from the package would run two releases at once: the next start takes the release
+    // again instead.
+    for (const AssemblyCache& entry : loader.asmRecord.assemblies) RemoveCachedCopy(entry);
+    loader.asmRecord.assemblies.Clear();
+    std::error_code ignored;
+    std::filesystem::remove(HotfixDll::asmRecordFile(), ignored);
+    std::filesystem::remove(HotfixDll::asmVersionFile(), ignored);
+    const std::string message = fmt::format("{0} broken: {1}", HotfixDll::asmRecordFile(), fault);
+    GlobalLogger::Error(message + "; dropped with " + HotfixDll::asmVersionFile() + ", the next start updates again");
+    throw FormatError(message);
+}
+
 Bytes ReadStartupFile(AppAotLoader& loader, const std::string& path) {
     if (const AssemblyCache* entry = loader.asmRecord.assemblies.Find(path)) {
         std::optional<Bytes> bytes = ReadCachedCopy(*entry);
@@ -198,6 +233,7 @@ Routine AppAot_LoadHotfix::Start() {
 }
 
 Routine AppAot_LoadHotfix::load_assembly() {
+    CheckCachedRelease(*entity);
     const std::vector<std::string> names = entity->assemblies();
     for (const std::string& name : names) {
         Routine pause = BreakStep::Pause("load_assembly " + name);

@@ -79,6 +79,11 @@ public:
 /// a packed file that cannot be read throws "read stream {0} fail".
 Bytes ReadStartupFile(AppAotLoader& loader, const std::string& path);
 
+/// With the local version from the cache, the record must name exactly the code modules and metadata files that
+/// start-up loads. When it lacks one or holds another, it is broken: its copies, the record and "assembly_version.ver"
+/// are deleted, logged, and "{record file} broken: {reason}" thrown, so that the next start takes the release again.
+void CheckCachedRelease(AppAotLoader& loader);
+
 /// The repair of a recorded copy that cannot be used: `path`'s entry and every other recorded entry whose cached copy
 /// is missing or damaged leave the record and the cache; the record is saved and the code-module version forgotten.
 void DropBrokenCopies(AppAotLoader& loader, const std::string& path);

@@ -7,8 +7,10 @@
 
 #include <cerrno>
 
+#include "framework/foundation/bindings/cpp_buffer_guard.h"
 #include "framework/foundation/resources/resource_cipher.h"
 #include "platform/android/android.h"
+#include "platform/content/packed_file.h"
 #include "platform/core/file.h"
 #include "platform/core/file_descriptor.h"
 #include "platform/core/scope_exit.h"
@@ -19,6 +21,7 @@ namespace keln::ProtectedBundleIO {
 namespace {
 
 constexpr std::string_view kPackedAssets = "!/assets/";
+constexpr std::string_view kIntoArchive = "!/";
 constexpr int64_t kLargestFile = (int64_t{1} << 31) - 1;
 
 std::optional<Bytes> AskHost(std::string_view entry) {
@@ -58,6 +61,21 @@ std::optional<Bytes> ReadFromFile(const std::string& path) {
     return whole;
 }
 
+/// An entry of the application's package, which only the archive reader knows; its first bytes tell a container
+/// without inflating the rest.
+std::optional<Bytes> ReadFromPackage(const std::string& path) {
+    if (!PackedFileExists(path)) return std::nullopt;
+    CppBufferGuard start;
+    const PageInfo magic{.offset = 0, .size = ResourceCipher::Magic.size(), .mode = {}, .mask = 0};
+    if (::cpp_read_file_block(path.c_str(), magic, &start.result) != CppStatus::kOk ||
+        !ResourceCipher::IsProtected(start.bytes())) {
+        return std::nullopt;
+    }
+    Bytes whole = ReadPackedFile(path);
+    if (std::ssize(whole) > kLargestFile) throw IoError("Protected resource is too large");
+    return whole;
+}
+
 template <class Open>
 auto OpenDecrypted(const Bytes& container, Open open) {
     Bytes plain = ResourceCipher::Unprotect(container);
@@ -72,6 +90,7 @@ std::optional<Bytes> ReadProtected(const std::string& path) {
     if (assets != std::string::npos && Device::platformKind() == PlatformKind::Android) {
         return AskHost(std::string_view(path).substr(assets + kPackedAssets.size()));
     }
+    if (path.find(kIntoArchive) != std::string::npos) return ReadFromPackage(path);
     return ReadFromFile(path);
 }
 

@@ -11,8 +11,9 @@
 namespace keln::ProtectedBundleIO {
 
 /// The whole container at `path`; none when there is no file there, or it does not begin with the magic. On Android a
-/// path into the package's "!/assets/" asks the host application instead, and never the file system. Throws
-/// `IoError` for a file of 2 GiB or more, or one that ends before its length.
+/// path into the package's "!/assets/" asks the host application instead, and never the file system; elsewhere a path
+/// into an archive ("app.zip!/assets/…") reads the archive's entry. Throws `IoError` for a file of 2 GiB or more, or
+/// one that ends before its length.
 std::optional<Bytes> ReadProtected(const std::string& path);
 
 /// A plain bundle is opened from its path; a container is opened from its decrypted bytes, which are wiped once the

@@ -128,6 +128,14 @@ void RegisterQueue(Module& module) {
         .Method("Load", [](LoadQueue& queue, std::shared_ptr<Request> request) { return queue.Load<Request>(request); })
         .Method("Load", [](LoadQueue& queue, std::shared_ptr<Request> request,
                            bool start) { return queue.Load<Request>(request, start); })
+        // With a completion, for each request kind that delivers its body in memory; the request picks the form.
+        .Method("Load", [](LoadQueue& queue, std::shared_ptr<Req_Bytes> request, Req_Bytes::DownloadCallback callback,
+                           bool start) { return queue.Load<Bytes, Req_Bytes>(request, std::move(callback), start); })
+        .Method("Load",
+                [](LoadQueue& queue, std::shared_ptr<Req_String> request, Req_String::DownloadCallback callback,
+                   bool start) { return queue.Load<std::string, Req_String>(request, std::move(callback), start); })
+        .Method("Load", [](LoadQueue& queue, std::shared_ptr<Req_Json> request, Req_Json::DownloadCallback callback,
+                           bool start) { return queue.Load<Json, Req_Json>(request, std::move(callback), start); })
         .Method("LoadAsset", &LoadQueue::LoadAsset)
         .Method("Start", &LoadQueue::Start)
         .Method("ClearRequest", &LoadQueue::ClearRequest)

@@ -15,7 +15,10 @@ namespace {
 /// A script's table as a ticker: its method `Tick(now)`.
 struct TableTicker final : ITicker {
     explicit TableTicker(LuaTable self) : table(std::move(self)) {}
-    void Tick(double now) override { table.CallMethod("Tick", now); }
+    // A table of a closed state is dropped quietly.
+    void Tick(double now) override {
+        if (table) table.CallMethod("Tick", now);
+    }
     LuaTable table;
 };
 
@@ -23,11 +26,11 @@ struct TableTicker final : ITicker {
 struct TableEntityTicker final : IEntityTicker {
     explicit TableEntityTicker(LuaTable self) : table(std::move(self)) {}
     std::shared_ptr<IEntity> Add(std::shared_ptr<IEntity> t) override {
-        table.CallMethod("Add", t);
+        if (table) table.CallMethod("Add", t);
         return t;
     }
     std::shared_ptr<IEntity> Remove(std::shared_ptr<IEntity> t) override {
-        table.CallMethod("Remove", t);
+        if (table) table.CallMethod("Remove", t);
         return t;
     }
     LuaTable table;

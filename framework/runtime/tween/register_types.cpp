@@ -17,9 +17,10 @@ namespace {
 /// A script's table as the interpolator of a tween of script values: its methods `Add` and `Interpolate`.
 struct TableInterpolator final : Interpolator<Value> {
     explicit TableInterpolator(LuaTable self) : table(std::move(self)) {}
-    Value Add(Value lhs, Value rhs) const override { return table.CallMethod<Value>("Add", lhs, rhs); }
+    // A table of a closed state is dropped quietly: the value stays where it is.
+    Value Add(Value lhs, Value rhs) const override { return table ? table.CallMethod<Value>("Add", lhs, rhs) : lhs; }
     Value Interpolate(Value startValue, Value endValue, float time) override {
-        return table.CallMethod<Value>("Interpolate", startValue, endValue, time);
+        return table ? table.CallMethod<Value>("Interpolate", startValue, endValue, time) : startValue;
     }
     LuaTable table;
 };

@@ -1,6 +1,7 @@
 #include "platform/script/binding/adapter_cache.h"
 
 #include "platform/script/binding/anchor.h"
+#include "platform/script/table_adapter.h"
 
 namespace platform::lua {
 namespace {
@@ -41,3 +42,14 @@ void AdapterCache::ForgetExpired() {
 }
 
 }  // namespace platform::lua
+
+namespace platform {
+
+std::optional<LuaTable> AdaptedTable(const Value& value) {
+    const Value::Instance* instance = value.ifInstance();
+    const Value* table = instance ? lua::AdapterCache::TableOf(*instance) : nullptr;
+    if (!table) return std::nullopt;
+    return LuaTable::From(*table);
+}
+
+}  // namespace platform

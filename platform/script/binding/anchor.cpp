@@ -38,6 +38,8 @@ Value Anchor::ConvertTo(const Type& type) const {
 }
 
 Value ScriptFunction::operator()(std::span<const Value> arguments) const {
+    // What C++ keeps of a script, a callback or a handler, is dropped quietly once its state has closed.
+    if (!anchor->interpreter().isOpen()) return {};
     Value result;
     anchor->Use([&](lua_State* L) {
         lua_call(L, PushValues(L, arguments), 1);

@@ -49,7 +49,7 @@ private:
 struct ScriptFunction {
     std::shared_ptr<const Anchor> anchor;
 
-    /// Gives the first result.
+    /// Gives the first result; nothing, without calling, once the function's state has closed.
     Value operator()(std::span<const Value> arguments) const;
     bool operator==(const ScriptFunction& other) const { return anchor->Equals(*other.anchor); }
 };

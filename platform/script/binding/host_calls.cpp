@@ -71,6 +71,11 @@ int CallUnary(lua_State* L) {
     return CallOnObject(L);
 }
 
+int CallStaticUnary(lua_State* L) {
+    lua_settop(L, 1);
+    return CallStatic(L);
+}
+
 int CallComparison(lua_State* L) {
     const Box* left = BoxAt(L, 1);
     const Box* right = BoxAt(L, 2);
@@ -94,6 +99,8 @@ lua_CFunction FunctionFor(CallStyle style) {
             return Guarded<CallUnary>;
         case CallStyle::Comparison:
             return Guarded<CallComparison>;
+        case CallStyle::StaticUnary:
+            return Guarded<CallStaticUnary>;
         case CallStyle::OnObject:
             break;
     }

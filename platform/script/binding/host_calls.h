@@ -17,6 +17,8 @@ enum class CallStyle {
     Unary,
     /// False when no overload suits the other operand.
     Comparison,
+    /// A static operator of one operand, which Lua passes twice.
+    StaticUnary,
 };
 
 /// `overloads` must not be empty.

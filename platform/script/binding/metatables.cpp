@@ -200,9 +200,15 @@ void PushInstanceMetatable(lua_State* L, const Type& type) {
     lua_pop(L, 1);
     PushNewMetatable<Side::Instance>(L, type);
     for (const auto& [event, method, style] : kOperators) {
-        const std::vector<const Method*> overloads = MethodsOf(type, method, false);
+        std::vector<const Method*> overloads = MethodsOf(type, method, false);
+        CallStyle chosen = style;
+        // A static operator takes both operands as its arguments, in Lua's order.
+        if (overloads.empty() && style != CallStyle::Comparison) {
+            overloads = MethodsOf(type, method, true);
+            chosen = style == CallStyle::Unary ? CallStyle::StaticUnary : CallStyle::Static;
+        }
         if (overloads.empty()) continue;
-        PushMethod(L, overloads, style);
+        PushMethod(L, overloads, chosen);
         lua_setfield(L, -2, event);
     }
     lua_pushvalue(L, -1);

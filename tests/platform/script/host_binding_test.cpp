@@ -33,6 +33,12 @@ struct Route {
     Event<> onWalked;
 };
 
+/// A value whose operators are static, as a record's often are.
+struct Coins {
+    int32_t count = 0;
+    bool Equals(const Coins& other) const { return count == other.count; }
+};
+
 struct Chest : Behaviour {
     uint64_t id = 0;
     Vector3 offset;
@@ -68,6 +74,16 @@ protected:
             .Field("next", &Route::next)
             .Field("secret", &Route::secret, kPrivate)
             .Field("onWalked", &Route::onWalked);
+        RegisterClass<Coins>(module, "shop.Coins")
+            .Constructor([](int32_t count) { return Coins{count}; })
+            .Field("count", &Coins::count)
+            .Method("Equals", &Coins::Equals)
+            .StaticMethod("Add", [](Coins a, Coins b) { return Coins{a.count + b.count}; })
+            .StaticMethod("Subtract", [](Coins a, Coins b) { return Coins{a.count - b.count}; })
+            .StaticMethod("Negate", [](Coins a) { return Coins{-a.count}; })
+            .StaticMethod("Multiply", [](Coins a, int32_t n) { return Coins{a.count * n}; })
+            .StaticMethod("Multiply", [](int32_t n, Coins a) { return Coins{n * a.count}; })
+            .StaticMethod("Divide", [](Coins a, int32_t n) { return Coins{a.count / n}; });
         RegisterClass<Chest, Behaviour>(module, "shop.Chest")
             .Field("id", &Chest::id)
             .Field("offset", &Chest::offset)
@@ -167,6 +183,16 @@ TEST_F(LuaHost, VectorsAreValues) {
         assert(V.zero.x == 0 and a.x == 9)
     )");
     EXPECT_EQ(chest->offset, Vector3(1, 2, 3));
+}
+
+TEST_F(LuaHost, StaticOperatorsAreOperatorsToo) {
+    Check(R"(
+        local C = host.shop.Coins
+        local a = C(6)
+        assert((a + a).count == 12 and (a - C(1)).count == 5 and (-a).count == -6)
+        assert((a * 2).count == 12 and (3 * a).count == 18 and (a / 2).count == 3)
+        assert(a + a == C(12) and C.Add(a, a) == C(12))
+    )");
 }
 
 TEST_F(LuaHost, OneObjectIsOneValue) {

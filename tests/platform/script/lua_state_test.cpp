@@ -99,7 +99,8 @@ TEST_F(Lua, ReferencesThatOutliveTheirStateFailCleanly) {
     EXPECT_FALSE(table || function || table.state() || function.state());
     EXPECT_EQ(ErrorOf([&] { table.Set("x", 1); }), "The Lua state has been closed");
     EXPECT_EQ(ErrorOf([&] { function.Call(); }), "The Lua state has been closed");
-    EXPECT_EQ(ErrorOf(action), "The Lua state has been closed");
+    // What C++ keeps as a callback is not called, and raises nothing.
+    EXPECT_EQ(ErrorOf(action), "no error");
     EXPECT_EQ(action, function.As<Action>());
     EXPECT_EQ(ErrorOf([&] { state->globals().Set("old", table); }), "The table belongs to a closed Lua state");
 }

@@ -18,6 +18,7 @@ import tempfile
 import threading
 import time
 import unittest
+import zipfile
 import zlib
 from pathlib import Path
 
@@ -361,6 +362,29 @@ class Road(RoadCase):
                           'keln.dll'])
         # The game ends the run soon after its entry, and with the gate let go nothing waits for a click.
         self.assertEqual(client.wait(timeout=30), 0, ''.join(output))
+
+
+class ProtectedRoad(unittest.TestCase):
+    """Both releases packed as a release ships: bundles, modules, pages and languages in the protected container."""
+
+    def test_a_protected_release_runs_from_its_package_and_fetches_no_bundle(self):
+        with tempfile.TemporaryDirectory() as work:
+            work = Path(work)
+            with road.Services(work / 'services', work / 'site') as services:
+                package = road.release(BUILD, work, services, {'quitAfterFrames': road.QUIT_AFTER}, protected=True)
+                with zipfile.ZipFile(package) as archive:
+                    bundle = archive.read('assets/bundles/ui.bundle')
+                self.assertEqual(bundle[:8], b'ZURSC001')
+                for launch in range(2):
+                    before = len(services.control('/requests'))
+                    output, status = road.run_headless(
+                        road.client_command(BUILD, package, work / 'data', services, frames=road.HEADLESS_FRAMES))
+                    paths = [request['path'] for request in services.control('/requests')[before:]]
+                    self.assertEqual(status, 0, output)
+                    self.assertIsNone(road.verdict(output), output)
+                    self.assertNotIn('not a bundle', output)
+                    # The packed bundles open, so none counts as damaged and is fetched again.
+                    self.assertEqual([path for path in paths if '/bundles/' in path], [], launch)
 
 
 class HeadlessRun(unittest.TestCase):

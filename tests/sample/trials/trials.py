@@ -29,6 +29,7 @@ OLD_PREFERENCES = {'ZuConfigURL': 'https://127.0.0.1:9/old/config.json', 'ZuAcco
 OLD_LOCAL = {'sample.release': '1', 'sample.launches': '5'}
 FAULTS = ('cut', 'stall', 'corrupt', 'refuse')
 DAMAGES = ('truncate', 'zero', 'flip')
+RECORD = 'cache/assembly_record.ver'
 MODULE_ID = 'asm/hotfix/hotfix.bytes'
 # How the address and undefined-behaviour sanitizers begin their reports.
 SANITIZER_REPORT = re.compile(r'==ERROR: |runtime error: ')
@@ -120,9 +121,14 @@ def write_local_data(path, records):
 
 
 def damage(path, how, rng):
-    """Spoils a file in place: cut to a shorter length, every byte zero, or one bit inverted."""
+    """Spoils a file in place: cut to a shorter length, every byte zero, one bit inverted, or (`rename`, for the
+    record) one bit inverted that turns a '/' of a recorded name into a quote mark, so that the file stays valid JSON."""
     data = bytearray(Path(path).read_bytes())
-    if how == 'truncate':
+    if how == 'rename':
+        slashes = [match.start(1) + offset for match in re.finditer(rb'"id":"([^"]*)"', data)
+                   for offset, byte in enumerate(match.group(1)) if byte == ord('/')]
+        data[rng.choice(slashes)] ^= ord('/') ^ ord("'")
+    elif how == 'truncate':
         data = data[:rng.randrange(len(data))] if data else data
     elif how == 'zero':
         data = bytearray(len(data))
@@ -292,7 +298,7 @@ class Trials:
 
     def check_module(self, data):
         """The module that version 2 ran from is the published one, and every recorded file holds its hash."""
-        record_file = data / 'cache' / 'assembly_record.ver'
+        record_file = data / RECORD
         try:
             record = {entry['id']: entry for entry in json.loads(record_file.read_text(encoding='utf-8'))}
         except (OSError, ValueError) as error:
@@ -374,12 +380,14 @@ class Trials:
     def damage_cases(self, full):
         """(file below the data folder, damage) pairs: in full every file with every damage, else each kind once."""
         files = sorted(str(path.relative_to(self.whole)) for path in self.whole.rglob('*') if path.is_file())
+        # A record that still parses but names a file that start-up does not load.
+        renamed = [(RECORD, 'rename')] if RECORD in files else []
         if full:
-            return [(name, how) for name in files for how in DAMAGES]
+            return [(name, how) for name in files for how in DAMAGES] + renamed
         kinds = {}
         for name in files:
             kinds.setdefault(kind_of(name), name)
-        return [(name, DAMAGES[i % len(DAMAGES)]) for i, name in enumerate(kinds.values())]
+        return [(name, DAMAGES[i % len(DAMAGES)]) for i, name in enumerate(kinds.values())] + renamed
 
     def damages(self, full=False):
         rng = random.Random(self.seed)

@@ -331,6 +331,34 @@ TEST_F(CatalogueFile, RecordsStayInsideTheirBlocks) {
     EXPECT_THROW(AssetDBDecoder(*bad).Decode(CurrentBody({"a", "b"}, 2, shortSheets), true), OutOfRangeError);
 }
 
+TEST_F(CatalogueFile, ARecordKindThatReadsToTheEndOfItsBlockReadsNoNeighbour) {
+    struct Greedy : Asset_Icon {
+        void ReadBytes(AssetReadContext& context) override {
+            Asset_Icon::ReadBytes(context);
+            while (context.ba->byteAvailable() > 0) rest.push_back(context.ba->ReadByte());
+        }
+        Bytes rest;
+    };
+    AssetFactory::Replace(AssetType::Icon, [] { return std::make_shared<Greedy>(); });
+    ByteWriter longer = IconRecord(16, 0, 0);
+    longer.WriteByte(7);
+    ByteWriter sheet;
+    sheet.WriteInt(static_cast<int32_t>(AssetType::Icon));
+    sheet.WriteInt(2);
+    sheet.WriteChild(longer);
+    sheet.WriteChild(IconRecord(16, 1, 0));
+    ByteWriter sheets;
+    sheets.WriteChild(sheet);
+    auto db = std::make_shared<AssetDB>();
+    const bool decoded = AssetDBDecoder(*db).Decode(CurrentBody({"a", "b"}, 2, sheets), true);
+    AssetFactory::Replace(AssetType::Icon, [] { return std::make_shared<Asset_Icon>(); });
+    ASSERT_TRUE(decoded);
+    const AssetSheet* icons = db->Sheet(AssetType::Icon);
+    ASSERT_EQ(icons->size(), 2);
+    EXPECT_EQ(std::dynamic_pointer_cast<Greedy>(icons->SelectOne("a"))->rest, Bytes{7});
+    EXPECT_EQ(std::dynamic_pointer_cast<Greedy>(icons->SelectOne("b"))->rest, Bytes{});
+}
+
 TEST_F(CatalogueFile, SameTextIsStoredOnceAndFirstMetHasIndexZero) {
     auto db = std::make_shared<AssetDB>();
     for (int i = 0; i < 3; ++i) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <thread>
 
 #include "framework/assets/diagnostics/exception_handler.h"
@@ -78,6 +79,41 @@ TEST_F(CaptureThreads, AHotfixCallbackRunsOnTheMainThread) {
     EXPECT_THAT(taken, testing::UnorderedElementsAre("w0 on main", "w1 on main", "w2 on main", "w3 on main"));
     ExceptionHandler_Dll::setHotfixCallback({});
     EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(CaptureThreads, RemovingAListenerWaitsForItsCallUnderWay) {
+    std::atomic<bool> entered = false, release = false, returned = false;
+    const ExceptionHandler_Dll::LogCallback slow([&](std::string_view, std::string_view, LogType) {
+        entered = true;
+        while (!release) std::this_thread::yield();
+        returned = true;
+    });
+    ExceptionHandler_Dll::logCallback().AddListener(slow);
+    // What a component's listener points to goes as soon as the removal returns, as `OnDestroy` lets it.
+    std::thread worker([] { ExceptionHandler_Dll::InvokeLog("slow", "", LogType::Error); });
+    while (!entered) std::this_thread::yield();
+    std::atomic<bool> removing = false, removed = false, returnedFirst = false;
+    std::thread remover([&] {
+        removing = true;
+        ExceptionHandler_Dll::logCallback().RemoveListener(slow);
+        returnedFirst = returned.load();
+        removed = true;
+    });
+    while (!removing) std::this_thread::yield();
+    for (int i = 0; i < 10000 && !removed; ++i) std::this_thread::yield();
+    release = true;
+    remover.join();
+    worker.join();
+    EXPECT_TRUE(returnedFirst);
+}
+
+TEST_F(CaptureThreads, AnotherComponentStillCapturesWhenOneGoes) {
+    const Ref<SceneObject> other = SceneObject::Create("other errors");
+    other->AddComponent<ExceptionHandler_Dll>();
+    DestroyImmediate(Ref<Object>(other));
+    Log::Write(LogType::Error, "after one went", "");
+    support::RunFrames(1);
+    EXPECT_THAT(LogText(), HasSubstr("[message]: after one went\n"));
 }
 
 }  // namespace

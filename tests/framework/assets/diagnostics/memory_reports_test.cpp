@@ -7,6 +7,7 @@
 #include "framework/assets/diagnostics/memory_resource_print.h"
 #include "framework/assets/diagnostics/report_asset.h"
 #include "framework/assets/register_types.h"
+#include "framework/assets/startup/hotfix_dll.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/scene_object_pool.h"
 #include "framework/foundation/runtime/scene_object_utils.h"
@@ -16,6 +17,7 @@
 #include "platform/graphics/built_in_shaders.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh.h"
+#include "platform/graphics/texture.h"
 #include "platform/reflect/module.h"
 #include "platform/reflect/registration.h"
 #include "platform/scene/behaviour.h"
@@ -120,6 +122,27 @@ TEST_F(MemoryReports, OnlyCheckableTypesAreWalked) {
     EXPECT_FALSE(ReportAsset::IsSearched(*Module::Find("platform")));
 }
 
+TEST_F(MemoryReports, TheClientsLayersAndTheGamesCodeModulesAreSearched) {
+    for (const std::string_view name : {"foundation", "runtime", "assets"}) {
+        EXPECT_TRUE(ReportAsset::IsSearched(*Module::Find(name))) << name;
+    }
+    Module& loaded = Module::Create("hotfix_test");
+    EXPECT_FALSE(ReportAsset::IsSearched(loaded));
+    HotfixDll::hotAssemblies().push_back(&loaded);
+    EXPECT_TRUE(ReportAsset::IsSearched(loaded));
+    HotfixDll::hotAssemblies().pop_back();
+}
+
+TEST_F(MemoryReports, ASnapshotWhoseCallbackFailsIsNoLongerRunning) {
+    EXPECT_THROW(ReportAsset::SnapMemory([](std::string, float) { throw Error("spoilt"); }, {}), Error);
+    EXPECT_FALSE(ReportAsset::running());
+    // A later one runs to its end.
+    ReportAsset::SnapMemory({}, {});
+    EXPECT_TRUE(ReportAsset::running());
+    for (int frame = 0; frame < 5000 && ReportAsset::running(); ++frame) CoroutineTask::Update();
+    EXPECT_FALSE(ReportAsset::running());
+}
+
 TEST_F(MemoryReports, ASnapshotTakesATypePerFrameAndWritesItsFile) {
     Holders::door = Create<Prop>();
     Holders::door->setName("door");
@@ -130,30 +153,33 @@ TEST_F(MemoryReports, ASnapshotTakesATypePerFrameAndWritesItsFile) {
         [&progress](std::string o, float p) { progress.push_back(o + " " + std::to_string(p).substr(0, 4)); },
         [&complete] { complete = true; });
     EXPECT_TRUE(ReportAsset::running());
-    for (int frame = 0; frame < 5 && ReportAsset::running(); ++frame) CoroutineTask::Update();
+    for (int frame = 0; frame < 5000 && ReportAsset::running(); ++frame) CoroutineTask::Update();
     EXPECT_FALSE(ReportAsset::running());
     EXPECT_TRUE(complete);
+    std::erase_if(progress,
+                  [](const std::string& line) { return !line.starts_with("game.") && !line.starts_with("write"); });
     EXPECT_THAT(progress, ElementsAre("game.Prop 0.00", "game.Node 0.20", "game.Holders 0.40", "game.Others 0.60",
                                       "write file 0.50"));
-    EXPECT_EQ(folder.Read("runTime/memory_snap/23-11-14_22-13.mem"),
-              "usage: [O]door[Prop]\r\n"
-              "\t[C]Holders\r\n\t\t[F]door (Prop)\r\n"
-              "\t[C]Others\r\n\t\t[F]door (Prop)\r\n"
-              "\t[C]Others\r\n\t\t[P]gate (Prop)\r\n");
+    EXPECT_THAT(folder.Read("runTime/memory_snap/23-11-14_22-13.mem"),
+                testing::HasSubstr("usage: [O]door[Prop]\r\n"
+                                   "\t[C]Holders\r\n\t\t[F]door (Prop)\r\n"
+                                   "\t[C]Others\r\n\t\t[F]door (Prop)\r\n"
+                                   "\t[C]Others\r\n\t\t[P]gate (Prop)\r\n"));
 }
 
 TEST_F(MemoryReports, StoppingEndsTheWalk) {
     Holders::door = Create<Prop>();
     Holders::door->setName("door");
     bool complete = false;
-    ReportAsset::SnapMemory({}, [&complete] { complete = true; });
-    CoroutineTask::Update();
-    CoroutineTask::Update();
+    std::string walked;
+    ReportAsset::SnapMemory([&walked](std::string type, float) { walked = type; }, [&complete] { complete = true; });
+    for (int frame = 0; frame < 5000 && walked != "game.Holders"; ++frame) CoroutineTask::Update();
     ReportAsset::Stop();
     CoroutineTask::Update();
     EXPECT_TRUE(complete);
-    EXPECT_EQ(folder.Read("runTime/memory_snap/23-11-14_22-13.mem"),
-              "usage: [O]door[Prop]\r\n\t[C]Holders\r\n\t\t[F]door (Prop)\r\n");
+    const std::string report = folder.Read("runTime/memory_snap/23-11-14_22-13.mem");
+    EXPECT_THAT(report, testing::HasSubstr("usage: [O]door[Prop]\r\n\t[C]Holders\r\n\t\t[F]door (Prop)\r\n"));
+    EXPECT_THAT(report, testing::Not(testing::HasSubstr("[C]Others")));
 
     // Stopped from inside a step: nothing is written and nobody is told.
     complete = false;
@@ -187,6 +213,10 @@ TEST_F(MemoryReports, LoadedMaterialsTexturesAndMeshesAreCounted) {
     const Ref<Material> first = Create<Material>(BuiltInShaders::UiMaterial());
     const Ref<Material> second = Create<Material>(first);
     const Ref<Mesh> mesh = Create<Mesh>();
+    const Ref<PixelTexture> picture = Create<PixelTexture>(2, 2);
+    const Ref<RenderTexture> target = Create<RenderTexture>(2, 2);
+    picture->setName("stone");
+    target->setName("stone");
     first->setName("stone");
     second->setName("stone");
     mesh->setName("quad");
@@ -203,6 +233,8 @@ TEST_F(MemoryReports, LoadedMaterialsTexturesAndMeshesAreCounted) {
     const std::vector<std::string> firstCounts = counts();
     ASSERT_EQ(firstCounts.size(), 3u);
     EXPECT_THAT(firstCounts[0], testing::HasSubstr("count of <platform.Material> current:"));
+    // The 2D textures, which the render target is not.
+    EXPECT_THAT(firstCounts[1], testing::HasSubstr("count of <platform.PixelTexture> current:1 "));
     EXPECT_THAT(firstCounts[2], testing::HasSubstr("count of <platform.Mesh> current:"));
     DestroyImmediate(second);
     MemoryResourcePrint::Print();

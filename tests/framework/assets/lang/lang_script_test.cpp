@@ -6,6 +6,7 @@
 #include "framework/assets/lua/local_data.h"
 #include "framework/assets/register_types.h"
 #include "framework/foundation/runtime/file_tools.h"
+#include "framework/foundation/serialize/byte_writer.h"
 #include "platform/device/device.h"
 #include "platform/json/json.h"
 #include "tests/platform/script/script_fixture.h"
@@ -57,6 +58,23 @@ TEST_F(LanguageScripts, ScriptsReachTheLanguageAndTheWordFilter) {
         assert(S.Find("so bad") and S.Censor("so bad") == "so ***")
         S.Reset()
         assert(not S.Find("so bad"))
+    )");
+}
+
+TEST_F(LanguageScripts, LoadTakesAWordListsBytesUnderItsOwnName) {
+    // A buffer is a string to Lua as a file's name is: bytes that no name can be are the buffer.
+    ByteWriter zipped;
+    zipped.WriteBytes(AsBytes("bad;worse"));
+    zipped.Compress();
+    state->globals().Set("zipped", AsText(zipped.ToBuffer()));
+    Check(R"(
+        local S = host.keln.cpp.CppSensitive
+        S.Load(zipped, true)
+        assert(S.Censor("so bad") == "so ***")
+        S.Load("bad;\nworse", false)
+        assert(S.Censor("so bad") == "so ***")
+        S.LoadBytes("bad;worse", false)
+        assert(S.Censor("worse") == "*****")
     )");
 }
 

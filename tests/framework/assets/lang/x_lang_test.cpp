@@ -55,7 +55,7 @@ TEST_F(XLangTest, ParsesPairsAndSkipsTheLanguageThatIsCurrent) {
     EXPECT_EQ(Text("ok"), "<missing>");
 }
 
-TEST_F(XLangTest, ABrokenFileFailsAndLeavesTheLanguageToBeParsedAgain) {
+TEST_F(XLangTest, ABrokenFileFailsKeepsWhatWasReadAndLeavesTheLanguageToBeParsedAgain) {
     XLang::Parse("en", LangFile({{"ok", "OK"}}));
     const Bytes good = LangFile({{"a", "A"}, {"b", "B"}});
     ByteWriter huge;
@@ -66,18 +66,20 @@ TEST_F(XLangTest, ABrokenFileFailsAndLeavesTheLanguageToBeParsedAgain) {
         std::string name;
         Bytes bytes;
         std::string error;
+        std::string kept;
     };
     for (const Case& c : {
-             Case{"cut", Bytes(good.begin(), good.end() - 1), "p:19, size:1, end:19"},
-             Case{"lone key", Bytes(good.begin(), good.begin() + 5), "p:5, size:4, end:5"},
-             Case{"huge count", huge.ToBuffer(), "p:11, size:2147483647, end:15"},
+             Case{"cut", Bytes(good.begin(), good.end() - 1), "p:19, size:1, end:19", "A"},
+             Case{"lone key", Bytes(good.begin(), good.begin() + 5), "p:5, size:4, end:5", "<missing>"},
+             Case{"huge count", huge.ToBuffer(), "p:11, size:2147483647, end:15", "<missing>"},
              Case{"twice", LangFile({{"a", "A"}, {"a", "B"}}),
-                  "An item with the same key has already been added. Key: a"},
+                  "An item with the same key has already been added. Key: a", "A"},
          }) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(support::ErrorOf([&] { XLang::Parse("vi", c.bytes); }), c.error);
-        EXPECT_EQ(XLang::currentLang(), "");
-        EXPECT_EQ(Text("a"), "<missing>");
+        // The new language is current with the records read before the failure.
+        EXPECT_EQ(XLang::currentLang(), "vi");
+        EXPECT_EQ(Text("a"), c.kept);
         EXPECT_EQ(Text("ok"), "<missing>");
 
         XLang::Parse("vi", good);

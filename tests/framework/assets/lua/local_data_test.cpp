@@ -80,6 +80,16 @@ TEST_F(Store, ChangesOfOneFrameGoOutInOneWriteTheNextFrame) {
     EXPECT_EQ(LocalData::ReadString("tên", "x"), "");
 }
 
+TEST_F(Store, HalfWrittenCopiesThatKilledRunsLeftGoOnFirstUse) {
+    Plant({"kept", "1"});
+    const std::string runtime = FileTools::persistentRuntimePath();
+    const std::string left = runtime + "/.writing-00112233445566ff.tmp";
+    support::RunPython("open(__import__('sys').argv[1], 'wb').write(b'half')", {}, {left});
+    EXPECT_EQ(LocalData::ReadString("kept"), "1");
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(File()));
+}
+
 TEST_F(Store, TypedValuesReadBackAsTheyWereWritten) {
     LocalData::WriteDouble("d", 0.1);
     LocalData::WriteFloat("f", 0.1f);

@@ -4,6 +4,7 @@
 #include "framework/assets/lua/lua_ticker.h"
 #include "framework/assets/startup/break_step.h"
 #include "framework/foundation/runtime/global_logger.h"
+#include "framework/runtime/ticker/game_ticker.h"
 #include "tests/framework/assets/lua/lua_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -216,6 +217,41 @@ TEST_F(LuaHost, ReloadRunsChangedCodeAndStaleReferencesFailCleanly) {
     ASSERT_TRUE(script.TryGet(tb, call));
     EXPECT_EQ(call.Call<int64_t>(), 2);
     Check("assert(started == nil)");
+}
+
+TEST_F(LuaHost, ReloadLeavesNothingOfTheOldStateInTheGameTicker) {
+    struct Counting final : ITicker {
+        void Tick(double) override { ++ticks; }
+        int ticks = 0;
+    };
+    const auto modules = EntryModules({{"hero", ProtectedPage("return {}")}});
+    Serve(modules);
+    StartHost();
+    RunToEnd(LuaManager::Start());
+    const auto kept = std::make_shared<Counting>();
+    TickerHeap& tickers = GameTicker::mainThreadTicker();
+    TickerHeap& sceneLife = GameTicker::mainThreadSceneLife();
+    tickers.Add(kept);
+    const int32_t before = tickers.size(), sceneBefore = sceneLife.size();
+    Check(R"(
+        local G = host.keln.GameTicker
+        G.mainThreadTicker:Add({ Tick = function() end })
+        G.mainThreadSceneLife:Add({ Tick = function() end })
+        G.logicCallback = function() end
+        G.postCallback = function() end
+    )");
+    ASSERT_EQ(tickers.size(), before + 1);
+    ASSERT_EQ(sceneLife.size(), sceneBefore + 1);
+    Serve(modules);
+    RunToEnd(LuaManager::Reload());
+
+    EXPECT_EQ(tickers.size(), before);
+    EXPECT_EQ(sceneLife.size(), sceneBefore);
+    EXPECT_FALSE(GameTicker::logicCallback());
+    EXPECT_FALSE(GameTicker::postCallback());
+    tickers.Execute(1.0);
+    EXPECT_EQ(kept->ticks, 1);
+    tickers.Remove(kept);
 }
 
 TEST_F(LuaHost, CallsLogWhatIsLostAndCreateInstances) {

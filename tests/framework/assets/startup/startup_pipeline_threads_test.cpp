@@ -88,6 +88,11 @@ TEST_F(StartupPipeline, HotLoadingOffSkipsTheVersionAndLoadsThePackedModule) {
 }
 
 TEST_F(StartupPipeline, ACachedModuleVersionCountsOverANewerPackage) {
+    const ModuleFile cached = {StartupRoad::kModule, 3, HotfixModule(1)};
+    AssemblyRecord record;
+    record.assemblies.Put({cached.path, 3, HashCode::Parse(Md5(cached.content)), std::ssize(cached.content)});
+    record.Write(HotfixDll::asmRecordFile());
+    persistent.Write("cache/" + cached.path + "." + Md5(cached.content), cached.content);
     persistent.Write("cache/assembly_version.ver", VersionFile(3));
     road.PublishRelease2();
     auto loader = StartupRoad::Loader();
@@ -242,6 +247,7 @@ TEST_F(StartupFailures, CachedModuleThatTheRuntimeRefusesIsDroppedWithEveryBroke
     Cache({refused, gone, good}, gone.content);
     road.Publish(2, {refused, gone, good});
     auto loader = StartupRoad::Loader();
+    loader->setMetadatas({"gone.dll", "good.dll"});
     Routine start = loader->Start();
     EXPECT_EQ(support::ErrorOf([&] { StartupRoad::RunToEnd(start); }), "Assembly [hotfix] from buffer fail");
 
@@ -267,6 +273,44 @@ TEST_F(StartupFailures, RecordedMetadataWhoseCopyIsMissingIsRefused) {
     AssemblyRecord record;
     record.Read(HotfixDll::asmRecordFile());
     EXPECT_TRUE(record.assemblies.empty());
+}
+
+TEST_F(StartupFailures, RecordThatIsNotTheCachedReleaseIsDroppedWithTheVersionFile) {
+    // One flipped bit turns "asm/metadata/shell.bytes" into "asm'metadata/shell.bytes": still valid JSON, and the
+    // package's release 1 metadata would load beside release 2's module.
+    struct Case {
+        std::vector<ModuleFile> recorded;
+        std::vector<std::string> metadatas;
+        std::string fault;
+    };
+    const ModuleFile shell = {"asm/metadata/shell.bytes", 2, "release 2 shell"};
+    const ModuleFile renamed = {"asm'metadata/shell.bytes", 2, "release 2 shell"};
+    const std::vector<Case> cases = {
+        {{kRelease2, renamed}, {"shell.dll"}, "it lacks asm/metadata/shell.bytes"},
+        {{kRelease2, shell}, {}, "it holds asm/metadata/shell.bytes, which start-up does not load"},
+        {{shell}, {"shell.dll"}, "it lacks asm/hotfix/hotfix.bytes"},
+    };
+    packed.Write(shell.path, "release 1 shell");
+    road.PublishRelease2();
+    for (const Case& c : cases) {
+        Cache(c.recorded);
+        auto loader = StartupRoad::Loader();
+        loader->setMetadatas(c.metadatas);
+        std::vector<std::string> uploaded;
+        loader->setMetaUploader([&](Bytes, std::string file) {
+            uploaded.push_back(file);
+            return 0;
+        });
+        Routine start = loader->Start();
+        const std::string message = HotfixDll::asmRecordFile() + " broken: " + c.fault;
+        EXPECT_EQ(support::ErrorOf([&] { StartupRoad::RunToEnd(start); }), message);
+        EXPECT_THAT(Errors(), Contains(HasSubstr(message + "; dropped with ")));
+        EXPECT_THAT(uploaded, IsEmpty());
+        EXPECT_EQ(StartupRoad::RunningRelease(), 0);
+        EXPECT_FALSE(CacheHas("assembly_record.ver"));
+        EXPECT_FALSE(CacheHas("assembly_version.ver"));
+        for (const ModuleFile& file : c.recorded) EXPECT_FALSE(CacheHas(file.path + "." + Md5(file.content)));
+    }
 }
 
 TEST_F(StartupFailures, ModuleNeitherRecordedNorPackedEndsStartUp) {

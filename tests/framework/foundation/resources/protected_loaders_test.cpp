@@ -113,12 +113,28 @@ TEST_F(PackagedFiles, OnAndroidTheHostReadsPackedContainers) {
     EXPECT_EQ(TextIn(ProtectedBundleIO::LoadFromFile(folder.PathOf("game.apk!/assets/plain.bundle")), "a.txt"), "q");
 }
 
-TEST_F(PackagedFiles, OnAndroidAPackedPathNeverReachesTheFileSystem) {
-    // A container on disk under that very path, where the package holds a plain bundle.
+TEST_F(PackagedFiles, APackedPathNeverReachesTheFileSystem) {
+    // A container on disk under that very path, where no package is.
     const std::string path = folder.Write("elsewhere!/assets/plain.bundle", Protected("planted"));
     EXPECT_EQ(ProtectedBundleIO::ReadProtected(path), std::nullopt);
     Device::SetPlatform(PlatformKind::Linux, false);
-    EXPECT_TRUE(ProtectedBundleIO::ReadProtected(path));
+    EXPECT_EQ(ProtectedBundleIO::ReadProtected(path), std::nullopt);
+}
+
+TEST_F(PackagedFiles, OnTheDesktopTheArchiveReaderOpensPackedContainers) {
+    Device::SetPlatform(PlatformKind::Linux, false);
+    const std::string locked = folder.PathOf("game.apk!/assets/locked.bundle");
+    const std::string plain = folder.PathOf("game.apk!/assets/plain.bundle");
+    EXPECT_TRUE(ResourceCipher::IsProtected(ProtectedBundleIO::ReadProtected(locked).value()));
+    EXPECT_EQ(ProtectedBundleIO::ReadProtected(plain), std::nullopt);
+    EXPECT_EQ(ProtectedBundleIO::ReadProtected(folder.PathOf("game.apk!/assets/absent.bundle")), std::nullopt);
+    const Ref<Bundle> opened = ProtectedBundleIO::LoadFromFile(locked);
+    EXPECT_EQ(TextIn(opened, "a.txt"), "p");
+    EXPECT_EQ(TextIn(ProtectedBundleIO::LoadFromFile(plain), "a.txt"), "q");
+    if (opened) opened->Unload();
+    const auto request = ProtectedBundleIO::LoadFromFileAsync(locked);
+    while (!request->isDone()) std::this_thread::yield();
+    EXPECT_EQ(TextIn(request->bundle(), "a.txt"), "p");
 }
 
 class ProtectedModules : public testing::Test {

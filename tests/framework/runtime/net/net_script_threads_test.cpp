@@ -49,5 +49,33 @@ TEST(NetScripts, AScriptQueuesARequestAndReadsTheSite) {
     RunChunk(*state, R"(assert(heard == "hello from the site", tostring(heard)))");
 }
 
+TEST(NetScripts, AScriptsFunctionHearsTheCompletionOfEachMemoryRequest) {
+    support::StartDrivenPlatform();
+    ThreadSystem::Setup();
+    RegisterRuntimeTypes();
+    support::LoopbackServer server;
+    server.Serve("/text", "plain text");
+    server.Serve("/json", "{\"n\": 7}");
+    server.Serve("/bytes", "raw");
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    RunChunk(*state, fmt::format(R"(
+        local K = host.keln
+        queue = K.LoadQueue(2)
+        heard = {{}}
+        local text, json, bytes = K.Req_String(), K.Req_Json(), K.Req_Bytes()
+        text.url, json.url, bytes.url = "{0}", "{1}", "{2}"
+        assert(queue:Load(text, function(done) heard.text = done.asset end, true) == text)
+        assert(queue:Load(json, function(done) heard.json = done.asset end, true) == json)
+        assert(queue:Load(bytes, function(done) heard.bytes = done.asset end, true) == bytes)
+    )",
+                                 server.UrlOf("/text"), server.UrlOf("/json"), server.UrlOf("/bytes")));
+    ASSERT_TRUE(RunFramesUntil([&] { return state->Run<bool>("return queue:Empty()", "=poll"); }));
+    RunChunk(*state, R"(
+        assert(heard.text == "plain text", tostring(heard.text))
+        assert(heard.json ~= nil and tostring(heard.json):find("7"), tostring(heard.json))
+        assert(heard.bytes == "raw", tostring(heard.bytes))
+    )");
+}
+
 }  // namespace
 }  // namespace keln::net_test

@@ -59,6 +59,20 @@ TEST_F(TweenScripts, ScriptsBuildPlayAndHearTweens) {
     )");
 }
 
+TEST_F(TweenScripts, ATweenOfAClosedStateRunsToItsEndQuietly) {
+    RunChunk(*state, R"(
+        local tween = T.TweenLite_Single.Obtain(false):SetStartValue(0):SetEndValue(8):SetDuration(1)
+            :OnExecute(function(v) end)
+        tween:OnComplete(function() end)
+        tween:Play()
+    )");
+    ASSERT_EQ(TweenManager::count(), 1);
+    state->Close();
+    EXPECT_NO_THROW(Tick(0.5));
+    EXPECT_NO_THROW(Tick(0.6));
+    EXPECT_EQ(TweenManager::count(), 0);
+}
+
 TEST_F(TweenScripts, ScriptValuesTweenThroughTheScriptsOwnInterpolator) {
     RunChunk(*state, R"(
         local words = {
