@@ -5,6 +5,7 @@
 #include "framework/assets/catalogue/asset_db_file.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/startup/aot_loader.h"
+#include "framework/foundation/bindings/cpp_buffer_guard.h"
 #include "framework/foundation/bindings/cpp_file_tools.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/runtime/net/load_queue.h"
@@ -69,10 +70,11 @@ std::string Message(const VersionData& version, const AssetDB& db) {
 }
 
 std::optional<std::string> PackageKey() {
-    std::optional<Bytes> bytes;
-    if (!CppFileTools::ReadAsset(FileTools::streamAssetAssetsPath(), std::string(KEY_FILE), bytes) || !bytes)
+    // A package without a key is the usual case, not a failure to log.
+    CppBufferGuard buffer;
+    if (CppFileTools::ReadAsset(FileTools::streamAssetAssetsPath(), KEY_FILE, CppFileReadMode{}, buffer.result) != 0)
         return std::nullopt;
-    return std::string(platform::AsText(*bytes));
+    return std::string(platform::AsText(buffer.bytes()));
 }
 
 Routine Check(AppAotLoader* loader, std::string publicKeyPem) {
