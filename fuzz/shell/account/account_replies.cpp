@@ -34,15 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)started;
     if (size < 1) return 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    using Ticket = keln::SupportTicketUI;
+    using Ticket = keln::shell::SupportTicketUI;
     return fuzz::Feed([&] {
         switch (data[0] % 6) {
             case 0:
-                return ReadBack<keln::ServerChoices>(text);
+                return ReadBack<keln::shell::ServerChoices>(text);
             case 1:
-                return ReadBack<keln::LoginReply>(text);
+                return ReadBack<keln::shell::LoginReply>(text);
             case 2:
-                return ReadBack<keln::ErrorReply>(text);
+                return ReadBack<keln::shell::ErrorReply>(text);
             case 3:
                 return ReadBack<Ticket::TicketList>(text);
             case 4:

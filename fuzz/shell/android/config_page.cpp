@@ -1,13 +1,14 @@
 // A configuration page as the start-up lookup judges it and the loader then reads it: whether it is taken, which of
 // the addresses it names may be, and the resource site and object storage that it sets.
 
+#include "shell/android/config_page.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "framework/runtime/net/remote_asset_site.h"
 #include "fuzz/framework/framework_start.h"
-#include "shell/android/config_page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = [] {
