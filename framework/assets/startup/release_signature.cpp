@@ -5,11 +5,10 @@
 #include "framework/assets/catalogue/asset_db_file.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/startup/aot_loader.h"
-#include "framework/foundation/bindings/cpp_buffer_guard.h"
-#include "framework/foundation/bindings/cpp_file_tools.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/runtime/net/load_queue.h"
 #include "framework/runtime/net/remote_asset_site.h"
+#include "platform/content/packed_file.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
 #include "platform/crypto/byte_text.h"
@@ -70,11 +69,12 @@ std::string Message(const VersionData& version, const AssetDB& db) {
 }
 
 std::optional<std::string> PackageKey() {
+    std::string root = FileTools::streamAssetAssetsPath();
+    while (root.ends_with('/')) root.pop_back();
+    const std::string path = root + "/" + std::string(KEY_FILE);
     // A package without a key is the usual case, not a failure to log.
-    CppBufferGuard buffer;
-    if (CppFileTools::ReadAsset(FileTools::streamAssetAssetsPath(), KEY_FILE, CppFileReadMode{}, buffer.result) != 0)
-        return std::nullopt;
-    return std::string(platform::AsText(buffer.bytes()));
+    if (!platform::PackedFileExists(path)) return std::nullopt;
+    return std::string(platform::AsText(platform::ReadPackedFile(path)));
 }
 
 Routine Check(AppAotLoader* loader, std::string publicKeyPem) {

@@ -39,7 +39,8 @@ STOPPED = re.compile(r'^(Error: (.* error: |load config fail|get sdk info fail|i
 # The error line of the task that a request feeds, when every try of it fails.
 PRESCRIBED = {'/config.json': 'Error: load config fail',
               '/version.ver': 'keln.assetdb.AppAot_LoadVersion error: ',
-              '/bundle.ver': 'keln.assetdb.AppAot_LoadAssetDB error: ',
+              # The package carries the release key, so the version step fetches the catalogue to check its signature.
+              '/bundle.ver': 'Error: Release 2.0.0 refused, staying on 1.0.0: its bundle.ver cannot be downloaded',
               '/asm/': 'keln.assetdb.AppAot_LoadAssembly error: ',
               '/release.sig': 'Error: Release 2.0.0 refused, staying on 1.0.0: '}
 
