@@ -38,6 +38,9 @@ ENTRY = 'sample: version {} runs'
 # What the log prints before every line that is not plain information.
 # A headless run: the game ends it this many frames after its entry, and the client at the latest here.
 QUIT_AFTER = 30
+# The sample's development key pair: the package carries the public key, and the road signs each release it publishes.
+SIGNING_KEY = ROOT / 'sample' / 'release_key.pem'
+RELEASE_KEY = ROOT / 'sample' / 'release_key.pub.pem'
 HEADLESS_FRAMES = 10 ** 9
 FAULT_LINE = re.compile(r'^(Error|Exception|Assert): ', re.MULTILINE)
 # The screens that a headless run visits after the road, in this order; each is the script "visit_<name>".
@@ -152,14 +155,15 @@ def pack(build, content, *arguments):
 def release(build, work, services, config=None, site_version=2, protected=False):
     """Version 1 packed as work/app.zip, version `site_version` (2 by default) published on the services' site, both
     with `config` as the start-up arguments' `configData` (see `stage`), and both protected or both plain. The site's
-    release carries the module built as release 2. Returns the package."""
+    release carries the module built as release 2 and is signed with the development key, whose public half the
+    package carries. Returns the package."""
     build, work = Path(build), Path(work)
     url = services.info['configURL']
     package = work / 'app.zip'
     pack(build, stage(1, url, build / 'sample' / 'v1' / 'hotfix.bytes', work / 'content1', config, protected),
-         '--package', str(package))
+         '--package', str(package), '--release-key', str(RELEASE_KEY))
     pack(build, stage(site_version, url, build / 'sample' / 'v2' / 'hotfix.bytes', work / f'content{site_version}',
-                      config, protected), '--site', str(services.site))
+                      config, protected), '--site', str(services.site), '--signing-key', str(SIGNING_KEY))
     return package
 
 

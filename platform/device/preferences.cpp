@@ -34,16 +34,11 @@ std::string FilePath() { return Device::persistentPath() + "/preferences.json"; 
 Entries Read(const std::string& path) {
     const std::optional<Bytes> content = ReadFileIfExists(path);
     if (!content) return {};
-
-    const Json root = Json::TryParse(AsText(*content));
-    const std::vector<Json::Member> members = root.members();
-    if (!root.isObject() || !std::ranges::all_of(members, &Json::isText, &Json::Member::second)) {
-        // The values may be secrets, so nothing of the content is quoted.
+    try {
+        return Parse(AsText(*content));
+    } catch (const FormatError&) {
         throw FormatError(fmt::format("{} is damaged.", path));
     }
-    Entries entries;
-    for (const auto& [key, value] : members) entries[key] = value.AsText();
-    return entries;
 }
 
 std::string ToJsonText(const Entries& entries) {
@@ -67,6 +62,17 @@ Entries& LoadedEntries() {
 }
 
 }  // namespace
+
+Entries Parse(std::string_view text) {
+    const Json root = Json::TryParse(text);
+    const std::vector<Json::Member> members = root.members();
+    // The values may be secrets, so nothing of the content is quoted.
+    if (!root.isObject() || !std::ranges::all_of(members, &Json::isText, &Json::Member::second))
+        throw FormatError("The preferences are no JSON object of texts.");
+    Entries entries;
+    for (const auto& [key, value] : members) entries[key] = value.AsText();
+    return entries;
+}
 
 bool HasKey(std::string_view key) { return LoadedEntries().contains(key); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,10 @@ void DeleteKey(std::string_view key);
 
 /// Touches no file when nothing has changed. A failure is logged and gives false; the next call tries again.
 bool Save();
+
+/// The entries of the file's text, as its first use reads them: a JSON object of texts. Throws `FormatError`, which
+/// quotes nothing of the text, for anything else.
+std::map<std::string, std::string, std::less<>> Parse(std::string_view text);
 
 }  // namespace Preferences
 }  // namespace platform

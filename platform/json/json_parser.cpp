@@ -1,12 +1,57 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 #include "platform/core/error.h"
+#include "platform/core/number_parse.h"
 #include "platform/core/utf.h"
 #include "platform/json/json.h"
 
 namespace platform {
 namespace {
+
+std::optional<char32_t> EscapedUnit(std::string_view text, size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
+    const std::optional<uint32_t> unit = TryParseHex<uint32_t>(text.substr(at + 2, 4));
+    if (!unit) return std::nullopt;
+    return static_cast<char32_t>(*unit);
+}
+
+/// The parser refuses a "\\u" escape of half a surrogate pair; other text takes U+FFFD for it, and so does JSON.
+/// Nothing when the text has no such escape.
+std::optional<std::string> WithLoneSurrogatesReplaced(std::string_view text) {
+    if (text.find("\\u") == text.npos) return std::nullopt;
+    std::string out;
+    bool inText = false;
+    bool replaced = false;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '"') inText = !inText;
+        if (!inText || c != '\\') {
+            out += c;
+            continue;
+        }
+        const std::optional<char32_t> unit = EscapedUnit(text, at);
+        if (!unit || *unit < 0xD800 || *unit > 0xDFFF) {
+            // Another escape, copied whole, so that the quote of a \" does not end the text.
+            out.append(text.substr(at, 2));
+            ++at;
+            continue;
+        }
+        const std::optional<char32_t> next = *unit < 0xDC00 ? EscapedUnit(text, at + 6) : std::nullopt;
+        if (next && *next >= 0xDC00 && *next <= 0xDFFF) {
+            out.append(text.substr(at, 12));
+            at += 11;
+            continue;
+        }
+        out += "\\ufffd";
+        at += 5;
+        replaced = true;
+    }
+    if (!replaced) return std::nullopt;
+    return out;
+}
 
 /// Builds nodes from the parser's events. A handler stops the parser by returning false.
 class TreeBuilder final : public nlohmann::json::json_sax_t {
@@ -14,6 +59,7 @@ public:
     /// A missing node when the text is not JSON; `failure` then says why.
     Json Build(std::string_view text) {
         if (!IsValidUtf8(text)) return Build(RepairUtf8(text));
+        if (const std::optional<std::string> repaired = WithLoneSurrogatesReplaced(text)) return Build(*repaired);
         // The parser would take a NUL for the end of the text, and accept whatever follows.
         const size_t nul = text.find('\0');
         const bool parsed = nul == text.npos ? nlohmann::json::sax_parse(text, this) : FailAt(nul + 1);

@@ -75,16 +75,6 @@ Value EmptyValue(const Type& type) {
     return type.kind() == TypeKind::Bool ? Value(false) : Value(0);
 }
 
-Value ConvertScalar(const Json& json, const Type& type) {
-    if (!json.isBool() && !json.isNumber() && !json.isText()) return {};
-    if (type.kind() == TypeKind::Bool) return json.AsBool();
-    if (type.kind() == TypeKind::Float) return json.AsDouble();
-    if (type.kind() == TypeKind::String) return json.AsText();
-    if (type.kind() == TypeKind::Enum && type.ParseEnum(json.AsText())) return json.AsText();
-    const Value integer = json.AsInt64();
-    return type.FitOf(integer) != Fit::None ? integer : Value();
-}
-
 Value ExactScalar(const Json& json, const Type& type) {
     Value value;
     if (json.isBool()) value = json.AsBool();
@@ -98,7 +88,8 @@ std::string Describe(const Json& json) {
     return json.isObject() ? "an object" : json.ToString();
 }
 
-/// One reading of JSON into records. Where a lenient one passes over what it cannot take, a strict one throws.
+/// One reading of JSON into records. Both refuse a value of another kind than its member's; a strict one also refuses
+/// unknown keys and nulls, reads short forms and resolves references.
 class Reader {
 public:
     Reader() = default;
@@ -161,15 +152,14 @@ private:
         trail_.pop_back();
     }
 
-    /// A record is read over `present`, if there is one. Null for a null, and when leniently passing over `json`.
+    /// A record is read over `present`, if there is one. Null for a null.
     Value Read(const Json& json, const Type& type, const Value& present) {
         const bool wraps = type.kind() == TypeKind::Optional || type.kind() == TypeKind::Shared;
-        if (json.isNull() && (wraps || type.kind() == TypeKind::Reference)) return {};
+        if (json.isNull() && (wraps || type.kind() == TypeKind::Reference || !isStrict())) return {};
         if (wraps) return Read(json, *type.element(), present);
 
         const Value value = TryRead(json, type, present);
-        if (isStrict() && value.isNull())
-            throw FormatError(fmt::format("Expected {}, got {}", type.name(), Describe(json)));
+        if (value.isNull()) throw FormatError(fmt::format("Expected {}, got {}", type.name(), Describe(json)));
         return value;
     }
 
@@ -182,7 +172,7 @@ private:
             case TypeKind::Reference:
                 return isStrict() && json.isText() ? (*resolve_)(json.AsText(), *type.element()) : nullptr;
             default:
-                return isStrict() ? ExactScalar(json, type) : ConvertScalar(json, type);
+                return ExactScalar(json, type);
         }
     }
 
@@ -230,7 +220,8 @@ Json RecordToJson(const Value& record) { return WriteRecord(record, 0); }
 
 void FillRecord(const Value& record, const Json& json) {
     RequireObject(record, json);
-    Reader().Fill(record, json);
+    Reader reader;
+    reader.NamingFaults([&] { reader.Fill(record, json); });
 }
 
 void FillRecordStrictly(const Value& record, const Json& json, const ReferenceResolver& resolve) {

@@ -16,8 +16,10 @@ namespace platform {
 /// An absent text is written as "" and an absent list as []. Throws for a record that leads back to itself.
 Json RecordToJson(const Value& record);
 
-/// Unknown keys are ignored. A member keeps its value when its key is missing or holds nothing that it could take;
-/// numbers, booleans and texts stand in for each other. Throws `FormatError` when `json` is not an object.
+/// For JSON from a server or a file. Unknown keys are ignored, and a member keeps its value when its key is missing or
+/// null. A value of another kind than its member's (a number for a text, a text for a number, a number out of the
+/// member's range, a text for a list), here or in a nested record or list, makes the whole record unreadable: a
+/// `FormatError` that names the member. So does `json` that is not an object; the record may be partly filled by then.
 void FillRecord(const Value& record, const Json& json);
 
 /// Gives the object of that type which the text of a reference names, or throws.
@@ -35,7 +37,7 @@ Json ToJson(const Record& record) {
     return RecordToJson(BorrowedValue(record));
 }
 
-/// An empty text is no record. Throws `FormatError` for any other that is not a JSON object.
+/// An empty text is no record. Throws `FormatError` for any other that is not a JSON object of the record's kinds.
 template <class Record>
 std::optional<Record> ParseRecord(std::string_view text) {
     if (text.empty()) return std::nullopt;

@@ -76,6 +76,18 @@ bool Url::hasIpHost() const {
     return host.starts_with('[') || inet_pton(AF_INET, host.c_str(), &address) == 1;
 }
 
+bool Url::isLoopback() const {
+    if (host == "localhost") return true;
+    in_addr address4;
+    if (inet_pton(AF_INET, host.c_str(), &address4) == 1) return (ntohl(address4.s_addr) >> 24) == 127;
+    in6_addr address6;
+    const bool bracketed = host.size() > 2 && host.front() == '[' && host.back() == ']';
+    return bracketed && inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &address6) == 1 &&
+           IN6_IS_ADDR_LOOPBACK(&address6);
+}
+
+bool Url::isSecureOrLoopback() const { return scheme == "https" || (scheme == "http" && isLoopback()); }
+
 std::string Url::authority() const { return port ? fmt::format("{}:{}", host, *port) : host; }
 
 std::string Url::ToString() const {

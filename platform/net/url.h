@@ -16,6 +16,11 @@ struct Url {
 
     /// Otherwise the host is a name.
     bool hasIpHost() const;
+    /// The host is this machine's own: 127.0.0.0/8, ::1 or "localhost", which no network can reach.
+    bool isLoopback() const;
+    /// What comes from here cannot have been changed on the way: https, or plain http to a loopback host. Whatever
+    /// steers other addresses (the configuration page and the addresses it names) must come so.
+    bool isSecureOrLoopback() const;
     /// The host, and the port if there is one.
     std::string authority() const;
     /// Leaves out the user and the password.

@@ -88,7 +88,7 @@ void AndroidPlayerNative::AnswerStart(Json form) {
     form.Set("installDir", Device::persistentPath() + "/download/");
     const Ref<Behaviour> runner = host();
     if (!runner) {
-        form.Set("configURL", ConfigPage::LastEntry(NativeManager::debugConfigHttp()));
+        form.Set("configURL", ConfigPage::Fallback(ConfigPage::LastEntry(NativeManager::debugConfigHttp())));
         NativeManager::OnReply(form);
         return;
     }

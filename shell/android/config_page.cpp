@@ -9,6 +9,7 @@
 #include "platform/device/clock.h"
 #include "platform/device/preferences.h"
 #include "platform/net/http_request.h"
+#include "platform/net/url.h"
 #include "shell/android/android_player_native.h"
 
 namespace keln {
@@ -30,7 +31,21 @@ void WarnOnHost(const std::string& message) {
     }
 }
 
+/// An address from the page, or "" when it could lead anywhere a network attacker likes: plain http off this machine.
+std::string TrustedAddressOf(const Json& page, std::string_view key) {
+    const std::string address = TextOf(page, key);
+    if (address.empty() || IsTrusted(address)) return address;
+    const std::optional<platform::Url> url = platform::Url::TryParse(address);
+    WarnOnHost(fmt::format("Config page {} refused, not https: {}", key, url ? url->authority() : "not an address"));
+    return {};
+}
+
 }  // namespace
+
+bool IsTrusted(std::string_view address) {
+    const std::optional<platform::Url> url = platform::Url::TryParse(address);
+    return url && url->isSecureOrLoopback();
+}
 
 std::vector<std::string> Addresses(std::string_view list) {
     std::vector<std::string> entries;
@@ -48,6 +63,8 @@ std::string LastEntry(std::string_view list) {
     return std::string(platform::Trim(bar == std::string_view::npos ? list : list.substr(bar + 1)));
 }
 
+std::string Fallback(std::string address) { return IsTrusted(address) ? address : std::string(); }
+
 std::string Stamped(std::string_view address, int64_t ticks) {
     return fmt::format("{}{}t={}", address, address.find('?') == std::string_view::npos ? '?' : '&', ticks);
 }
@@ -61,12 +78,12 @@ Json Accepted(std::string_view body) {
 void Apply(const Json& page, std::string_view address) {
     if (const AndroidPlayerNative::ErrorLogConfigure configure = AndroidPlayerNative::errorLogConfigure()) {
         try {
-            configure(TextOf(page, "ErrorLogURL"), std::string());
+            configure(TrustedAddressOf(page, "ErrorLogURL"), std::string());
         } catch (const std::exception&) {
             // The error log keeps its old address; start-up does not depend on it.
         }
     }
-    const std::string account = TextOf(page, "AccountURL");
+    const std::string account = TrustedAddressOf(page, "AccountURL");
     if (!account.empty()) {
         Preferences::SetString(AndroidPlayerNative::kAccountUrlKey, platform::TrimEnd(account, "/"));
     }
@@ -76,11 +93,19 @@ void Apply(const Json& page, std::string_view address) {
 
 Routine LookUp(Json form) {
     const std::vector<std::string> entries = Addresses(NativeManager::debugConfigHttp());
-    std::string configUrl = entries.empty() ? std::string() : std::string(platform::Trim(entries.back()));
+    std::string configUrl = entries.empty() ? std::string() : Fallback(std::string(platform::Trim(entries.back())));
     for (const std::string& entry : entries) {
         const std::string address(platform::Trim(entry));
-        const auto request = std::make_shared<HttpRequest>(HttpCall{.url = Stamped(address, Clock::utcNow().ticks())},
-                                                           AndroidPlayerNative::kPageTimeoutSeconds);
+        const std::optional<platform::Url> url = platform::Url::TryParse(address);
+        if (url && !url->isSecureOrLoopback()) {
+            WarnOnHost(fmt::format("Config page unavailable: {} (not https)", address));
+            continue;
+        }
+        // Plain http is taken from this machine only, so it may not send the request elsewhere.
+        const int redirects = url && url->scheme == "http" ? 0 : HttpCall().redirectLimit;
+        const auto request = std::make_shared<HttpRequest>(
+            HttpCall{.url = Stamped(address, Clock::utcNow().ticks()), .redirectLimit = redirects},
+            AndroidPlayerNative::kPageTimeoutSeconds);
         request->Send();
         co_yield Wait::Until(request);
         if (request->succeeded()) {

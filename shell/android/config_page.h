@@ -15,10 +15,16 @@ namespace keln {
 /// address and "configURL". Main thread only.
 namespace ConfigPage {
 
+/// Whether a page from `address`, or an address that a page names, may be taken: https, or plain http to this
+/// machine's loopback, which no network can reach.
+bool IsTrusted(std::string_view address);
 /// The entries of a '|'-separated list, in order, with the empty ones dropped; not trimmed.
 std::vector<std::string> Addresses(std::string_view list);
 /// The last entry of the list with empty entries kept, trimmed: the empty text for a list that ends in '|'.
 std::string LastEntry(std::string_view list);
+/// The page the loader is to read when no page was accepted: `address`, or "" when it is not trusted, so that the
+/// loader fails to read the page rather than read it off the network in plain text.
+std::string Fallback(std::string address);
 /// `address` with "t=" and `ticks` (100 ns units since 0001-01-01 UTC) appended as a query.
 std::string Stamped(std::string_view address, int64_t ticks);
 

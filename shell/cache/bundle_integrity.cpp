@@ -68,7 +68,13 @@ public:
 
     void Run() {
         struct stat facts;
-        if (stat(root_.c_str(), &facts) != 0 || !S_ISDIR(facts.st_mode)) return;
+        if (lstat(root_.c_str(), &facts) != 0) return;
+        // A planted link would have the scan delete and list files wherever it points.
+        if (S_ISLNK(facts.st_mode)) {
+            platform::Log::Warning("BundleIntegrity: the cache folder is a link, and is not scanned");
+            return;
+        }
+        if (!S_ISDIR(facts.st_mode)) return;
         try {
             ReadList();
             const bool finished = Walk();

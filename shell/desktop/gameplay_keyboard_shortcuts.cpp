@@ -182,6 +182,19 @@ PointerEvent JoystickPointer(Vector2 position, Vector2 pressPosition) {
     return event;
 }
 
+/// The release that matches a press reaches the pressed object even when it has been hidden or switched off since: the
+/// event system would pass it over, and the button would still be pressed when it shows again.
+void SendRelease(Ref<SceneObject> target, PointerEvent& up) {
+    if (!target) return;
+    std::vector<Ref<Component>> handlers;
+    for (Component* component : target->components()) {
+        if (dynamic_cast<IPressHandler*>(component)) handlers.emplace_back(component);
+    }
+    for (const Ref<Component>& handler : handlers) {
+        if (handler) Log::Guard(target, [&] { dynamic_cast<IPressHandler&>(*handler).OnPointerUp(up); });
+    }
+}
+
 bool PointerOnUi() {
     const Ref<EventSystem> events = EventSystem::current();
     if (!events) return false;
@@ -284,6 +297,12 @@ void GameplayKeyboardShortcuts::Install() {
     Log::Info("Keyboard shortcuts installed");
 }
 
+void GameplayKeyboardShortcuts::OnDisable() {
+    // What this holds down would otherwise stay pressed for good.
+    for (size_t index = 0; index < heldSkills.size(); ++index) ReleaseSkill(index);
+    ReleaseJoystick();
+}
+
 void GameplayKeyboardShortcuts::OnDestroy() {
     if (State().instance == Ref<GameplayKeyboardShortcuts>(this)) State().instance = nullptr;
 }
@@ -333,12 +352,7 @@ void GameplayKeyboardShortcuts::HandleCombatKeys(bool editing) {
     for (size_t index = 0; index < skillKeys.size(); ++index) {
         Ref<SceneObject>& held = heldSkills[index];
         if (held) {
-            if (!allowed || !Input::IsHeld(skillKeys[index]) || !held->activeInHierarchy()) {
-                const Ref<SceneObject> button = held;
-                held = nullptr;
-                PointerEvent up = Pointer(button);
-                SendEvent(button, &IPressHandler::OnPointerUp, up);
-            }
+            if (!allowed || !Input::IsHeld(skillKeys[index]) || !held->activeInHierarchy()) ReleaseSkill(index);
         } else if (allowed && Input::WentDown(skillKeys[index])) {
             const std::span<const Ref<SceneObject>> triggers = SkillTriggers();
             if (index < triggers.size() && triggers[index]) {
@@ -398,15 +412,23 @@ void GameplayKeyboardShortcuts::HandleMovement(bool editing) {
     if (groundPossible) Walk();
 }
 
+void GameplayKeyboardShortcuts::ReleaseSkill(size_t index) {
+    const Ref<SceneObject> button = std::exchange(heldSkills[index], nullptr);
+    PointerEvent up = Pointer(button);
+    SendRelease(button, up);
+}
+
 void GameplayKeyboardShortcuts::ReleaseJoystick() {
-    if (!heldJoystick) {
-        heldJoystick = nullptr;
-        return;
-    }
-    const Ref<SceneObject> joystick = heldJoystick;
-    heldJoystick = nullptr;
+    const Ref<SceneObject> joystick = std::exchange(heldJoystick, nullptr);
     PointerEvent up = JoystickPointer(joystickPress, joystickPress);
-    SendEvent(joystick, &IPressHandler::OnPointerUp, up);
+    SendRelease(joystick, up);
+}
+
+bool GameplayKeyboardShortcuts::MayLog() {
+    const double now = Time::unscaledTime();
+    if (now < nextErrorLog) return false;
+    nextErrorLog = now + kLogSeconds;
+    return true;
 }
 
 void GameplayKeyboardShortcuts::Steer(Vector2 direction) {
@@ -538,22 +560,19 @@ void GameplayKeyboardShortcuts::CallLua(std::string_view module, std::string_vie
         LuaTable table = LuaTable::From(require.Invoke(name));
         require.Release();
         if (!table) {
-            Log::Warning(fmt::format("Keyboard shortcut: Lua module {} missing", module));
+            if (MayLog()) Log::Warning(fmt::format("Keyboard shortcut: Lua module {} missing", module));
             return;
         }
         LuaFunction function = table.GetFunction(method);
         table.Release();
         if (!function) {
-            Log::Warning(fmt::format("Keyboard shortcut: {}.{} missing", module, method));
+            if (MayLog()) Log::Warning(fmt::format("Keyboard shortcut: {}.{} missing", module, method));
             return;
         }
         const Value arguments[] = {argument};
         function.Invoke(arguments);
     } catch (const std::exception& failure) {
-        const double now = Time::unscaledTime();
-        if (now < nextErrorLog) return;
-        nextErrorLog = now + kLogSeconds;
-        Log::Warning(std::string("Keyboard shortcut: ") + failure.what());
+        if (MayLog()) Log::Warning(std::string("Keyboard shortcut: ") + failure.what());
     }
 }
 
@@ -570,9 +589,7 @@ void GameplayKeyboardShortcuts::SubmitChatOnly() {
 }
 
 void GameplayKeyboardShortcuts::LogBlocked(Key key) {
-    const double now = Time::unscaledTime();
-    if (now < nextErrorLog) return;
-    nextErrorLog = now + kLogSeconds;
+    if (!MayLog()) return;
     std::string focusedInputs;
     for (const Ref<InputField>& field : State().inputs) {
         if (HasInputFocus(field)) focusedInputs += field->sceneObject()->name() + " ";

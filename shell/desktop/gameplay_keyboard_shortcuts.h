@@ -77,6 +77,7 @@ public:
 
 private:
     void OnUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     void HandleCombatKeys(bool editing);
@@ -84,7 +85,10 @@ private:
     void HandleChatFocus(bool editing);
     void HandlePanelKeys(bool editing);
 
+    void ReleaseSkill(size_t index);
     void ReleaseJoystick();
+    /// Whether a diagnostic line may be written now; if so, the next waits 5 s.
+    bool MayLog();
     void PressJoystick();
     void Steer(Vector2 direction);
     void Walk();

@@ -3,10 +3,12 @@
 
 #include <filesystem>
 
+#include "platform/core/file.h"
 #include "shell/register_types.h"
 #include "tools/pack/content_manifest.h"
 #include "tools/pack/pack_plan.h"
 #include "tools/pack/publish.h"
+#include "tools/pack/release_signing.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ struct Options {
     fs::path package;
     fs::path site;
     fs::path modules;
+    fs::path releaseKey;
+    fs::path signingKey;
 };
 
 void Pack(const Options& options) {
@@ -29,9 +33,16 @@ void Pack(const Options& options) {
     const ContentManifest manifest = ReadContentManifest(options.content);
     // The manifests of the client's own modules come from this program's layers, which are the client's.
     if (!manifest.metadata.empty()) keln::RegisterShellTypes();
-    const PackPlan plan =
+    // Both keys are read before anything is written.
+    const std::string signingKey = options.signingKey.empty()
+                                       ? std::string()
+                                       : std::string(platform::AsText(platform::ReadFile(options.signingKey)));
+    if (!signingKey.empty()) ReleaseKeyOf(options.signingKey);
+    PackPlan plan =
         BuildPlan(manifest, options.modules.empty() ? options.content / "modules" : options.modules, progress);
+    if (!options.releaseKey.empty()) plan.releaseKey = ReleaseKeyOf(options.releaseKey);
     if (!options.site.empty()) PublishSite(plan, options.site, progress);
+    if (!options.site.empty() && !signingKey.empty()) SignRelease(options.site, signingKey, progress);
     if (!options.package.empty()) WritePackage(plan, options.package, progress);
 }
 
@@ -48,6 +59,14 @@ int main(int argc, char** argv) {
         ->type_name("FOLDER");
     commandLine.add_option("--modules", options.modules, "Where the code modules are, as NAME.bytes")
         ->type_name("FOLDER");
+    commandLine
+        .add_option("--release-key", options.releaseKey,
+                    "The package carries this Ed25519 public key (or the public half of this private key), and takes "
+                    "only releases signed with it")
+        ->type_name("PEM");
+    commandLine
+        .add_option("--signing-key", options.signingKey, "Sign the published release with this Ed25519 private key")
+        ->type_name("PEM");
     CLI11_PARSE(commandLine, argc, argv);
     if (options.package.empty() && options.site.empty()) {
         fmt::print(stderr, "keln-pack: nothing to write: give --package, --site or both\n");

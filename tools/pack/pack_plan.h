@@ -53,6 +53,8 @@ struct PackPlan {
     /// The bundle that comes with the application, and the scene in it that the client loads first.
     std::optional<Bytes> resources;
     std::string firstScene;
+    /// The publisher's public key (PEM) that the package carries, so that it takes only releases signed with it.
+    std::optional<std::string> releaseKey;
 };
 
 /// Reads every source that `manifest` names and builds what a pack of it publishes. Code modules are

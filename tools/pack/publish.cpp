@@ -7,6 +7,7 @@
 
 #include "framework/assets/catalogue/asset_db_file.h"
 #include "framework/assets/catalogue/file_record.h"
+#include "framework/assets/startup/release_signature.h"
 #include "framework/foundation/serialize/byte_array_tools.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/file.h"
@@ -103,6 +104,8 @@ void WritePackage(const PackPlan& plan, const fs::path& file, const Progress& pr
     }
     const auto version = plan.version.ToBuffer();
     archive.Add(packed(VersionData::FILE), Bytes(version.begin(), version.end()));
+    if (plan.releaseKey)
+        archive.Add(packed(ReleaseSignature::KEY_FILE), Bytes(plan.releaseKey->begin(), plan.releaseKey->end()));
     archive.Add(packed(AssetDBReader::NAME), CatalogueBytes(*db));
     for (const PackedFile& entry : plan.files) archive.Add(packed(entry.file), entry.bytes);
     const Bytes bytes = archive.ToBytes();

@@ -10,6 +10,7 @@
 #include "framework/assets/catalogue/prefab_loader.h"
 #include "framework/assets/startup/break_step.h"
 #include "framework/assets/startup/hotfix_dll.h"
+#include "framework/assets/startup/release_signature.h"
 #include "framework/foundation/runtime/scene_object_utils.h"
 #include "framework/runtime/net/load_queue.h"
 #include "framework/runtime/net/remote_asset_site.h"
@@ -178,6 +179,12 @@ Routine AppAot_LoadVersion::Start() {
     }
     entity->remoteVer = loader.version;
     entity->remoteHigh = entity->remoteVer.version > entity->localVer.version;
+    // A package that carries its publisher's key takes a newer release only under the publisher's signature.
+    if (!entity->remoteHigh) co_return;
+    if (std::optional<std::string> key = ReleaseSignature::PackageKey()) {
+        Routine check = ReleaseSignature::Check(entity, std::move(*key));
+        co_await check;
+    }
 }
 
 }  // namespace keln

@@ -36,6 +36,11 @@ std::string HotfixMetadataPath(std::string_view module) {
 // --- The remote code-module sheet
 
 Routine AppAot_LoadAssetDB::Start() {
+    // The version step has fetched the catalogue already, to check the release's signature over it.
+    if (entity->remoteDB) {
+        isDone = true;
+        co_return;
+    }
     const VersionData remote = entity->remoteVer;
     const std::string path = remote.directory() + "/" + std::string(AssetDBReader::NAME);
     auto request = std::make_shared<Req_Bytes>();

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <set>
 
+#include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "framework/runtime/net/file_requests.h"
 #include "framework/runtime/net/server_tools.h"
 #include "framework/runtime/tasks/thread_system.h"
 #include "platform/core/atomic_file.h"
+#include "platform/core/safe_path.h"
 #include "platform/crypto/digest.h"
 
 namespace keln {
@@ -100,6 +102,13 @@ void FileLoader::Transfer(std::span<uint8_t> buffer) {
         return;
     }
     const std::string folder = path.substr(0, slash);
+    // A link planted in the data folder (at "cache/asm/hotfix", or as "cache" itself) would have the file land
+    // wherever it points.
+    if (FileTools::started() && path.starts_with(FileTools::persistentPath() + "/") &&
+        !LeadsThroughNoLink(FileTools::persistentPath(), path)) {
+        SetFailure(fmt::format("saveFile[{0}] leads through a link", path));
+        return;
+    }
     fs::create_directories(folder);
     if (fs::exists(path)) return;
     SweepOnce(folder);

@@ -5,6 +5,7 @@
 #include "framework/foundation/runtime/global_logger.h"
 #include "framework/runtime/net/file_asset.h"
 #include "framework/runtime/net/oss.h"
+#include "platform/net/url.h"
 
 namespace keln::RemoteAssetSite {
 namespace {
@@ -81,6 +82,11 @@ void ParseConfigInfo(const Json& node) {
         address = node[REMOTE_KEY].AsText();
     } else {
         GlobalLogger::Error("ResourceURL lost");
+        return;
+    }
+    // The site's files decide what code runs, so its address is taken over https only, or from this machine.
+    if (const std::optional<platform::Url> url = platform::Url::TryParse(address); !url || !url->isSecureOrLoopback()) {
+        GlobalLogger::Error("ResourceURL refused, not https: " + (url ? url->authority() : "not an address"));
         return;
     }
     if (address.ends_with('/')) address.pop_back();

@@ -134,9 +134,14 @@ TEST(Json, WhatJsonCannotHoldIsStillWritten) {
     EXPECT_EQ(Json().ToString(), "null");
 }
 
-TEST(Json, ParsingForgivesAByteOrderMarkAndBadUtf8Only) {
+TEST(Json, ParsingForgivesAByteOrderMarkBadUtf8AndLoneSurrogatesOnly) {
     EXPECT_EQ(Json::Parse("\xEF\xBB\xBF[\"\xC3\"]")[0].AsText(), "\uFFFD");
-    for (const auto text : {""sv, " "sv, "{"sv, "[1,]"sv, "{} x"sv, "{}\0x"sv, "{a:1}"sv, "01"sv, "1e999"sv, "NaN"sv}) {
+    // Half a pair, either half, at the end or before another escape, reads as U+FFFD; a whole pair and an escaped
+    // backslash before "ud800" stay as they are.
+    const Json halves = Json::Parse(R"(["a\ud800", "\udc00b", "\ud800\n", "\ud83d\ude00\ud83d", "\\ud800\"", 1])");
+    EXPECT_EQ(halves.ToString(), "[\"a\uFFFD\",\"\uFFFDb\",\"\uFFFD\\n\",\"\U0001F600\uFFFD\",\"\\\\ud800\\\"\",1]");
+    for (const auto text : {""sv, " "sv, "{"sv, "[1,]"sv, "{} x"sv, "{}\0x"sv, "{a:1}"sv, "01"sv, "1e999"sv, "NaN"sv,
+                            R"(["\ud800)"sv, R"(["\u12"])"sv}) {
         EXPECT_TRUE(Json::TryParse(text).isMissing()) << text;
         EXPECT_THROW(Json::Parse(text), FormatError) << text;
     }

@@ -35,6 +35,7 @@ class RecordMapping : public testing::Test {
 protected:
     RecordMapping() {
         RegisterTypes();
+        if (Module::Find("record_mapping_test")) return;
         Module& module = Module::Create("record_mapping_test");
         RegisterEnum<Rank>(module, "Rank", {{"Player", Rank::Player}, {"Staff", Rank::Staff}});
         RegisterClass<Message>(module, "Message").Field("body", &Message::body).Field("from", &Message::from);
@@ -65,17 +66,50 @@ TEST_F(RecordMapping, StoredMembersAreWrittenInOrderAndReadBack) {
     EXPECT_EQ(ParseRecord<Curve>(R"({"keys":[{"time":1,"value":4},{"time":0}]})")->Evaluate(0.5f), 2);
 }
 
-TEST_F(RecordMapping, WhatCannotBeTakenLeavesTheMemberAsItWas) {
+TEST_F(RecordMapping, MissingNullAndUnknownKeysLeaveTheMemberAsItWas) {
     const Ticket ticket = *ParseRecord<Ticket>(
-        R"({"extra":1,"retries":5,"role_id":"12","server_id":4294967297,"title":[{"msg":"x"}],"open":null,)"
-        R"("scale":{"y":5},"next":{"messages":[7,{"from":"Staff","body":8}]}})");
+        R"({"extra":1,"retries":5,"role_id":12,"server_id":null,"open":null,"weight":2,"scale":{"y":5},)"
+        R"("next":{"messages":[null,{"from":"Staff","body":"8"},{"from":0}]}})");
     EXPECT_EQ(ticket.role_id, 12);
     EXPECT_EQ(ticket.server_id, 0);
     EXPECT_EQ(ticket.retries, 0);
+    EXPECT_EQ(ticket.weight, 2);
     EXPECT_FALSE(ticket.title || ticket.messages);
     EXPECT_EQ(ticket.scale, Vector3(1, 5, 1));
-    EXPECT_EQ(ToJson(*ticket.next)["messages"].ToString(), R"([{"body":"","from":0},{"body":"8","from":1}])");
+    EXPECT_EQ(ToJson(*ticket.next)["messages"].ToString(),
+              R"([{"body":"","from":0},{"body":"8","from":1},{"body":"","from":0}])");
     EXPECT_TRUE(ParseRecord<Ticket>(R"({"messages":[]})")->messages.has_value());
+}
+
+// A server that sends a number where a text belongs, or a text where a list belongs, sends no record at all.
+TEST_F(RecordMapping, AValueOfAnotherKindMakesTheRecordUnreadable) {
+    const struct {
+        const char* json;
+        const char* fault;
+    } cases[] = {
+        {R"({"title":true})", "title: Expected"},
+        {R"({"title":123})", "title: Expected"},
+        {R"({"role_id":"12"})", "role_id: Expected"},
+        {R"({"role_id":1.5})", "role_id: Expected"},
+        {R"({"server_id":2147483648})", "server_id: Expected"},
+        {R"({"server_id":"abc"})", "server_id: Expected"},
+        {R"({"open":1})", "open: Expected"},
+        {R"({"weight":"0.5"})", "weight: Expected"},
+        {R"({"messages":"nope"})", "messages: Expected"},
+        {R"({"messages":[7]})", "messages[0]: Expected"},
+        {R"({"messages":[{"body":8}]})", "messages[0].body: Expected"},
+        {R"({"messages":[{"from":"Admin"}]})", "messages[0].from: Expected"},
+        {R"({"scale":[1,2]})", "scale: Expected"},
+        {R"({"next":{"title":{}}})", "next.title: Expected"},
+    };
+    for (const auto& [json, fault] : cases) {
+        try {
+            ParseRecord<Ticket>(json);
+            ADD_FAILURE() << json;
+        } catch (const FormatError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(fault)) << json << ": " << error.what();
+        }
+    }
 }
 
 TEST_F(RecordMapping, BadTextAndCyclesAreErrors) {

@@ -44,6 +44,18 @@ TEST(Url, TellsAddressesFromNames) {
     }
 }
 
+TEST(Url, OnlyHttpsOrLoopbackIsTrustedToSteer) {
+    for (const char* url : {"https://example.com/", "https://10.0.0.1/", "http://127.0.0.1:8080/", "http://127.9.9.9/",
+                            "http://0x7f.1/", "http://[::1]/", "http://[0:0:0:0:0:0:0:1]/", "http://LOCALHOST/"}) {
+        EXPECT_TRUE(Url::TryParse(url).value().isSecureOrLoopback()) << url;
+    }
+    for (const char* url :
+         {"http://example.com/", "http://128.0.0.1/", "http://10.0.0.1/", "http://[::2]/", "http://[::ffff:127.0.0.1]/",
+          "http://localhost.example.com/", "http://127.0.0.1.nip.io/", "ftp://127.0.0.1/"}) {
+        EXPECT_FALSE(Url::TryParse(url).value().isSecureOrLoopback()) << url;
+    }
+}
+
 TEST(Url, RefusesWhatIsNotAbsoluteOrWellFormed) {
     for (const std::string& text : {""s, "/android/res/a"s, "example.com/a"s, "localhost:80/a"s, "//example.com"s,
                                     "https://"s, "file:///etc/passwd"s, "https://a b/"s, "https://a:99999/"s,

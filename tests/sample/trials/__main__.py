@@ -1,6 +1,6 @@
 """The update's trials, in the size of CI or whole.
 
-    python3 -m tests.sample.trials [--full] [--build build/release] [--seed N] [--only kills|damages|faults|disks]...
+    python3 -m tests.sample.trials [--full] [--build build/release] [--seed N] [--only kills|damages|faults|forged|disks]...
 
 Run it from the project's root, after building the preset's targets keln-client, keln-pack and sample. It prints a
 line per trial and exits non-zero when any failed. See docs/trials.md.
@@ -16,7 +16,7 @@ from . import trials
 
 # How many kill points and full-disk launches each size takes.
 SIZES = {'ci': {'kills': 20, 'disks': 4}, 'full': {'kills': 200, 'disks': 16}}
-GROUPS = ('kills', 'damages', 'faults', 'disks')
+GROUPS = ('kills', 'damages', 'faults', 'forged', 'disks')
 
 
 def run(build, work, seed, full, only=GROUPS, report=print):
@@ -33,6 +33,8 @@ def run(build, work, seed, full, only=GROUPS, report=print):
                 session.damages(full)
             elif group == 'faults':
                 session.faults(full)
+            elif group == 'forged':
+                session.forged_release()
             else:
                 session.full_disks(size['disks'])
             report(f'{group}: {time.monotonic() - begin:.0f} s')

@@ -39,6 +39,9 @@ class Trials(unittest.TestCase):
     def test_a_spoilt_request_shows_its_error_and_is_mended_within_two_launches(self):
         self.run_group(self.session.faults)
 
+    def test_a_release_without_the_publishers_signature_is_refused(self):
+        self.run_group(self.session.forged_release)
+
     def test_a_full_disk_keeps_old_or_new_values_and_is_mended_within_two_launches(self):
         self.run_group(self.session.full_disks, SIZES['ci']['disks'])
 

@@ -40,8 +40,10 @@ STOPPED = re.compile(r'^(Error: (.* error: |load config fail|get sdk info fail|i
 # The error line of the task that a request feeds, when every try of it fails.
 PRESCRIBED = {'/config.json': 'Error: load config fail',
               '/version.ver': 'keln.assetdb.AppAot_LoadVersion error: ',
-              '/bundle.ver': 'keln.assetdb.AppAot_LoadAssetDB error: ',
-              '/asm/': 'keln.assetdb.AppAot_LoadAssembly error: '}
+              # The package carries the release key, so the version step fetches the catalogue to check its signature.
+              '/bundle.ver': 'Error: Release 2.0.0 refused, staying on 1.0.0: its bundle.ver cannot be downloaded',
+              '/asm/': 'keln.assetdb.AppAot_LoadAssembly error: ',
+              '/release.sig': 'Error: Release 2.0.0 refused, staying on 1.0.0: '}
 
 
 # Runs a command on a disk of its own in a private mount namespace: a tmpfs of $3 bytes over the data folder $2, filled
@@ -442,6 +444,36 @@ class Trials:
             ended = next((line for _, line in reversed(spoilt.lines) if STOPPED.match(line)), None)
             shown = ('version 2 ran' if spoilt.reached() else (ended or spoilt.error_line() or '')).strip()
             self.conclude(f'{fault} {service} {path} (x{times}): {shown[:160]}', problems)
+
+    def forged_release(self):
+        """A breached site, or a stolen storage key: version 3 published with a module of the intruder's (here the one
+        built as release 1) and a catalogue that names it with its true hash, but without the publisher's key. The
+        client refuses it, stays on version 1 and downloads no module; once the site is mended it takes version 2."""
+        site = self.services.site
+        kept = self.work / 'site-kept'
+        shutil.rmtree(kept, ignore_errors=True)
+        shutil.copytree(site, kept)
+        problems = []
+        try:
+            url = self.services.info['configURL']
+            content = road.stage(3, url, self.build / 'sample' / 'v1' / 'hotfix.bytes', self.work / 'content-forged',
+                                 {'quitAfterFrames': road.QUIT_AFTER})
+            road.pack(self.build, content, '--site', str(site))
+            data = self.fresh('forged')
+            forged = self.launch(data)
+            problems += self.check_launch(forged, data)
+            refusal = 'Error: Release 3.0.0 refused, staying on 1.0.0: the signature does not match'
+            if refusal not in forged.output:
+                problems.append(f'the forged release was not refused with "{refusal}"')
+            if not forged.reached(1) or forged.reached(3):
+                problems.append('the client did not stay on version 1')
+            if (data / 'cache' / 'asm').exists() and any((data / 'cache' / 'asm').rglob('*')):
+                problems.append('a module of the forged release was downloaded')
+        finally:
+            shutil.rmtree(site)
+            shutil.copytree(kept, site)
+        problems += self.recover(data)
+        self.conclude('a forged release is refused', problems)
 
     def full_disks(self, count):
         """Launches on a full disk: with a disk of their own of a seeded size when the trials run as root (a tmpfs in a

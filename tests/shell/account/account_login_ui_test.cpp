@@ -162,30 +162,53 @@ TEST_F(AccountOverlayTest, TheViewportGrowsToSixteenRowsAndScrollsPastThem) {
 }
 
 TEST_F(AccountOverlayTest, BadListsLeaveAMessageAndAFailedOneARetry) {
-    server.On("/auth/servers", {{.status = 503}, {.body = "<html>"}, {.body = ""}, {.body = R"({"items":[]})"}});
+    // Members of the wrong kind make a list as unreadable as text that is not JSON: an id that is no number, or one
+    // past 32 bits, would otherwise become a server 0 that can be clicked.
+    const std::vector<std::string> unreadable = {"<html>",
+                                                 "",
+                                                 R"({"items":"nope"})",
+                                                 R"({"items":[{"id":"abc","name":"A"}]})",
+                                                 R"({"items":[{"id":2147483648,"name":"A"}]})",
+                                                 R"({"items":[{"id":1,"name":7}]})",
+                                                 R"({"items":[{"id":1,"status":"2"}]})"};
+    std::vector<support::ScriptedReply> replies = {{.status = 503}};
+    for (const std::string& body : unreadable) replies.push_back({.body = body});
+    replies.push_back({.body = R"({"items":[{"id":1,"name":"Rồng \ud800 Lửa"}]})"});
+    server.On("/auth/servers", replies);
     AccountLoginUI::Open({});
     RunUntil([] { return TextOf("ServerForm/Message") == "Không tải được máy chủ. Thử lại."; });
     Click("ServerForm/Retry");
     RunUntil([] { return TextOf("ServerForm/Message") == "Danh sách máy chủ không hợp lệ"; });
     // An unreadable list offers no retry; only a new overlay reads it again.
     EXPECT_FALSE(Part("ServerForm/Retry"));
+    for (size_t more = 1; more < unreadable.size(); ++more) {
+        AccountLoginUI::Open({});
+        RunUntil([] { return TextOf("ServerForm/Message") == "Danh sách máy chủ không hợp lệ"; });
+        EXPECT_FALSE(Part("ServerForm/ServerGroup")) << unreadable[more];
+    }
+    // Half a surrogate pair in a name is one replacement character, not an unreadable list.
     AccountLoginUI::Open({});
-    RunUntil([] { return TextOf("ServerForm/Message") == "Danh sách máy chủ không hợp lệ"; });
+    RunUntil([] { return bool(Part("ServerForm/ServerGroup")); });
+    Click("ServerForm/ServerGroup");
+    EXPECT_EQ(TextOf("ServerForm/ServerViewport/ServerRows/Server_1/Label"), "Rồng \uFFFD Lửa (Chưa đầy)");
     AccountLoginUI::Open({});
     RunUntil([] { return bool(Part("ServerForm/ServerGroup")); });
     Click("Menu");
     Click("ClassicMenu/RefreshMenu");
     EXPECT_EQ(TextOf("ServerForm/Message"), "Đang tải máy chủ…");
     RunUntil([] { return bool(Part("ServerForm/ServerGroup")); });
-    EXPECT_THAT(server.requests(), SizeIs(5));
+    EXPECT_THAT(server.requests(), SizeIs(unreadable.size() + 4));
 }
 
 TEST_F(AccountOverlayTest, TheFormRefusesWhatTheServiceWouldAndShowsItsAnswers) {
     server.On("/auth/login", {{.body = R"({"detail":"Sai mật khẩu"})", .status = 401},
                               {.status = 500},
+                              {.body = R"({"detail":42})", .status = 401},
                               {.body = ""},
                               {.body = "not json"},
                               {.body = R"({"open_id":"u1"})"},
+                              {.body = R"({"open_id":123,"access_token":true})"},
+                              {.body = R"({"open_id":"u1","access_token":["t"]})"},
                               {.body = kLoginReply}});
     OpenOnList(kList);
     Click("ServerForm/ServerGroup");
@@ -208,9 +231,10 @@ TEST_F(AccountOverlayTest, TheFormRefusesWhatTheServiceWouldAndShowsItsAnswers) 
     }
     EXPECT_THAT(server.requests(), SizeIs(1));
 
-    for (const char* expected :
-         {"Sai mật khẩu", "Không kết nối được dịch vụ tài khoản. Thử lại.", "Phản hồi đăng nhập không hợp lệ",
-          "Phản hồi đăng nhập không hợp lệ", "Phản hồi đăng nhập không hợp lệ"}) {
+    for (const char* expected : {"Sai mật khẩu", "Không kết nối được dịch vụ tài khoản. Thử lại.",
+                                 "Không kết nối được dịch vụ tài khoản. Thử lại.", "Phản hồi đăng nhập không hợp lệ",
+                                 "Phản hồi đăng nhập không hợp lệ", "Phản hồi đăng nhập không hợp lệ",
+                                 "Phản hồi đăng nhập không hợp lệ", "Phản hồi đăng nhập không hợp lệ"}) {
         Field("Form/Username")->setText("  hero_one ");
         Field("Form/Password")->setText("password1");
         Click("Form/Submit");

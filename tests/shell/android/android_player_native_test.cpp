@@ -87,6 +87,8 @@ TEST_F(PlayerNative, StartReplyBeforeInstallNamesTheLastEntryAndArrivesInsideThe
         {"https://a/cfg|", ""},
         {"", ""},
         {" https://only ", "https://only"},
+        {"https://a/cfg|http://b/cfg", ""},
+        {"http://localhost:8000/cfg", "http://localhost:8000/cfg"},
     };
     for (const auto& [list, expected] : lists) {
         SCOPED_TRACE(list);

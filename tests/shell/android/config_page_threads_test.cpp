@@ -33,7 +33,7 @@ protected:
         AndroidPlayerNative::Install(root);
         AndroidPlayerNative::errorLogConfigure() = [this](std::string url, std::string version) {
             configured.push_back(url + "|" + version);
-            if (url == "throw") throw InvalidOperationError("refused");
+            if (url == "https://throw") throw InvalidOperationError("refused");
         };
         Hear({"requestStart"});
     }
@@ -110,7 +110,7 @@ TEST_F(ConfigLookup, WhenEveryPageFailsTheLastAddressIsNamedAndNothingIsStored) 
 TEST_F(ConfigLookup, AddressesThatAreNoTextsOrEmptyChangeNothing) {
     Preferences::SetString("ZuAccountURL", "https://kept");
     const std::string pages[] = {
-        R"({"LoginServerURL":"l","AccountURL":"","ErrorLogURL":"throw"})",
+        R"({"LoginServerURL":"l","AccountURL":"","ErrorLogURL":"https://throw"})",
         R"({"LoginServerURL":"l","AccountURL":5,"ErrorLogURL":{"url":"https://x"}})",
         R"({"LoginServerURL":"l","AccountURL":["https://y"],"ErrorLogURL":null})",
         R"({"LoginServerURL":"l"})",
@@ -123,8 +123,34 @@ TEST_F(ConfigLookup, AddressesThatAreNoTextsOrEmptyChangeNothing) {
         EXPECT_EQ(Preferences::GetString("ZuConfigURL"), server.UrlOf(path));
     }
     // The error log hears the empty text for every address that is not one; its refusal stops nothing.
-    EXPECT_THAT(configured, ElementsAre("throw|", "|", "|", "|"));
+    EXPECT_THAT(configured, ElementsAre("https://throw|", "|", "|", "|"));
     EXPECT_THAT(HostWarnings(), IsEmpty());
+}
+
+// A network attacker could change a page in plain http, and with it the account, error and resource addresses.
+TEST_F(ConfigLookup, OnlyHttpsOrLoopbackPagesAndAddressesAreTaken) {
+    Preferences::SetString("ZuAccountURL", "https://kept");
+    server.Serve("/plain.json", R"({"LoginServerURL":"l","AccountURL":"http://account.example/",)"
+                                R"("ErrorLogURL":"http://collector.example/api/client-errors"})");
+    server.On("/moved.json", {{.status = 302, .headers = {{"Location", "http://page.example/config.json"}}}});
+
+    // Plain http off this machine is not even asked, and names no fallback; a redirect from a loopback page is refused.
+    const Json refused =
+        Start("http://page.example/config.json|" + server.UrlOf("/moved.json") + "|http://10.0.0.2/config.json");
+    EXPECT_EQ(refused["configURL"].AsText(), "");
+    EXPECT_THAT(HostWarnings(), ElementsAre("Config page unavailable: http://page.example/config.json (not https)",
+                                            StartsWith("Config page unavailable: " + server.UrlOf("/moved.json")),
+                                            "Config page unavailable: http://10.0.0.2/config.json (not https)"));
+    EXPECT_THAT(server.requests(), testing::SizeIs(1));
+    EXPECT_FALSE(Preferences::HasKey("ZuConfigURL"));
+
+    // A loopback page is taken, but not the plain addresses it names.
+    EXPECT_EQ(Start(server.UrlOf("/plain.json"))["configURL"].AsText(), server.UrlOf("/plain.json"));
+    EXPECT_EQ(Preferences::GetString("ZuAccountURL"), "https://kept");
+    EXPECT_THAT(configured, ElementsAre("|"));
+    EXPECT_THAT(HostWarnings(),
+                testing::IsSupersetOf({"Config page AccountURL refused, not https: account.example",
+                                       "Config page ErrorLogURL refused, not https: collector.example"}));
 }
 
 TEST_F(ConfigLookup, ScriptFormsGetTheirStartReplyThroughTheManager) {

@@ -164,6 +164,15 @@ TEST(BundleIntegrity, FollowsNoLinks) {
     EXPECT_TRUE(fs::exists(damaged));
     EXPECT_TRUE(fs::is_symlink(cache.PathOf(Named("y", kAbc))));
     EXPECT_EQ(cache.Read(".verified"), "");
+
+    // Not even when the cache folder itself is the link: nothing under its target is hashed, removed or listed.
+    support::TempFolder data;
+    fs::create_directory_symlink(elsewhere.path(), data.PathOf("cache"));
+    support::LogCapture log;
+    BundleIntegrity::Scan(data.PathOf("cache"));
+    EXPECT_TRUE(fs::exists(damaged));
+    EXPECT_FALSE(fs::exists(elsewhere.PathOf(".verified")));
+    EXPECT_THAT(Warnings(log), ElementsAre("BundleIntegrity: the cache folder is a link, and is not scanned"));
 }
 
 TEST(BundleIntegrity, MissingCacheFolderEndsTheScanSilently) {

@@ -14,6 +14,7 @@
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/temp_folder.h"
 
 namespace keln {
 namespace {
@@ -21,14 +22,59 @@ namespace {
 using ::testing::ElementsAre;
 namespace fs = std::filesystem;
 
+/// The persistent folder is fixed once per process.
+const support::TempFolder& Persistent() {
+    static const support::TempFolder folder;
+    return folder;
+}
+
+void StartWithPersistentFolder() {
+    support::StartDrivenPlatform();
+    static const bool once = [] {
+        Device::SetPaths({.packed = "", .data = "", .persistent = Persistent().path()});
+        return true;
+    }();
+    (void)once;
+    FileTools::Start();
+    ThreadSystem::Setup();
+}
+
+// A link planted in the data folder, below the cache or as the cache itself, would have a download land where it
+// points: the download fails instead, and nothing is written there.
+TEST(CacheScanWithDownloads, ADownloadFollowsNoLinkOutOfTheDataFolder) {
+    StartWithPersistentFolder();
+    const support::TempFolder& persistent = Persistent();
+    const std::string content = "abc";
+    const auto asset = std::make_shared<net_test::TestAsset>("asm/hotfix/hotfix.bytes",
+                                                             HashCode::Parse("900150983cd24fb0d6963f7d28e17f72"), 3);
+    support::LoopbackServer server;
+    server.Serve("/android/res/" + CacheName(*asset), content);
+    RemoteAssetSite::ParseConfigInfo(Json::Object({{"ResourceURL", server.UrlOf("")}}));
+
+    for (const std::string link : {"cache/asm/hotfix", "cache"}) {
+        SCOPED_TRACE(link);
+        const support::TempFolder elsewhere;
+        fs::remove_all(persistent.PathOf("cache"));
+        fs::create_directories(fs::path(persistent.PathOf(link)).parent_path());
+        fs::create_directory_symlink(elsewhere.path(), persistent.PathOf(link));
+        const auto queue = LoadQueue::Create(1);
+        auto results = std::make_shared<std::vector<LoadResult>>();
+        queue->LoadAsset(std::make_shared<Req_AssetFile>(asset, nullptr),
+                         [results](auto, LoadResult result) { results->push_back(result); });
+        queue->Start();
+        ASSERT_TRUE(net_test::RunFramesUntil([&] { return queue->Empty(); }, 0.5));
+        EXPECT_THAT(*results, testing::Contains(LoadResult::Error));
+        EXPECT_THAT(elsewhere.Files(), testing::IsEmpty());
+        fs::remove(persistent.PathOf(link));
+    }
+    fs::remove_all(persistent.PathOf("cache"));
+}
+
 // The scan started at start-up meets a download that is still under way: it removes the damaged file beside it, leaves
 // the download's temporary alone, and the download then lands whole and is found intact by the next scan.
 TEST(CacheScanWithDownloads, RemovesADamagedFileAndSparesADownloadInProgress) {
-    support::StartDrivenPlatform();
-    const support::TempFolder persistent;
-    Device::SetPaths({.packed = "", .data = "", .persistent = persistent.path()});
-    FileTools::Start();
-    ThreadSystem::Setup();
+    StartWithPersistentFolder();
+    const support::TempFolder& persistent = Persistent();
     const support::LogCapture log;
 
     const std::string abc = "900150983cd24fb0d6963f7d28e17f72";

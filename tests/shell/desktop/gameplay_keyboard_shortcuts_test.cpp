@@ -272,6 +272,61 @@ TEST_F(Shortcuts, DigitsHoldTheirSkillButtonUntilLetGoOrTypingBegins) {
     EXPECT_THAT(LuaCalls(), ElementsAre("keyboardUseSlot 0", "keyboardUseSlot 3"));
 }
 
+// The event system passes over an inactive object, but the press it matches was made: the button would stay pressed
+// when the HUD shows it again.
+TEST_F(Shortcuts, AButtonOrJoystickHiddenWhileHeldIsReleasedAllTheSame) {
+    OpenHud();
+    AddSkillButton("Item_SkillIcon_1", "first");
+    const Ref<RectTransform> stick = RectTransform::Create("Stick", canvas);
+    stick->PlaceFromEdge(RectEdge::Left, 100, 200);
+    stick->PlaceFromEdge(RectEdge::Bottom, 50, 200);
+    stick->sceneObject()->AddComponent(GameType("game.ui.FlexJoystick"));
+    Journal();
+    Hold(Key::Digit1);
+    Hold(Key::Up);
+    RunFrames(1);
+    EXPECT_THAT(OnlyPresses(), ElementsAre("down first", "joystick down 200 150 #77"));
+    skillRoot->Find("Item_SkillIcon_1")->sceneObject()->SetActive(false);
+    stick->sceneObject()->SetActive(false);
+    RunFrames(2);
+    EXPECT_THAT(OnlyPresses(), ElementsAre("up first", "joystick up 200 150"));
+    Let(Key::Digit1);
+    Let(Key::Up);
+
+    // And when the shortcuts themselves are switched off while a key is held.
+    skillRoot->Find("Item_SkillIcon_1")->sceneObject()->SetActive(true);
+    Hold(Key::Digit1);
+    RunFrames(1);
+    const Ref<GameplayKeyboardShortcuts> shortcuts =
+        SceneObject::Find("GameplayKeyboardShortcuts")->GetComponent<GameplayKeyboardShortcuts>();
+    shortcuts->setEnabled(false);
+    RunFrames(1);
+    EXPECT_THAT(OnlyPresses(), ElementsAre("down first", "up first"));
+    Let(Key::Digit1);
+    shortcuts->setEnabled(true);
+    RunFrames(1);
+    EXPECT_THAT(OnlyPresses(), IsEmpty());
+}
+
+TEST_F(Shortcuts, AMissingLuaFunctionIsReportedOnceInFiveSeconds) {
+    OpenHud();
+    SetOpen("ChatPanel_Left", true);
+    keln::LuaManager::luaState()->Run("package.loaded.ChatMediator_Common = {}");
+    const auto missing = [&] {
+        std::vector<std::string> lines = log.messages(LogType::Warning);
+        std::erase_if(lines, [](const std::string& line) { return !line.ends_with(" missing"); });
+        return lines;
+    };
+    // The chat is asked for the focus every frame for two seconds.
+    support::PressKeys({Key::Return});
+    RunFrames(3 * 64);
+    EXPECT_THAT(missing(), ElementsAre("Keyboard shortcut: ChatMediator_Common.keyboardFocus missing"));
+    RunFrames(3 * 64);
+    support::PressKeys({Key::Return});
+    RunFrames(2);
+    EXPECT_EQ(missing().size(), 2u);
+}
+
 TEST_F(Shortcuts, ArrowsDragTheJoystickFromItsCentreAndLettingGoReleasesIt) {
     OpenHud();
     const Ref<RectTransform> stick = RectTransform::Create("Stick", canvas);

@@ -98,7 +98,7 @@ TEST(SupportTexts, TimesShortTitlesColoursCategoriesEscapesAndDetails) {
                    {"", "dự phòng"},
                    {"<html>", "dự phòng"},
                    {"[1]", "dự phòng"},
-                   {R"({"detail":7})", "7"},
+                   {R"({"detail":7})", "dự phòng"},
                    {R"({"detail":)", "dự phòng"}};
     for (const auto& each : details)
         EXPECT_EQ(SupportTicketUI::Detail(each.reply, "dự phòng"), each.detail) << each.reply;

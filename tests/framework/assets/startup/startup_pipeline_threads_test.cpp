@@ -4,14 +4,18 @@
 
 #include <filesystem>
 
+#include "framework/assets/catalogue/asset_db_file.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
 #include "framework/assets/startup/aot_tasks.h"
 #include "framework/assets/startup/assembly_record.h"
 #include "framework/assets/startup/assembly_tasks.h"
+#include "framework/assets/startup/release_signature.h"
 #include "framework/foundation/runtime/global_logger.h"
+#include "platform/crypto/signature.h"
 #include "tests/framework/assets/startup/startup_road.h"
 #include "tests/support/error_of.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/peer.h"
 
 namespace keln {
 namespace {
@@ -59,6 +63,56 @@ TEST_F(StartupPipeline, HigherRemoteVersionDownloadsItsModuleWritesTheRecordsAnd
     EXPECT_EQ(record.assemblies.entries()[0], (AssemblyCache{kRelease2.path, 2, HashCode::Parse(Md5(kRelease2.content)),
                                                              std::ssize(kRelease2.content)}));
     EXPECT_THAT(Errors(), IsEmpty());
+}
+
+/// The package carries a new key's public half; the signature of release 2 as the publisher made it.
+std::string KeyedPackageAndSignatureOfRelease2(const support::TempFolder& packed) {
+    const support::TempFolder keys;
+    support::RunPeer({"openssl", "genpkey", "-algorithm", "ed25519", "-out", keys.PathOf("key.pem")});
+    support::RunPeer({"openssl", "pkey", "-in", keys.PathOf("key.pem"), "-pubout", "-out", keys.PathOf("key.pub")});
+    packed.Write(std::string(ReleaseSignature::KEY_FILE), keys.Read("key.pub"));
+    AssetDB genuine;
+    const std::string catalogue = startup_test::CatalogueFile(2, {kRelease2}, AssetStorge::Remote);
+    AssetDBDecoder(genuine, std::vector<AssetType>{AssetType::Hotfix}).Decode(AsBytes(catalogue));
+    const Bytes signature =
+        Ed25519::Sign(keys.Read("key.pem"), AsBytes(ReleaseSignature::Message(VersionData{2, 0}, genuine)));
+    return std::string(AsText(signature));
+}
+
+TEST_F(StartupPipeline, APackageWithAKeyTakesAReleaseThatItsPublisherSigned) {
+    road.site.Put(std::string(ReleaseSignature::FILE), KeyedPackageAndSignatureOfRelease2(packed));
+    road.PublishRelease2();
+    auto loader = StartupRoad::Loader();
+    Routine start = loader->Start();
+    ASSERT_TRUE(StartupRoad::RunToEnd(start));
+    EXPECT_EQ(StartupRoad::RunningRelease(), 2);
+    EXPECT_EQ(road.DownloadsOf(kRelease2), 1);
+    EXPECT_EQ(road.site.CountOf("/ok/android/res/0_0_2/bundle.ver"), 1);
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
+// A breached site: another module, and a catalogue that names it with its true hash, under the old signature; or no
+// signature at all. The client stays on its release and downloads nothing.
+TEST_F(StartupPipeline, APackageWithAKeyStaysOnItsReleaseWhenTheSignatureFails) {
+    const std::string signature = KeyedPackageAndSignatureOfRelease2(packed);
+    const ModuleFile forged = {StartupRoad::kModule, 2, HotfixModule(1) + "changed"};
+    road.Publish(2, {forged});
+    for (const bool signed_ : {false, true}) {
+        if (signed_) road.site.Put(std::string(ReleaseSignature::FILE), signature);
+        auto loader = StartupRoad::Loader();
+        Routine start = loader->Start();
+        ASSERT_TRUE(StartupRoad::RunToEnd(start));
+        EXPECT_FALSE(loader->remoteHigh);
+        EXPECT_EQ(StartupRoad::RunningRelease(), 1);
+        EXPECT_EQ(road.DownloadsOf(forged), 0);
+        EXPECT_FALSE(CacheHas("assembly_version.ver"));
+    }
+    // The missing signature's download logs its own failures before.
+    std::vector<std::string> refusals = Errors();
+    std::erase_if(refusals, [](const std::string& line) { return line.find("refused") == std::string::npos; });
+    EXPECT_THAT(refusals, ElementsAre(HasSubstr("Release 0.0.2 refused, staying on 0.0.1: release.sig cannot be "),
+                                      HasSubstr("Release 0.0.2 refused, staying on 0.0.1: the signature does not "
+                                                "match")));
 }
 
 TEST_F(StartupPipeline, EqualOrLowerRemoteVersionDownloadsNothingAndLoadsThePackedModule) {

@@ -62,7 +62,16 @@ TEST_F(RemoteSite, TheStartReplyCountsOnceAndThePageReplacesItsSettings) {
     ParseConfigInfo(Page(R"({"HotAsset": "True"})"));
     EXPECT_TRUE(AssetUtils::isHotloadSupported());
     EXPECT_EQ(ResourceRoot(), "https://other/android/res");
-    EXPECT_THAT(Errors(log), ElementsAre(testing::HasSubstr("ResourceURL lost")));
+    // A site that a network could stand in for is not taken; the root stays as it was.
+    for (const char* refused : {"http://cdn.example/game", "http://127.0.0.1.cdn.example/", "cdn.example/game"})
+        ParseConfigInfo(Page(fmt::format(R"({{"ResourceURL": "{}"}})", refused)));
+    EXPECT_EQ(ResourceRoot(), "https://other/android/res");
+    ParseConfigInfo(Page(R"({"ResourceURL": "http://127.0.0.1:8080/game"})"));
+    EXPECT_EQ(ResourceRoot(), "http://127.0.0.1:8080/game/android/res");
+    EXPECT_THAT(Errors(log), ElementsAre(testing::HasSubstr("ResourceURL lost"),
+                                         testing::HasSubstr("ResourceURL refused, not https: cdn.example"),
+                                         testing::HasSubstr("ResourceURL refused, not https: 127.0.0.1.cdn.example"),
+                                         testing::HasSubstr("ResourceURL refused, not https: not an address")));
     for (const auto& [text, on] : {std::pair{R"("yes")", false}, {R"("TRUE")", true}, {"true", true}, {"1", false}}) {
         ParseConfigInfo(Page(fmt::format(R"({{"HotAsset": {}, "ResourceURL": "x"}})", text)));
         EXPECT_EQ(AssetUtils::isHotloadSupported(), on) << text;
