@@ -41,8 +41,8 @@ void Pack(const Options& options) {
     PackPlan plan =
         BuildPlan(manifest, options.modules.empty() ? options.content / "modules" : options.modules, progress);
     if (!options.releaseKey.empty()) plan.releaseKey = ReleaseKeyOf(options.releaseKey);
+    if (!signingKey.empty()) plan.signingKey = signingKey;
     if (!options.site.empty()) PublishSite(plan, options.site, progress);
-    if (!options.site.empty() && !signingKey.empty()) SignRelease(options.site, signingKey, progress);
     if (!options.package.empty()) WritePackage(plan, options.package, progress);
 }
 

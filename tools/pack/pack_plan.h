@@ -55,6 +55,8 @@ struct PackPlan {
     std::string firstScene;
     /// The publisher's public key (PEM) that the package carries, so that it takes only releases signed with it.
     std::optional<std::string> releaseKey;
+    /// The publisher's private key (PEM), with which a release published on a site is signed.
+    std::optional<std::string> signingKey;
 };
 
 /// Reads every source that `manifest` names and builds what a pack of it publishes. Code modules are

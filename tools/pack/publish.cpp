@@ -16,6 +16,7 @@
 #include "platform/json/json.h"
 #include "tools/pack/catalogue_build.h"
 #include "tools/pack/package_archive.h"
+#include "tools/pack/release_signing.h"
 
 namespace keln::pack {
 namespace {
@@ -142,13 +143,18 @@ void PublishSite(const PackPlan& plan, const fs::path& site, const Progress& pro
         return StampOf(file, plan.version.version);
     });
     const Bytes catalogue = CatalogueBytes(*db);
+    const std::optional<Bytes> signature =
+        plan.signingKey ? std::optional(SignRelease(plan.version, catalogue, *plan.signingKey)) : std::nullopt;
+    const std::string signatureFile = (resources / std::string(ReleaseSignature::FILE)).string();
 
     if (earlier && earlier->version == plan.version) {
         if (!changed.empty() || ByteArrayTools::UnZip(catalogue) != ByteArrayTools::UnZip(earlier->catalogue)) {
             throw PackError(fmt::format("{}: version {} is published already, with other content; raise the version",
                                         site.string(), plan.version.ToString()));
         }
-        progress(fmt::format("site {}: version {} is up to date", site.string(), plan.version.ToString()));
+        if (signature) platform::WriteFileAtomically(signatureFile, *signature);
+        progress(fmt::format("site {}: version {} is up to date{}", site.string(), plan.version.ToString(),
+                             signature ? ", signed" : ""));
         return;
     }
 
@@ -167,6 +173,8 @@ void PublishSite(const PackPlan& plan, const fs::path& site, const Progress& pro
         const std::string catalogueFile =
             (resources / plan.version.directory() / std::string(AssetDBReader::NAME)).string();
         added.Write(catalogueFile, [&] { WriteWhole(catalogueFile, catalogue); });
+        // The signature goes up before the version that it signs, so that no client meets the new version without it.
+        if (signature) added.Write(signatureFile, [&] { platform::WriteFileAtomically(signatureFile, *signature); });
         const std::string versionFile = (resources / VersionData::FILE).string();
         added.Write(versionFile, [&] { plan.version.Write(versionFile); });
     } catch (const PackError&) {
@@ -175,8 +183,9 @@ void PublishSite(const PackPlan& plan, const fs::path& site, const Progress& pro
         throw PackError(fmt::format("{}: {}", site.string(), error.what()));
     }
     added.Keep();
-    progress(fmt::format("site {}: version {}, {} of {} files changed, {} written", site.string(),
-                         plan.version.ToString(), changed.size(), plan.files.size(), written));
+    progress(fmt::format("site {}: version {}, {} of {} files changed, {} written{}", site.string(),
+                         plan.version.ToString(), changed.size(), plan.files.size(), written,
+                         signature ? ", signed" : ""));
 }
 
 }  // namespace keln::pack

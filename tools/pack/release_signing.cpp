@@ -5,7 +5,6 @@
 #include "framework/assets/catalogue/asset_db.h"
 #include "framework/assets/catalogue/asset_db_file.h"
 #include "framework/assets/startup/release_signature.h"
-#include "platform/core/atomic_file.h"
 #include "platform/core/file.h"
 #include "platform/crypto/signature.h"
 
@@ -13,24 +12,17 @@ namespace keln::pack {
 
 namespace fs = std::filesystem;
 
-void SignRelease(const fs::path& site, std::string_view privateKeyPem, const Progress& progress) {
-    const fs::path resources = site / "android" / "res";
-    const std::string versionFile = (resources / VersionData::FILE).string();
-    VersionData version;
+Bytes SignRelease(const VersionData& version, const Bytes& catalogue, std::string_view privateKeyPem) {
     AssetDB db;
     try {
-        if (!version.Read(versionFile)) throw PackError("no version is published");
-        const Bytes catalogue =
-            platform::ReadFile((resources / version.directory() / std::string(AssetDBReader::NAME)).string());
+        // The sheet is read back from the bytes that go out, as a client reads it.
         if (!AssetDBDecoder(db, std::vector<AssetType>{AssetType::Hotfix}).Decode(catalogue))
-            throw PackError("the published bundle.ver is no catalogue");
+            throw PackError("the catalogue cannot be read back");
         const std::string message = ReleaseSignature::Message(version, db);
-        const Bytes signature = platform::Ed25519::Sign(privateKeyPem, platform::AsBytes(message));
-        platform::WriteFileAtomically((resources / std::string(ReleaseSignature::FILE)).string(), signature);
+        return platform::Ed25519::Sign(privateKeyPem, platform::AsBytes(message));
     } catch (const std::exception& error) {
-        throw PackError(fmt::format("{}: cannot sign: {}", site.string(), error.what()));
+        throw PackError(fmt::format("version {}: cannot sign: {}", version.ToString(), error.what()));
     }
-    progress(fmt::format("site {}: version {} signed", site.string(), version.ToString()));
 }
 
 std::string ReleaseKeyOf(const fs::path& file) {

@@ -53,7 +53,7 @@ TEST_F(ReleaseSigning, ThePackageCarriesThePublicKey) {
 TEST_F(ReleaseSigning, TheSitesReleaseIsSignedOverItsVersionAndModuleSheet) {
     const std::string printed = Pack("--site " + out.PathOf("site") + " --signing-key " + out.PathOf("key.pem"));
     EXPECT_THAT(printed, EndsWith("status 0\n"));
-    EXPECT_THAT(printed, HasSubstr("version 1.0.1 signed"));
+    EXPECT_THAT(printed, HasSubstr("version 1.0.1, 6 of 6 files changed, 6 written, signed"));
     const std::string resources = out.PathOf("site/android/res");
     VersionData version;
     ASSERT_TRUE(version.Read(resources + "/version.ver"));
