@@ -185,11 +185,16 @@ void Busy(int lane) {
 }
 
 /// What the test below runs again in a process of its own: the workers are busy when the process quits, either by
-/// the engine's shutdown and then the exit handlers, or by the exit handlers alone.
+/// the engine's shutdown, which destroys their component while hand-ins go on, and then the exit handlers, or by the
+/// exit handlers alone.
 [[noreturn]] void QuitWhileTheWorkersRun(std::string_view how) {
     support::StartDrivenPlatform();
     ThreadSystem::Setup();
     for (int lane = 0; lane < 2 * ThreadSystem::THREAD_COUNT; ++lane) ThreadSystem::Run([lane] { Busy(lane); });
+    // A thread of the game's own hands work in until the very end; nobody joins it.
+    std::thread([] {
+        for (;;) ThreadSystem::Run([] { ++Steps(); });
+    }).detach();
     // The lines stay queued: the queue goes at exit while the workers still log into it.
     while (Steps() < 2'000) {
         support::RunFrames(1);
