@@ -6,6 +6,7 @@
 
 #include "platform/script/lua_error.h"
 #include "platform/script/lua_state.h"
+#include "tests/support/log_capture.h"
 
 namespace support {
 
@@ -15,6 +16,17 @@ inline void RunChunk(platform::LuaState& state, std::string_view chunk) {
         state.Run(chunk, "=test");
     } catch (const platform::LuaError& error) {
         ADD_FAILURE() << error.what() << "\n" << error.traceback();
+    }
+}
+
+/// Fails the test with each error, assertion and exception that reached the platform log while `log` listened. A check
+/// inside a script's callback, which C++ calls later and whose error the frame logs and goes on, fails the test this
+/// way.
+inline void ExpectNothingFailed(const LogCapture& log) {
+    for (const LogCapture::Line& line : log.lines()) {
+        if (line.type != platform::LogType::Warning && line.type != platform::LogType::Log) {
+            ADD_FAILURE() << line.message;
+        }
     }
 }
 

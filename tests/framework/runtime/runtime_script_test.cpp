@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
+#include <optional>
+
+#include "framework/foundation/runtime/global_logger.h"
 #include "framework/runtime/register_types.h"
 #include "framework/runtime/tasks/coroutine_task.h"
 #include "platform/script/lua_error.h"
@@ -12,10 +16,42 @@ namespace {
 
 using support::RunChunk;
 
-TEST(RuntimeScripts, ATableTicksInAHeapAndTheTasksAreReachable) {
-    support::StartDrivenPlatform();
-    RegisterRuntimeTypes();
+/// The scripts check themselves with `assert`: in a chunk the failure reaches the test at once, in a callback that a
+/// frame calls it is logged, and the test's end turns that into a failure.
+class RuntimeScripts : public testing::Test {
+protected:
+    void SetUp() override {
+        support::StartDrivenPlatform();
+        RegisterRuntimeTypes();
+    }
+    void TearDown() override {
+        GlobalLogger::Release();
+        if (log) support::ExpectNothingFailed(*log);
+    }
+
+    std::optional<support::LogCapture> log{std::in_place};
     const std::shared_ptr<LuaState> state = LuaState::Create();
+};
+
+TEST_F(RuntimeScripts, AWrongResultInTheScriptFailsTheTest) {
+    // This test fails on purpose, and judges its own capture.
+    log.reset();
+    EXPECT_NONFATAL_FAILURE(RunChunk(*state, "assert(1 + 1 == 3, 'one and one')"), "one and one");
+    EXPECT_NONFATAL_FAILURE(RunChunk(*state, "host.keln.TickerHeap(0.5):Execute('late')"), "test:1:");
+
+    const support::LogCapture late;
+    RunChunk(*state, R"(
+        host.keln.GameTicker.Start()
+        checking = { Tick = function(self, now) assert(now < 0, 'checked in a callback') end }
+        host.keln.GameTicker.mainThreadTicker:Add(checking)
+    )");
+    support::RunFrames(1);
+    RunChunk(*state, "assert(host.keln.GameTicker.mainThreadTicker:Remove(checking))");
+    GlobalLogger::Release();
+    EXPECT_NONFATAL_FAILURE(support::ExpectNothingFailed(late), "checked in a callback");
+}
+
+TEST_F(RuntimeScripts, ATableTicksInAHeapAndTheTasksAreReachable) {
     RunChunk(*state, R"(
         local K = host.keln
         local heap = K.TickerHeap(0.5)
@@ -44,10 +80,7 @@ TEST(RuntimeScripts, ATableTicksInAHeapAndTheTasksAreReachable) {
     RunChunk(*state, "assert(handedBack)");
 }
 
-TEST(RuntimeScripts, ScriptsFillTheGameLoopAndReadTheTimeScales) {
-    support::StartDrivenPlatform();
-    RegisterRuntimeTypes();
-    const std::shared_ptr<LuaState> state = LuaState::Create();
+TEST_F(RuntimeScripts, ScriptsFillTheGameLoopAndReadTheTimeScales) {
     RunChunk(*state, R"lua(
         local K = host.keln
         K.GameTicker.Start()
@@ -55,7 +88,8 @@ TEST(RuntimeScripts, ScriptsFillTheGameLoopAndReadTheTimeScales) {
         K.GameTicker.logicCallback = function() logic = logic + 1 end
         K.GameTicker.lateCallback = function() late = late + 1 end
         ticks = 0
-        K.GameTicker.mainThreadTicker:Add({ Tick = function(self, now) ticks = ticks + 1 end })
+        counting = { Tick = function(self, now) ticks = ticks + 1 end }
+        K.GameTicker.mainThreadTicker:Add(counting)
         assert(K.GameTicker.frameRate == 100 and K.GameTicker.moveMaxSpeed == 300)
 
         local pair = K.TimeScale(0.5, 2)
@@ -69,6 +103,8 @@ TEST(RuntimeScripts, ScriptsFillTheGameLoopAndReadTheTimeScales) {
         local K = host.keln
         assert(logic == 3 and late == 3 and ticks == 3, logic .. " " .. late .. " " .. ticks)
         assert(K.GameTicker.GetTime().frame == 3)
+        K.GameTicker.logicCallback, K.GameTicker.lateCallback = nil, nil
+        assert(K.GameTicker.mainThreadTicker:Remove(counting))
     )lua");
 }
 

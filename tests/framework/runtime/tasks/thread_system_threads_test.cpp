@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <latch>
 #include <mutex>
 #include <stdexcept>
@@ -15,8 +16,10 @@
 #include "framework/runtime/tasks/thread_system.h"
 #include "platform/core/error.h"
 #include "platform/core/thread.h"
+#include "platform/scene/engine.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/relaunch.h"
 
 namespace keln {
 namespace {
@@ -164,6 +167,51 @@ TEST_F(ThreadSystemTest, ActionsHandedBackFromWorkersRunOnTheMainThreadInOrder) 
     CoroutineTask::Update();
     EXPECT_EQ(ran, handedBack);
     EXPECT_EQ(ran.size(), 20u);
+}
+
+/// Tasks that each log a line, hand an action back and hand in the next, so that every worker is busy with them
+/// until the process ends.
+std::atomic<int64_t>& Steps() {
+    // Never freed: the workers may step once more while the exit handlers run.
+    static auto& steps = *new std::atomic<int64_t>(0);
+    return steps;
+}
+
+void Busy(int lane) {
+    ++Steps();
+    GlobalLogger::Log(fmt::format("lane {} step {}", lane, Steps().load()));
+    CoroutineTask::BackMainThread([] {});
+    ThreadSystem::Run([lane] { Busy(lane); });
+}
+
+/// What the test below runs again in a process of its own: the workers are busy when the process quits, either by
+/// the engine's shutdown, which destroys their component while hand-ins go on, and then the exit handlers, or by the
+/// exit handlers alone.
+[[noreturn]] void QuitWhileTheWorkersRun(std::string_view how) {
+    support::StartDrivenPlatform();
+    ThreadSystem::Setup();
+    for (int lane = 0; lane < 2 * ThreadSystem::THREAD_COUNT; ++lane) ThreadSystem::Run([lane] { Busy(lane); });
+    // A thread of the game's own hands work in until the very end; nobody joins it.
+    std::thread([] {
+        for (;;) ThreadSystem::Run([] { ++Steps(); });
+    }).detach();
+    // The lines stay queued: the queue goes at exit while the workers still log into it.
+    while (Steps() < 2'000) {
+        support::RunFrames(1);
+        CoroutineTask::Update();
+    }
+    if (how == "shutdown") Engine::Shutdown();
+    std::exit(0);
+}
+
+TEST(ThreadSystem, TheProcessQuitsCleanlyWhileTheWorkersLogAndHandTasksOn) {
+    if (const char* how = std::getenv("KELN_QUIT_HOW")) QuitWhileTheWorkersRun(how);
+    for (const std::string how : {"shutdown", "exit"}) {
+        const int status = support::RunChild("ThreadSystem.TheProcessQuitsCleanlyWhileTheWorkersLogAndHandTasksOn",
+                                             "KELN_QUIT_HOW=" + how);
+        ASSERT_TRUE(WIFEXITED(status)) << how << ": " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << how;
+    }
 }
 
 TEST(ThreadSystem, SingleThreadTasksKeepTheCountBalanced) {

@@ -14,13 +14,13 @@ class TweenGroupTest : public TweenTest {
 protected:
     /// A float tween of `seconds`, kept by the test, whose start and completion go in the journal.
     std::shared_ptr<TweenLite<float>> Child(std::string name, float seconds = 0.25f) {
-        auto tween = TweenLite<float>::Obtain(false);
+        auto tween = Keep(TweenLite<float>::Obtain(false));
         tween->SetEndValue(1).SetDuration(seconds).OnStart(Note(name + " start")).OnComplete(Note(name + " done"));
         return tween;
     }
 
     std::shared_ptr<TweenGroup> Group(TweenGroupMode mode, TweenGroup::Children children) {
-        auto group = TweenGroup::Obtain();
+        auto group = Keep(TweenGroup::Obtain());
         group->SetMode(mode);
         if (!children.empty()) group->ApendTween(children);
         group->OnStart(Note("group start"));
@@ -113,7 +113,7 @@ TEST_F(TweenGroupTest, StoppingFromTheLoopCallbackCompletesOnlyASequence) {
 TEST_F(TweenGroupTest, AConcurrentGroupReleasesItsAutoCleanUpChildrenAtTheEnd) {
     for (const TweenGroupMode mode : {TweenGroupMode::Concurrent, TweenGroupMode::Sequential}) {
         auto kept = Child("kept");
-        auto pooled = TweenLite<float>::Obtain(true);
+        auto pooled = Keep(TweenLite<float>::Obtain(true));
         pooled->SetDuration(0.25f).OnComplete(Note("pooled done"));
         auto group = Group(mode, {kept, pooled});
         group->SetAutoCleanup(true).Play();
@@ -132,7 +132,7 @@ TEST_F(TweenGroupTest, AConcurrentGroupReleasesItsAutoCleanUpChildrenAtTheEnd) {
 }
 
 TEST_F(TweenGroupTest, AGroupResetReleasesItsAutoCleanUpChildrenAndEmptiesTheList) {
-    auto pooled = TweenLite<float>::Obtain(true);
+    auto pooled = Keep(TweenLite<float>::Obtain(true));
     auto kept = Child("kept");
     auto group = Group(TweenGroupMode::Sequential, {kept, pooled});
     group->SetAutoCleanup(true);
@@ -144,7 +144,7 @@ TEST_F(TweenGroupTest, AGroupResetReleasesItsAutoCleanUpChildrenAndEmptiesTheLis
 }
 
 TEST_F(TweenGroupTest, AChildOfAGroupThatIsGoneReleasesItselfAgain) {
-    auto child = TweenLite<float>::Obtain(true);
+    auto child = Keep(TweenLite<float>::Obtain(true));
     child->SetDuration(0.25f);
     {
         auto group = std::make_shared<TweenGroup>();
@@ -158,7 +158,7 @@ TEST_F(TweenGroupTest, AChildOfAGroupThatIsGoneReleasesItselfAgain) {
 }
 
 TEST_F(TweenGroupTest, AnEmptyGroupNeverLeavesItsStart) {
-    auto group = TweenGroup::Obtain();
+    auto group = Keep(TweenGroup::Obtain());
     group->Play();
     for (int tick = 0; tick < 4; ++tick) Tick();
     EXPECT_EQ(group->state(), TweenState::STARTED);
@@ -190,7 +190,7 @@ TEST_F(TweenGroupTest, PausingReachesEveryChildTogetherButOnlyTheRunningOneInTur
 }
 
 TEST_F(TweenGroupTest, AGroupRefusesLoopTypesItCannotRun) {
-    auto group = TweenGroup::Obtain();
+    auto group = Keep(TweenGroup::Obtain());
     try {
         group->SetLoopType(TweenWrapMode::PingPong);
         ADD_FAILURE();
@@ -244,7 +244,7 @@ TEST_F(TweenGroupTest, TimeScaleIndependenceReachesTheChildren) {
 
 TEST_F(TweenGroupTest, AWaitTakesItsSecondsWhateverTheTimeScale) {
     TimeScalar::setTimeScale(0.25f);
-    auto wait = TweenWait::Obtain(1);
+    auto wait = Keep(TweenWait::Obtain(1));
     wait->OnComplete(Note("done"));
     wait->Play();
     Tick();
@@ -262,9 +262,9 @@ TEST_F(TweenGroupTest, AWaitTakesItsSecondsWhateverTheTimeScale) {
 }
 
 TEST_F(TweenGroupTest, ReleasingARunningWaitOrShakeStopsIt) {
-    auto wait = TweenWait::Obtain(1);
+    auto wait = Keep(TweenWait::Obtain(1));
     wait->Play();
-    auto shake = TweenShake::Obtain();
+    auto shake = Keep(TweenShake::Obtain());
     shake->SetDuration(1).Play();
     EXPECT_EQ(TweenManager::count(), 2);
     wait->Release();
@@ -283,7 +283,7 @@ protected:
 TEST_F(TweenShakeTest, AShakeWandersAroundItsStartAndEndsThereBackInItsPool) {
     std::vector<Vector3> values;
     const Vector3 start(1, 2, 3);
-    auto shake = TweenShake::Obtain(start, 0.1f, 1, 10, 0, true, [&values](Vector3 v) { values.push_back(v); });
+    auto shake = Keep(TweenShake::Obtain(start, 0.1f, 1, 10, 0, true, [&values](Vector3 v) { values.push_back(v); }));
     const TweenShake* const address = shake.get();
     shake->Play();
     shake.reset();
@@ -301,7 +301,7 @@ TEST_F(TweenShakeTest, AShakeWandersAroundItsStartAndEndsThereBackInItsPool) {
 
 TEST_F(TweenShakeTest, AShakeKeepsItsDelayAndMovesFromFrameToFrameLateInTheEpoch) {
     std::vector<Vector3> values;
-    auto shake = TweenShake::Obtain({}, 1, 10, 10, 0.5f, false, [&values](Vector3 v) { values.push_back(v); });
+    auto shake = Keep(TweenShake::Obtain({}, 1, 10, 10, 0.5f, false, [&values](Vector3 v) { values.push_back(v); }));
     shake->Play();
     Tick();
     EXPECT_EQ(shake->state(), TweenState::STARTED);

@@ -14,14 +14,20 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using Values = std::vector<float>;
 
-/// A float tween from 0 to 10 over a second that writes into `values`, kept by the test.
-std::shared_ptr<TweenLite<float>> ZeroToTen(Values& values) {
-    auto tween = TweenLite<float>::Obtain(false);
-    tween->SetStartValue(0).SetEndValue(10).SetDuration(1).OnExecute([&values](float v) { values.push_back(v); });
-    return tween;
-}
-
-class TweenLiteTest : public TweenTest {};
+class TweenLiteTest : public TweenTest {
+protected:
+    /// A float tween from the pool, stopped and emptied when the test ends.
+    template <class T = float>
+    std::shared_ptr<TweenLite<T>> Obtain(bool autoCleanUp = true) {
+        return Keep(TweenLite<T>::Obtain(autoCleanUp));
+    }
+    /// A float tween from 0 to 10 over a second that writes into `values`, kept by the test.
+    std::shared_ptr<TweenLite<float>> ZeroToTen(Values& values) {
+        auto tween = Obtain(false);
+        tween->SetStartValue(0).SetEndValue(10).SetDuration(1).OnExecute([&values](float v) { values.push_back(v); });
+        return tween;
+    }
+};
 
 TEST_F(TweenLiteTest, RunsItsPassAndStopsBeforeItCompletes) {
     Values values;
@@ -133,7 +139,7 @@ TEST_F(TweenLiteTest, SeekWritesWithoutEasingAndLeavesThePassRunning) {
 
     tween->Seek(0.5f);
     EXPECT_EQ(values.back(), 5);
-    auto fresh = TweenLite<float>::Obtain(false);
+    auto fresh = Obtain(false);
     try {
         fresh->Seek(0.5f);
         ADD_FAILURE();
@@ -143,7 +149,7 @@ TEST_F(TweenLiteTest, SeekWritesWithoutEasingAndLeavesThePassRunning) {
 }
 
 TEST_F(TweenLiteTest, ATypeWithoutADefaultFailsWhenPlayed) {
-    auto tween = TweenLite<EasePathType>::Obtain(false);
+    auto tween = Obtain<EasePathType>(false);
     try {
         tween->Play();
         ADD_FAILURE();
@@ -173,7 +179,7 @@ TEST_F(TweenLiteTest, FastForwardEndsThePassAtTheNextStepButNotDuringTheDelay) {
 
 TEST_F(TweenLiteTest, ANewTweenHasNoLengthAndAReleasedOneTheResetValues) {
     Values values;
-    auto tween = TweenLite<float>::Obtain(false);
+    auto tween = Obtain(false);
     EXPECT_EQ(tween->duration, 0);
     EXPECT_EQ(tween->loopCount, 0);
     tween->SetEndValue(10).OnExecute([&values](float v) { values.push_back(v); }).Play();
@@ -192,7 +198,7 @@ TEST_F(TweenLiteTest, ANewTweenHasNoLengthAndAReleasedOneTheResetValues) {
 }
 
 TEST_F(TweenLiteTest, AutoCleanUpReturnsItToThePoolAfterItsCompleteCallback) {
-    auto tween = TweenLite<float>::Obtain();
+    auto tween = Obtain();
     tween->SetDuration(0.5f).OnComplete([&](std::shared_ptr<TweenCore> sender) {
         journal.push_back(std::to_string(static_cast<TweenLite<float>&>(*sender).currentValue()));
     });
@@ -207,7 +213,7 @@ TEST_F(TweenLiteTest, AutoCleanUpReturnsItToThePoolAfterItsCompleteCallback) {
 
 TEST_F(TweenLiteTest, ACompleteCallbackThatReleasesAndReusesTheTweenKeepsItForItsNewOwner) {
     Values values;
-    auto tween = TweenLite<float>::Obtain();
+    auto tween = Obtain();
     tween->SetDuration(0.25f).OnComplete([&](std::shared_ptr<TweenCore> sender) {
         static_cast<TweenLite<float>&>(*sender).Release();
         auto reused = TweenLite<float>::Obtain();

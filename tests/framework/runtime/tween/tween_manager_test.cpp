@@ -64,14 +64,20 @@ TEST(TweenManagerStart, TheTickCentreTicksItEveryFrame) {
     EXPECT_EQ(TweenManager::delta(), 0.25f);
     EXPECT_EQ(tween->state(), TweenState::STOPPED);
     EXPECT_EQ(values.back(), 1);
+    // Should it still run, it must not write into this frame after the test.
+    tween->Stop();
 }
 
-class TweenManagerTest : public TweenTest {};
+class TweenManagerTest : public TweenTest {
+protected:
+    /// A tween `Noting` into the journal, stopped and emptied when the test ends.
+    std::shared_ptr<TweenLite<float>> Noting(std::string name) { return Keep(keln::Noting(journal, std::move(name))); }
+};
 
 TEST_F(TweenManagerTest, HoldsAPlayedTweenOnceAndLetsGoWhenItStops) {
     std::weak_ptr<TweenCore> watched;
     {
-        auto tween = Noting(journal, "a");
+        auto tween = Noting("a");
         watched = tween;
         tween->Play();
         tween->Play();
@@ -87,8 +93,8 @@ TEST_F(TweenManagerTest, HoldsAPlayedTweenOnceAndLetsGoWhenItStops) {
 }
 
 TEST_F(TweenManagerTest, ATweenStoppedAndPlayedAgainOutsideAPassGoesToTheEnd) {
-    auto a = Noting(journal, "a");
-    auto b = Noting(journal, "b");
+    auto a = Noting("a");
+    auto b = Noting("b");
     a->SetDuration(0.25f).OnComplete(Note("a done"));
     b->SetDuration(0.25f).OnComplete(Note("b done"));
     a->Play();
@@ -101,9 +107,9 @@ TEST_F(TweenManagerTest, ATweenStoppedAndPlayedAgainOutsideAPassGoesToTheEnd) {
 }
 
 TEST_F(TweenManagerTest, TweensStartedDuringAPassWaitForTheNextOne) {
-    auto first = Noting(journal, "first");
-    auto later = Noting(journal, "later");
-    auto fresh = Noting(journal, "fresh");
+    auto first = Noting("first");
+    auto later = Noting("later");
+    auto fresh = Noting("fresh");
     first->OnExecute([&](float v) {
         if (v <= 0) return;
         journal.push_back("first");
@@ -122,8 +128,8 @@ TEST_F(TweenManagerTest, TweensStartedDuringAPassWaitForTheNextOne) {
 }
 
 TEST_F(TweenManagerTest, ATweenStoppedBeforeAPassAndPlayedAgainInItWaitsForTheNext) {
-    auto first = Noting(journal, "first");
-    auto again = Noting(journal, "again");
+    auto first = Noting("first");
+    auto again = Noting("again");
     bool replay = false;
     first->OnExecute([&](float) {
         if (std::exchange(replay, false)) again->Play();
@@ -146,8 +152,8 @@ TEST_F(TweenManagerTest, ATweenStoppedBeforeAPassAndPlayedAgainInItWaitsForTheNe
 }
 
 TEST_F(TweenManagerTest, ATweenStoppedDuringAPassIsNotSteppedLaterInIt) {
-    auto first = Noting(journal, "first");
-    auto second = Noting(journal, "second");
+    auto first = Noting("first");
+    auto second = Noting("second");
     bool stop = true;
     first->OnExecute([&](float) {
         if (std::exchange(stop, false)) second->Stop();
@@ -166,8 +172,8 @@ TEST_F(TweenManagerTest, ATweenStoppedDuringAPassIsNotSteppedLaterInIt) {
 }
 
 TEST_F(TweenManagerTest, AThrowingTweenEndsThePassAndTheNextTickGoesOn) {
-    auto bad = Noting(journal, "bad");
-    auto after = Noting(journal, "after");
+    auto bad = Noting("bad");
+    auto after = Noting("after");
     bool fail = true;
     bad->OnExecute([&](float) {
         if (fail) throw std::runtime_error("broken");
@@ -185,7 +191,7 @@ TEST_F(TweenManagerTest, AThrowingTweenEndsThePassAndTheNextTickGoesOn) {
 TEST_F(TweenManagerTest, StartingManyTweensKeepsEachOnceAndStopsThemAll) {
     std::vector<std::shared_ptr<TweenLite<float>>> tweens;
     for (int index = 0; index < 500; ++index) {
-        tweens.push_back(TweenLite<float>::Obtain(false));
+        tweens.push_back(Keep(TweenLite<float>::Obtain(false)));
         tweens.back()->SetDuration(index % 2 ? 0.25f : 10).Play();
     }
     for (int index = 0; index < 500; index += 3) tweens[static_cast<size_t>(index)]->Play();
@@ -202,7 +208,7 @@ TEST_F(TweenManagerTest, StartingManyTweensKeepsEachOnceAndStopsThemAll) {
 
 TEST_F(TweenManagerTest, SelfTickedTweensStayOutOfTheList) {
     std::vector<float> values;
-    auto tween = TweenLite<float>::Obtain(false);
+    auto tween = Keep(TweenLite<float>::Obtain(false));
     tween->SetEndValue(1).SetDuration(1).SetSelfTick(true).OnExecute([&values](float v) { values.push_back(v); });
     tween->Play();
     EXPECT_EQ(TweenManager::count(), 0);
@@ -213,7 +219,7 @@ TEST_F(TweenManagerTest, SelfTickedTweensStayOutOfTheList) {
 
 TEST_F(TweenManagerTest, PauseAndResumeKeepTheProgressAndSkipTheRestOfTheDelay) {
     std::vector<float> values;
-    auto tween = TweenLite<float>::Obtain(false);
+    auto tween = Keep(TweenLite<float>::Obtain(false));
     tween->SetEndValue(1).SetDuration(1).SetDelay(10).OnExecute([&values](float v) { values.push_back(v); });
     tween->OnPaused(Note("paused")).OnResumed(Note("resumed"));
     tween->Play();
@@ -235,7 +241,7 @@ TEST_F(TweenManagerTest, PauseAndResumeKeepTheProgressAndSkipTheRestOfTheDelay) 
 }
 
 TEST_F(TweenManagerTest, StopCallsBackOnceAndLoopCountsDecideTheEnd) {
-    auto tween = TweenLite<float>::Obtain(false);
+    auto tween = Keep(TweenLite<float>::Obtain(false));
     tween->SetDuration(0.25f).OnStop(Note("stopped"));
     tween->Play();
     tween->Stop();
@@ -257,9 +263,9 @@ TEST_F(TweenManagerTest, StopCallsBackOnceAndLoopCountsDecideTheEnd) {
 }
 
 TEST_F(TweenManagerTest, ChainsPlayTheNextTweenAfterTheEarlierCallbacks) {
-    auto a = Noting(journal, "a");
-    auto b = Noting(journal, "b");
-    auto c = Noting(journal, "c");
+    auto a = Noting("a");
+    auto b = Noting("b");
+    auto c = Noting("c");
     a->SetDuration(0.25f).OnComplete(Note("a done"));
     EXPECT_EQ(a->Chain(b, [&] { journal.push_back("init"); }), b);
     a->Chain(c);
@@ -291,7 +297,7 @@ TEST_F(TweenManagerTest, ChainsPlayTheNextTweenAfterTheEarlierCallbacks) {
 }
 
 TEST_F(TweenManagerTest, WaitingForCompletionTakesOneStep) {
-    auto tween = Noting(journal, "a");
+    auto tween = Noting("a");
     Routine stopped = tween->WaitForCompletion();
     EXPECT_FALSE(stopped.Step());
     tween->Play();
@@ -302,7 +308,7 @@ TEST_F(TweenManagerTest, WaitingForCompletionTakesOneStep) {
 }
 
 TEST_F(TweenManagerTest, ASetterKeepsTheEaseTypeWhenTheKindIsUnknown) {
-    auto tween = Noting(journal, "a");
+    auto tween = Noting("a");
     tween->SetEaseType(EaseType::Bounce);
     EXPECT_THROW(tween->SetEaseType(40), NotImplementedError);
     EXPECT_EQ(static_cast<int32_t>(tween->easeType()), 40);
@@ -311,7 +317,7 @@ TEST_F(TweenManagerTest, ASetterKeepsTheEaseTypeWhenTheKindIsUnknown) {
 
 TEST_F(TweenManagerTest, ACurveEasesWhenTheKindIsCurve) {
     std::vector<float> values;
-    auto tween = TweenLite<float>::Obtain(false);
+    auto tween = Keep(TweenLite<float>::Obtain(false));
     tween->SetEndValue(10).SetDuration(1).OnExecute([&values](float v) { values.push_back(v); });
     tween->SetCurve(std::make_shared<const Curve>(Curve::Linear(0, 1, 1, 0))).SetEaseType(EaseType::Curve).Play();
     Tick();

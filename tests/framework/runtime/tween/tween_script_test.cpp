@@ -1,22 +1,20 @@
 #include <gmock/gmock.h>
 
+#include "framework/foundation/runtime/global_logger.h"
 #include "framework/runtime/register_types.h"
 #include "framework/runtime/tween/tween_manager.h"
 #include "platform/script/lua_error.h"
 #include "platform/script/lua_state.h"
 #include "tests/support/driven_frames.h"
+#include "tests/support/script_check.h"
 
 namespace keln {
 namespace {
 
-void RunChunk(LuaState& state, std::string_view chunk) {
-    try {
-        state.Run(chunk, "=test");
-    } catch (const LuaError& error) {
-        ADD_FAILURE() << error.what() << "\n" << error.traceback();
-    }
-}
+using support::RunChunk;
 
+/// The scripts check themselves with `assert` (see runtime_script_test.cpp); a callback's failure stops the tick
+/// that called it, and one that is only logged fails the test at its end.
 class TweenScripts : public testing::Test {
 protected:
     void SetUp() override {
@@ -25,11 +23,16 @@ protected:
         TweenManager::Tick(100);
         RunChunk(*state, "T = host.keln.utils.tween; X = T.extension; P = host.platform");
     }
+    void TearDown() override {
+        GlobalLogger::Release();
+        support::ExpectNothingFailed(log);
+    }
     void Tick(double seconds) {
         now += seconds;
         TweenManager::Tick(now);
     }
 
+    const support::LogCapture log;
     const std::shared_ptr<LuaState> state = LuaState::Create();
     double now = 100;
 };
@@ -89,7 +92,7 @@ TEST_F(TweenScripts, ScriptValuesTweenThroughTheScriptsOwnInterpolator) {
         assert(bare.state == T.TweenState.STOPPED and T.TweenManager.count == 1)
     )");
     Tick(0.75);
-    RunChunk(*state, "assert(last == 'dusk', tostring(last))");
+    RunChunk(*state, "assert(last == 'dusk', tostring(last)); tween:Stop()");
 }
 
 TEST_F(TweenScripts, GroupsRecordsAndExtensionsAreReachable) {

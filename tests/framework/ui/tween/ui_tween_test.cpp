@@ -1,6 +1,8 @@
 #include "framework/ui/tween/ui_tween.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "framework/runtime/tween/tween_lite.h"
 #include "platform/core/error.h"
@@ -38,6 +40,15 @@ protected:
     void Activate() { widget->sceneObject()->SetActive(true); }
     /// Frames of 1/16 s.
     static void Run(int frames) { support::RunFrames(frames, 1.0 / 16); }
+    /// The widget's position after each of `frames` frames.
+    std::vector<Vector2> Trace(int frames) {
+        std::vector<Vector2> positions;
+        for (int frame = 0; frame < frames; ++frame) {
+            Run(1);
+            positions.push_back(widget->anchoredPosition());
+        }
+        return positions;
+    }
 
     Ref<RectTransform> widget;
     Ref<CanvasGroup> group;
@@ -45,20 +56,28 @@ protected:
     Ref<Tween> tween;
 };
 
+/// Where a linear move from 0 to 100 sits `frame` frames of 1/16 s after it was played: `wait` seconds still, then
+/// `length` seconds to the end.
+float Linear(int frame, float wait, float length) {
+    const float moved = (static_cast<float>(frame) / 16 - wait) / length;
+    return 100 * std::clamp(moved, 0.0f, 1.0f);
+}
+
 TEST_F(UiTween, PlayOnAwakeAtTheFirstEnablingFindsItsTargetsAndCompletes) {
     widget->setAnchoredPosition({0, 7});
     Entry(UITweenParameter::X, {100, 0, 0}, TweenTargetMode::To);
     tween->playOnAwake = true;
     Activate();
     ASSERT_TRUE(tween->isPlaying());
-    Run(1);
-    EXPECT_EQ(widget->anchoredPosition(), Vector2(100, 7)) << "To starts at the entry's value";
-    Run(3);
-    EXPECT_GT(widget->anchoredPosition().x, 0);
-    EXPECT_LT(widget->anchoredPosition().x, 100);
-    Run(8);
+    // To starts at the entry's value, which the first step writes, and goes back to where the widget was over the
+    // default half second; y stays.
+    const std::vector<Vector2> trace = Trace(12);
+    for (size_t frame = 0; frame < trace.size(); ++frame) {
+        EXPECT_FLOAT_EQ(trace[frame].x, 100 - Linear(static_cast<int>(frame), 0, 0.5f)) << "frame " << frame + 1;
+        EXPECT_EQ(trace[frame].y, 7) << "frame " << frame + 1;
+    }
     EXPECT_FALSE(tween->isPlaying());
-    EXPECT_EQ(widget->anchoredPosition(), Vector2(0, 7)) << "back where it was; y untouched";
+    EXPECT_EQ(widget->anchoredPosition(), Vector2(0, 7)) << "back where it was";
 
     tween->Play();
     EXPECT_TRUE(tween->isPlaying()) << "a fresh group after completion";
@@ -131,26 +150,38 @@ TEST_F(UiTween, RotationTurnsTheShortWayOnlyWhenAsked) {
 
 TEST_F(UiTween, TheComponentsTimingsReplaceTheEntriesAndItsDelayCountsTwice) {
     struct Case {
-        float duration, delay, tweenDuration, tweenDelay;
+        float duration, delay;
+        // What the widget shows: seconds still, seconds moving.
+        float wait, length;
     };
     Activate();
     Run(1);  // started: the targets are found
-    for (const Case& c : {Case{0.5f, 0.25f, 0.5f, 0.25f}, Case{0, -1, 2, 0.75f}}) {
+    for (const Case& c : {Case{0.5f, 0.25f, 0.5f, 0.5f}, Case{0, -1, 0.75f, 2}}) {
+        widget->setAnchoredPosition({0, 0});
         tween->datas.clear();
-        const auto entry = Entry(UITweenParameter::X);
-        entry->duration = 2;
-        entry->delay = 0.75f;
+        // Two entries, whose own timings lose to the component's, both move at once.
+        for (const auto& [kind, to] :
+             {std::pair(UITweenParameter::X, Vector3(100, 0, 0)), std::pair(UITweenParameter::Y, Vector3(0, 100, 0))}) {
+            const auto entry = Entry(kind, to);
+            entry->duration = 2;
+            entry->delay = 0.75f;
+        }
         tween->duration = c.duration;
         tween->delay = c.delay;
-        const std::shared_ptr<TweenGroup> built = tween->CreateTweener();
-        ASSERT_TRUE(built);
-        EXPECT_FALSE(tween->tweener()->state() == TweenState::PLAYING);
-        ASSERT_EQ(built->children().size(), 1u);
-        EXPECT_EQ(built->children()[0]->duration, c.tweenDuration);
-        EXPECT_EQ(built->children()[0]->delay, c.tweenDelay);
-        EXPECT_EQ(built->delay, c.delay) << "the group waits the component's delay as well";
-        EXPECT_EQ(built->mode, TweenGroupMode::Concurrent);
-        tween->Stop();
+        tween->Play();
+        const std::vector<Vector2> trace = Trace(48);
+        for (size_t frame = 0; frame < trace.size(); ++frame) {
+            const int after = static_cast<int>(frame) + 1;
+            // The frame on which a wait ends may already move.
+            const float early = Linear(after + 1, c.wait, c.length), late = Linear(after, c.wait, c.length);
+            EXPECT_GE(trace[frame].x, late) << c.duration << " frame " << after;
+            EXPECT_LE(trace[frame].x, early) << c.duration << " frame " << after;
+            EXPECT_EQ(trace[frame].y, trace[frame].x) << c.duration << " frame " << after;
+            if (frame > 0 && trace[frame].x > 0 && trace[frame].x < 100) {
+                EXPECT_FLOAT_EQ(trace[frame].x - trace[frame - 1].x, 100 / (16 * c.length)) << "linear over the length";
+            }
+        }
+        EXPECT_FALSE(tween->isPlaying());
     }
     tween->datas.clear();
     EXPECT_FALSE(tween->CreateTweener());

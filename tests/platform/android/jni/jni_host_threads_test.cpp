@@ -1,8 +1,7 @@
-#include "platform/android/jni/jni_host.h"
-
 #include <gmock/gmock.h>
 
 #include "platform/android/jni/java_scope.h"
+#include "platform/android/jni/jni_host.h"
 #include "platform/device/device.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/error_of.h"
