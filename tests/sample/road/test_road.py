@@ -380,5 +380,34 @@ class HeadlessRun(unittest.TestCase):
         self.assertLess(time.monotonic() - begin, 60)
 
 
+# Stands in for a client that the road stops at an error: it says what it does on SIGTERM, and stays until stopped.
+STAND_IN_CLIENT = """
+import signal, sys, time
+if sys.argv[1] == 'quits':
+    signal.signal(signal.SIGTERM, lambda *_: (print('queued before the error', flush=True), sys.exit(3)))
+else:
+    signal.signal(signal.SIGTERM, signal.SIG_IGN)
+print('Exception: Assembly [hotfix] from buffer fail', flush=True)
+time.sleep(60)
+"""
+
+
+class LastFrame(unittest.TestCase):
+    def test_a_client_stopped_at_an_error_ends_its_frame_or_is_killed_after_the_grace(self):
+        grace = road.LAST_FRAME_GRACE
+        road.LAST_FRAME_GRACE = 1
+        try:
+            for behaviour, status, last_line in (('quits', 3, 'queued before the error\n'),
+                                                 ('hangs', -signal.SIGKILL, 'from buffer fail\n')):
+                with self.subTest(behaviour):
+                    begin = time.monotonic()
+                    output, seen = road.run_headless([sys.executable, '-c', STAND_IN_CLIENT, behaviour], timeout=30)
+                    self.assertEqual(seen, status, output)
+                    self.assertTrue(output.endswith(last_line), output)
+                    self.assertLess(time.monotonic() - begin, 20)
+        finally:
+            road.LAST_FRAME_GRACE = grace
+
+
 if __name__ == '__main__':
     unittest.main()
