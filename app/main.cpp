@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "framework/foundation/runtime/file_tools.h"
+#include "framework/foundation/runtime/global_logger.h"
 #include "platform/android/stand_in_host.h"
 #include "platform/content/packed_file.h"
 #include "platform/content/resources.h"
@@ -217,5 +218,7 @@ int main(int argc, char** argv) {
     if (!OpenDesktop(options, desktop)) return EXIT_FAILURE;
     const bool succeeded = Log::Guard(nullptr, [&] { RunClient(options, *application, desktop); });
     Engine::Shutdown();
+    // What the last frame and the shutdown queued would otherwise wait for a tick that never comes.
+    keln::GlobalLogger::Release();
     return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -8,6 +8,7 @@
 
 #include "framework/foundation/runtime/asset_path.h"
 #include "platform/core/error.h"
+#include "platform/core/scope_exit.h"
 #include "platform/core/stack_trace.h"
 #include "platform/device/device.h"
 
@@ -29,7 +30,11 @@ struct State {
 
 State& GetState() {
     // Never freed: lines are logged while the process ends.
-    static auto& state = *new State;
+    static auto& state = *[] {
+        // A fault that the platform log prints at once must not overtake, or outlive, what was queued before it.
+        platform::Log::SetHeldLines(&Release);
+        return new State;
+    }();
     return state;
 }
 
@@ -101,6 +106,11 @@ void Error(const std::exception& e, Ref<Object> context) {
 void Error(bool isLua, const std::exception& e) { Enqueue(LogLevel::Error, e.what(), isLua, {}, StackOf(e)); }
 
 void Release() {
+    // The platform log asks for the queue before each fault line it prints, those of this queue included.
+    thread_local bool releasing = false;
+    if (releasing) return;
+    releasing = true;
+    const ScopeExit leave([] { releasing = false; });
     State& state = GetState();
     const std::lock_guard lock(state.lock);
     // Only the lines that were there when the drain began: a listener of the platform log may log again.
