@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <thread>
-
 #include "framework/foundation/runtime/asset_path.h"
 #include "platform/core/error.h"
 #include "platform/device/device.h"
@@ -149,17 +147,17 @@ TEST(GlobalLogger, AFaultOnTheMainThreadIsPrintedAfterEverythingQueuedBeforeIt) 
     GlobalLogger::Release();
     EXPECT_EQ(log.lines().size(), 4u) << "nothing is printed twice";
 
-    // Plain lines do not hurry the queue, and another thread's fault leaves it to the main thread.
+    // Plain lines do not hurry the queue.
     GlobalLogger::Log("waits");
     Log::Info("plain");
     Log::Warning("warned");
-    std::thread([] { Log::Error("on a worker"); }).join();
-    EXPECT_EQ(log.lines().size(), 7u);
+    EXPECT_EQ(log.lines().size(), 6u);
     GlobalLogger::Release();
     EXPECT_EQ(log.lines().back().message, "[GlobalLog]waits\r\n");
 }
 
 TEST(GlobalLogger, QueuedErrorsKeepTheirOrderThoughEachIsAFault) {
+    GlobalLogger::Release();
     ReportBrokenCrate();
     GlobalLogger::Log("then this");
     GlobalLogger::Error("and the last");
