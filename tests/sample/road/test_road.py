@@ -380,6 +380,27 @@ class HeadlessRun(unittest.TestCase):
         self.assertLess(time.monotonic() - begin, 60)
 
 
+class VisitFaults(unittest.TestCase):
+    """A visit whose own file fails shows its error, and a visit that is not there says so."""
+
+    def test_a_visit_that_fails_to_load_shows_its_own_error_not_that_it_is_missing(self):
+        with tempfile.TemporaryDirectory() as work:
+            work = Path(work)
+            content = work / 'content'
+            shutil.copytree(road.CONTENT, content)
+            (content / 'lua' / 'visit_broken.lua').write_text('local screen = nil\nreturn screen.visit\n')
+            original, road.CONTENT = road.CONTENT, content
+            try:
+                with road.Services(work / 'services', work / 'site') as services:
+                    broken, _ = road.play(BUILD, work, services, work / 'data', 'broken', timeout=60)
+                    missing, _ = road.play(BUILD, work, services, work / 'data', 'nothere', timeout=60)
+            finally:
+                road.CONTENT = original
+        self.assertIn("attempt to index a nil value (local 'screen')", broken)
+        self.assertNotIn('there is no visit', broken)
+        self.assertIn('sample: there is no visit "nothere"', missing)
+
+
 # Stands in for a client that the road stops at an error: it says what it does on SIGTERM, and stays until stopped.
 STAND_IN_CLIENT = """
 import signal, sys, time
