@@ -22,6 +22,8 @@ struct State {
     std::recursive_mutex lock;
     std::string builder;
     std::deque<LogMessage> queue;
+    /// `Release` is printing, on the thread that holds `lock`.
+    bool releasing = false;
     const std::string dataPath = Device::dataPath();
 
     std::mutex callbackLock;
@@ -106,13 +108,12 @@ void Error(const std::exception& e, Ref<Object> context) {
 void Error(bool isLua, const std::exception& e) { Enqueue(LogLevel::Error, e.what(), isLua, {}, StackOf(e)); }
 
 void Release() {
-    // The platform log asks for the queue before each fault line it prints, those of this queue included.
-    thread_local bool releasing = false;
-    if (releasing) return;
-    releasing = true;
-    const ScopeExit leave([] { releasing = false; });
     State& state = GetState();
     const std::lock_guard lock(state.lock);
+    // The platform log asks for the queue before each fault line it prints, those of this queue included.
+    if (state.releasing) return;
+    state.releasing = true;
+    const ScopeExit leave([&state] { state.releasing = false; });
     // Only the lines that were there when the drain began: a listener of the platform log may log again.
     for (size_t due = state.queue.size(); due > 0 && !state.queue.empty(); --due) {
         const LogMessage line = std::move(state.queue.front());
