@@ -85,10 +85,11 @@ bool IsPicture(std::string_view path) {
 }
 
 /// A text that names an entry: a whole path with an extension that the catalogue knows, then perhaps "#name".
-/// Texts like "#Hinge" or "#RRGGBB" and plain words are no such reference.
+/// Texts like "#Hinge" or "#RRGGBB", addresses and plain words are no such reference.
 bool IsEntryReference(std::string_view text) {
     const std::string_view path = text.substr(0, text.find('#'));
-    if (path.empty() || path.find_first_of(" \t\r\n") != std::string_view::npos) return false;
+    if (path.empty() || path.find_first_of(" \t\r\n") != std::string_view::npos || path.find("://") != path.npos)
+        return false;
     const std::string lower = platform::ToLower(path);
     return !KindsOfBundleEntry(path).empty() || lower.ends_with(".txt") || lower.ends_with(".json") ||
            lower.ends_with(".bytes");

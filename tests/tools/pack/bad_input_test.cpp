@@ -41,7 +41,8 @@ std::function<void(const support::TempFolder&)> Asset(std::string reference) {
 }
 
 TEST_F(PackFixture, ADataObjectWhoseReferencesAllLeadSomewhereIsPacked) {
-    for (const char* reference : {"coins.png", "coins.png#gold", "bar.prefab", "bar.prefab#Bar", "notes.txt"}) {
+    for (const char* reference :
+         {"coins.png", "coins.png#gold", "bar.prefab", "bar.prefab#Bar", "notes.txt", "https://example.com/a.png"}) {
         SCOPED_TRACE(reference);
         WriteContent();
         Asset(reference)(content);
