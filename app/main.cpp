@@ -217,8 +217,9 @@ int main(int argc, char** argv) {
     std::optional<Desktop> desktop;
     if (!OpenDesktop(options, desktop)) return EXIT_FAILURE;
     const bool succeeded = Log::Guard(nullptr, [&] { RunClient(options, *application, desktop); });
-    Engine::Shutdown();
-    // What the last frame and the shutdown queued would otherwise wait for a tick that never comes.
+    // What the last frame queued after the ticker's turn would wait for a tick that never comes. The shutdown's own
+    // lines, such as the requests that it aborts, are the quit's and not told.
     keln::GlobalLogger::Release();
+    Engine::Shutdown();
     return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }
