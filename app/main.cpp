@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "framework/foundation/runtime/file_tools.h"
+#include "framework/foundation/runtime/global_logger.h"
 #include "platform/android/stand_in_host.h"
 #include "platform/content/packed_file.h"
 #include "platform/content/resources.h"
@@ -216,6 +217,9 @@ int main(int argc, char** argv) {
     std::optional<Desktop> desktop;
     if (!OpenDesktop(options, desktop)) return EXIT_FAILURE;
     const bool succeeded = Log::Guard(nullptr, [&] { RunClient(options, *application, desktop); });
+    // What the last frame queued after the ticker's turn would wait for a tick that never comes. The shutdown's own
+    // lines, such as the requests that it aborts, are the quit's and not told.
+    keln::GlobalLogger::Release();
     Engine::Shutdown();
     return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -43,6 +43,8 @@ SIGNING_KEY = ROOT / 'sample' / 'release_key.pem'
 RELEASE_KEY = ROOT / 'sample' / 'release_key.pub.pem'
 HEADLESS_FRAMES = 10 ** 9
 FAULT_LINE = re.compile(r'^(Error|Exception|Assert): ', re.MULTILINE)
+# How long a client that was asked to stop at an error may take to end its frame.
+LAST_FRAME_GRACE = 10
 # The screens that a headless run visits after the road, in this order; each is the script "visit_<name>".
 VISITS = ('servers', 'login', 'support', 'gallery', 'yard')
 VISIT_DONE = 'sample: visit {} done'
@@ -224,13 +226,17 @@ def long_play(output, rounds):
 
 def run_headless(command, timeout=120, on_line=None):
     """The client's output, echoed as it comes, and its status. A start-up that fails stays where it failed, so the
-    client is stopped at the first error that it logs, or after `timeout` seconds. `on_line` hears each line."""
+    client is stopped at the first error that it logs, or after `timeout` seconds. `on_line` hears each line.
+
+    Stopping at an error asks the client to quit, as SIGTERM does, so that it finishes its frame and prints what it
+    logged before the error; it is killed only if it has not ended `LAST_FRAME_GRACE` seconds later."""
     # A machine with no sound device would print the sound library's complaints on every launch.
     environment = {**os.environ, 'SDL_AUDIODRIVER': os.environ.get('SDL_AUDIODRIVER', 'dummy')}
     client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=environment)
     watchdog = threading.Timer(timeout, client.kill)
     watchdog.start()
     output = []
+    last_frame = None
     try:
         with client, client.stdout:
             for line in client.stdout:
@@ -238,10 +244,14 @@ def run_headless(command, timeout=120, on_line=None):
                 output.append(line)
                 if on_line:
                     on_line(line)
-                if FAULT_LINE.match(line):
-                    client.kill()
+                if FAULT_LINE.match(line) and last_frame is None:
+                    client.terminate()
+                    last_frame = threading.Timer(LAST_FRAME_GRACE, client.kill)
+                    last_frame.start()
     finally:
         watchdog.cancel()
+        if last_frame is not None:
+            last_frame.cancel()
     return ''.join(output), client.returncode
 
 

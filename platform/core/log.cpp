@@ -36,6 +36,7 @@ using Listeners = Event<std::string_view, std::string_view, LogType>;
 struct State {
     std::mutex mutex;
     Listeners listeners;
+    Action releaseHeld;
 };
 
 State& GetState() {
@@ -47,6 +48,23 @@ State& GetState() {
 Listeners CurrentListeners() {
     const std::lock_guard lock(GetState().mutex);
     return GetState().listeners;
+}
+
+bool IsFault(LogType type) { return type != LogType::Log && type != LogType::Warning; }
+
+/// Main thread only, and never from inside itself: the held lines come back through `Write`.
+void ReleaseHeldLines() {
+    thread_local bool releasing = false;
+    if (releasing) return;
+    Action release;
+    {
+        const std::lock_guard lock(GetState().mutex);
+        release = GetState().releaseHeld;
+    }
+    if (!release) return;
+    releasing = true;
+    const ScopeExit leave([] { releasing = false; });
+    release();
 }
 
 std::string_view WithoutLineEnds(std::string_view text) { return text.substr(0, text.find_last_not_of("\r\n") + 1); }
@@ -87,9 +105,10 @@ void Exception(const std::exception& exception, Ref<Object> context) {
 }
 
 void Write(LogType type, std::string_view message, std::string_view stack, Ref<Object> context) {
+    thread_local bool insideListener = false;
+    if (IsFault(type) && !insideListener && IsMainThread()) ReleaseHeldLines();
     Print(type, message, stack, context);
 
-    thread_local bool insideListener = false;
     if (insideListener) return;
     insideListener = true;
     const ScopeExit leave([] { insideListener = false; });
@@ -104,6 +123,11 @@ void AddListener(const Listener& listener) {
 void RemoveListener(const Listener& listener) {
     const std::lock_guard lock(GetState().mutex);
     GetState().listeners.RemoveListener(listener);
+}
+
+void SetHeldLines(const Action& release) {
+    const std::lock_guard lock(GetState().mutex);
+    GetState().releaseHeld = release;
 }
 
 }  // namespace Log

@@ -33,6 +33,11 @@ void AddListener(const Listener& listener);
 /// A call that is under way on another thread may still finish.
 void RemoveListener(const Listener& listener);
 
+/// A log above this one that holds its lines back for a while (the framework's queue) names how to print them. Before
+/// the main thread prints an error, an assert or an exception, the held lines are printed first, so that a fault is
+/// never seen without what was logged before it, even when the process stops right after. Empty by default.
+void SetHeldLines(const Action& release);
+
 /// Runs `action`. An exception is logged and goes no further; the result is false then.
 template <class Function>
 bool Guard(Ref<Object> context, Function&& action) {

@@ -56,6 +56,8 @@ struct Member {
     bool isPublic = true;
     /// It is part of the owner's stored state: read from templates, copied by `Instantiate`, mapped to JSON.
     bool isStored = false;
+    /// For an event (of type `EventLink`), what its listeners are called with.
+    std::vector<const Type*> eventArguments = {};
 
     bool canWrite() const { return setter.thunk != nullptr; }
 
@@ -78,6 +80,8 @@ struct Method {
     /// Trailing `std::optional` parameters may be left out of a call.
     std::vector<const Type*> parameters = {};
     bool isStatic = false;
+    /// For a result that is an event (of type `EventLink`), what its listeners are called with.
+    std::vector<const Type*> eventArguments = {};
 
     bool TakesCount(size_t argumentCount) const;
     /// The sum of the arguments' fits, or -1 when the call is impossible.

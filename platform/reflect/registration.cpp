@@ -31,6 +31,7 @@ Member TypeBuilder::AsProperty(std::string name, const Method& getter, const Met
             .type = getter.result,
             .isProperty = true,
             .isStatic = getter.isStatic,
+            .eventArguments = getter.eventArguments,
             .getter = getter.invoker,
             .setter = setter.invoker};
 }

@@ -59,6 +59,17 @@ template <class T>
 using Exposed = std::conditional_t<kIsEvent<std::remove_reference_t<T>>, EventLink, T>;
 
 template <class T>
+std::vector<const Type*> EventArguments() {
+    return {};
+}
+template <class T>
+requires kIsEvent<T> std::vector<const Type*> EventArguments() {
+    return []<class... Arguments>(std::type_identity<Event<Arguments...>>) {
+        return std::vector<const Type*>{&TypeOf<Arguments>()...};
+    }(std::type_identity<T>());
+}
+
+template <class T>
 Value FieldValue([[maybe_unused]] const Value& owner, T& field) {
     if constexpr (kIsEvent<T>) {
         return ToValue(EventLink(owner, field));
@@ -94,6 +105,7 @@ Method Describe(Pointer pointer) {
             .result = &TypeOf<Exposed<Result>>(),
             .parameters = {&TypeOf<Parameters>()...},
             .isStatic = std::is_void_v<Self>,
+            .eventArguments = EventArguments<std::remove_cvref_t<Result>>(),
             .invoker = {thunk, pointer}};
 }
 
@@ -125,7 +137,10 @@ public:
     /// A constant, or a variable that lives as long as the process.
     template <class F>
     TypeBuilder& StaticField(std::string name, F* variable, MemberOptions options = kDefault) {
-        Member member{.name = std::move(name), .type = &TypeOf<detail::Exposed<F>>(), .isStatic = true};
+        Member member{.name = std::move(name),
+                      .type = &TypeOf<detail::Exposed<F>>(),
+                      .isStatic = true,
+                      .eventArguments = detail::EventArguments<std::remove_const_t<F>>()};
         member.getter = {[](const detail::Invoker& invoker, const Value&, std::span<const Value>) {
                              return detail::FieldValue({}, *invoker.As<F*>());
                          },
@@ -218,7 +233,9 @@ public:
     template <class F, class Owner>
     ClassBuilder& Field(std::string name, F Owner::*field, MemberOptions options = kDefault) {
         using Pointer = F Owner::*;
-        Member member{.name = std::move(name), .type = &TypeOf<detail::Exposed<F>>()};
+        Member member{.name = std::move(name),
+                      .type = &TypeOf<detail::Exposed<F>>(),
+                      .eventArguments = detail::EventArguments<std::remove_const_t<F>>()};
         member.getter = {[](const detail::Invoker& invoker, const Value& self, std::span<const Value>) {
                              return detail::FieldValue(self, FromValue<T>(self).*invoker.As<Pointer>());
                          },

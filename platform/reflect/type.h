@@ -113,6 +113,9 @@ public:
     bool HasStoredMembers() const;
     /// A type's own member hides an inherited one. Null when there is none.
     const Member* FindMember(std::string_view name) const;
+    /// Those declared by this type itself, overloads one by one, in order of registration.
+    const std::deque<Method>& ownMethods() const { return methods_; }
+    const std::deque<Method>& constructors() const { return constructors_; }
     /// All overloads, the type's own before the inherited ones.
     std::vector<const Method*> FindMethods(std::string_view name) const;
 
@@ -125,6 +128,8 @@ public:
     bool canCreateDefault() const { return shape_.createDefault != nullptr; }
 
     std::span<const EnumConstant> enumConstants() const { return constants_; }
+    /// The constants may be combined.
+    bool isFlags() const { return isFlags_; }
     /// The constant's name; for flags, the names joined with ", "; failing both, the number.
     std::string EnumName(int64_t value) const;
     /// The reverse, for names only.

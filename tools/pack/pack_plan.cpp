@@ -16,6 +16,7 @@
 #include "platform/modules/module_metadata.h"
 #include "platform/modules/module_note.h"
 #include "platform/reflect/module.h"
+#include "tools/pack/content_checks.h"
 #include "tools/pack/lua_page_writer.h"
 
 namespace keln::pack {
@@ -278,6 +279,7 @@ PackPlan BuildPlan(const ContentManifest& manifest, const fs::path& modulesFolde
     plan.version = manifest.version;
     progress(fmt::format("content {}: version {}, {}", manifest.folder.string(), manifest.version.ToString(),
                          manifest.protect ? "protected" : "plain"));
+    CheckContent(manifest);
     if (manifest.resources) {
         const auto entries = FilesBelow(*manifest.resources);
         plan.resources = WriteBundle("resources.bundle", entries);

@@ -8,6 +8,7 @@
 
 #include "framework/foundation/runtime/asset_path.h"
 #include "platform/core/error.h"
+#include "platform/core/scope_exit.h"
 #include "platform/core/stack_trace.h"
 #include "platform/device/device.h"
 
@@ -21,6 +22,8 @@ struct State {
     std::recursive_mutex lock;
     std::string builder;
     std::deque<LogMessage> queue;
+    /// `Release` is printing, on the thread that holds `lock`.
+    bool releasing = false;
     const std::string dataPath = Device::dataPath();
 
     std::mutex callbackLock;
@@ -29,7 +32,11 @@ struct State {
 
 State& GetState() {
     // Never freed: lines are logged while the process ends.
-    static auto& state = *new State;
+    static auto& state = *[] {
+        // A fault that the platform log prints at once must not overtake, or outlive, what was queued before it.
+        platform::Log::SetHeldLines(&Release);
+        return new State;
+    }();
     return state;
 }
 
@@ -103,6 +110,10 @@ void Error(bool isLua, const std::exception& e) { Enqueue(LogLevel::Error, e.wha
 void Release() {
     State& state = GetState();
     const std::lock_guard lock(state.lock);
+    // The platform log asks for the queue before each fault line it prints, those of this queue included.
+    if (state.releasing) return;
+    state.releasing = true;
+    const ScopeExit leave([&state] { state.releasing = false; });
     // Only the lines that were there when the drain began: a listener of the platform log may log again.
     for (size_t due = state.queue.size(); due > 0 && !state.queue.empty(); --due) {
         const LogMessage line = std::move(state.queue.front());

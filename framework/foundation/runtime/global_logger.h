@@ -12,7 +12,9 @@ namespace keln {
 
 /// The framework's one log. Any thread may log; the finished lines wait in one queue and reach the platform log only
 /// when the game ticker calls `Release` on the main thread, at the end of every tick. Lines logged before the first
-/// tick wait for it; lines still queued when the process ends are lost.
+/// tick wait for it. Whenever the main thread prints an error, an assert or an exception to the platform log, the queue
+/// is printed first, so that the lines before a fault are seen even when the process stops at it; the client prints
+/// it once more after its last frame. Lines queued while the engine shuts down are not printed.
 ///
 /// A line reads "[GlobalLog]" (left out for lines from scripts), the message and "\r\n", then the stack text of an
 /// exception and "\r\n", then, for errors only, one line per frame of the place that logged:

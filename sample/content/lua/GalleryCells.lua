@@ -298,9 +298,13 @@ cell("slider", function(g, area)
 end)
 
 cell("skin swap", function(g, area)
-    local skins = add(node("Skin", area, V2(70, 70)), ui.UIPrefabReplace_Dll.Runtime)
+    -- The switcher shows its skin as it wakes, so it wakes only once it has its list.
+    local rect = node("Skin", area, V2(70, 70))
+    rect.sceneObject:SetActive(false)
+    local skins = add(rect, ui.UIPrefabReplace_Dll.Runtime)
     skins.skinList = { g.assets.skinA, g.assets.skinB }
     skins.skinIndex = 0
+    rect.sceneObject:SetActive(true)
     return function() skins.skinIndex = 1 end
 end)
 

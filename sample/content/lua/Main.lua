@@ -27,9 +27,18 @@ end
 -- A run without a window names one visit: the module "visit_<name>" opens its screen, drives it, and calls `done` when
 -- the screen is ready to be seen; the run ends two frames later.
 function Main.visit(name)
-    local found, visit = pcall(require, "visit_" .. name)
-    if not found or type(visit) ~= "table" or type(visit.run) ~= "function" then
+    local module = "visit_" .. tostring(name)
+    local found, visit = pcall(require, module)
+    -- Only a module that no loader has is a visit that is not there. What the visit's own file raises is its error,
+    -- and is shown as it is.
+    if not found and not tostring(visit):find("module '" .. module .. "' not found", 1, true) then
+        error(visit, 0)
+    end
+    if not found then
         error("sample: there is no visit \"" .. tostring(name) .. "\"")
+    end
+    if type(visit) ~= "table" or type(visit.run) ~= "function" then
+        error("sample: " .. module .. " returns no table with a function run")
     end
     print("sample: visit " .. name)
     visit.run(function()

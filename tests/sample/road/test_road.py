@@ -404,5 +404,55 @@ class HeadlessRun(unittest.TestCase):
         self.assertLess(time.monotonic() - begin, 60)
 
 
+class VisitFaults(unittest.TestCase):
+    """A visit whose own file fails shows its error, and a visit that is not there says so."""
+
+    def test_a_visit_that_fails_to_load_shows_its_own_error_not_that_it_is_missing(self):
+        with tempfile.TemporaryDirectory() as work:
+            work = Path(work)
+            content = work / 'content'
+            shutil.copytree(road.CONTENT, content)
+            (content / 'lua' / 'visit_broken.lua').write_text('local screen = nil\nreturn screen.visit\n')
+            original, road.CONTENT = road.CONTENT, content
+            try:
+                with road.Services(work / 'services', work / 'site') as services:
+                    broken, _ = road.play(BUILD, work, services, work / 'data', 'broken', timeout=60)
+                    missing, _ = road.play(BUILD, work, services, work / 'data', 'nothere', timeout=60)
+            finally:
+                road.CONTENT = original
+        self.assertIn("attempt to index a nil value (local 'screen')", broken)
+        self.assertNotIn('there is no visit', broken)
+        self.assertIn('sample: there is no visit "nothere"', missing)
+
+
+# Stands in for a client that the road stops at an error: it says what it does on SIGTERM, and stays until stopped.
+STAND_IN_CLIENT = """
+import signal, sys, time
+if sys.argv[1] == 'quits':
+    signal.signal(signal.SIGTERM, lambda *_: (print('queued before the error', flush=True), sys.exit(3)))
+else:
+    signal.signal(signal.SIGTERM, signal.SIG_IGN)
+print('Exception: Assembly [hotfix] from buffer fail', flush=True)
+time.sleep(60)
+"""
+
+
+class LastFrame(unittest.TestCase):
+    def test_a_client_stopped_at_an_error_ends_its_frame_or_is_killed_after_the_grace(self):
+        grace = road.LAST_FRAME_GRACE
+        road.LAST_FRAME_GRACE = 1
+        try:
+            for behaviour, status, last_line in (('quits', 3, 'queued before the error\n'),
+                                                 ('hangs', -signal.SIGKILL, 'from buffer fail\n')):
+                with self.subTest(behaviour):
+                    begin = time.monotonic()
+                    output, seen = road.run_headless([sys.executable, '-c', STAND_IN_CLIENT, behaviour], timeout=30)
+                    self.assertEqual(seen, status, output)
+                    self.assertTrue(output.endswith(last_line), output)
+                    self.assertLess(time.monotonic() - begin, 20)
+        finally:
+            road.LAST_FRAME_GRACE = grace
+
+
 if __name__ == '__main__':
     unittest.main()

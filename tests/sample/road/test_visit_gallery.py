@@ -57,6 +57,7 @@ class GalleryVisit(unittest.TestCase):
     def test_the_visit_ends_with_no_error_after_the_players_part(self):
         self.assertEqual(self.status, 0, self.output)
         self.assertIsNone(road.verdict(self.output, visit='gallery'), self.output)
+        self.assertNotIn('Warning: ', self.output)
         self.assertIn('gallery: 40 cells', self.output)
         # The click came through the clickable's own submit path, and the drop through the drag system's search.
         self.assertIn('gallery: Buy clicked 1', self.output)

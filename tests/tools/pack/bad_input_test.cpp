@@ -27,6 +27,29 @@ std::function<void(const support::TempFolder&)> Manifest(std::string from, std::
     };
 }
 
+/// A picture with one sprite, "gold", and a data object in the same bundle whose second sprite names `reference`.
+std::function<void(const support::TempFolder&)> Asset(std::string reference) {
+    return [reference = std::move(reference)](const support::TempFolder& content) {
+        content.Write("ui/coins.png", "pixels");
+        content.Write("ui/coins.png.json", R"({"sprites": {"gold": {"rect": [0, 0, 4, 4]}}})");
+        content.Write("ui/coins.asset",
+                      "{\n  \"$type\": \"keln.ui.SpriteCollection_Dll.Runtime\",\n"
+                      "  \"sprites\": [{\"sprite\": \"coins.png#gold\", \"key\": \"gold\"},\n"
+                      "              {\"sprite\": \"" +
+                          reference + "\", \"key\": \"#fff\"}]\n}\n");
+    };
+}
+
+TEST_F(PackFixture, ADataObjectWhoseReferencesAllLeadSomewhereIsPacked) {
+    for (const char* reference :
+         {"coins.png", "coins.png#gold", "bar.prefab", "bar.prefab#Bar", "notes.txt", "https://example.com/a.png"}) {
+        SCOPED_TRACE(reference);
+        WriteContent();
+        Asset(reference)(content);
+        EXPECT_THAT(PackPackage(), testing::EndsWith("\nstatus 0\n"));
+    }
+}
+
 TEST_F(PackFixture, ABadInputIsNamedAndNothingIsWritten) {
     const BadInput cases[] = {
         {"no manifest", [](const auto& content) { std::filesystem::remove(content.PathOf("content.json")); },
@@ -80,8 +103,21 @@ TEST_F(PackFixture, ABadInputIsNamedAndNothingIsWritten) {
              "\"icons\": [{\"key\": \"a\", \"file\": \"a.png\"}, {\"key\": \"a\", \"file\": \"b.png\"}], \"metadata\""),
          "content.json.icons[1].key: \"a\" is listed twice"},
         {"Lua keys that collide",
-         [](const auto& content) { content.Write("lua/Aa.lua", "1"), content.Write("lua/BB.lua", "2"); },
+         [](const auto& content) { content.Write("lua/Aa.lua", "return 1"), content.Write("lua/BB.lua", "return 2"); },
          "the Lua modules Aa and BB have the same key hash; rename one"},
+        {"Lua page that does not compile",
+         [](const auto& content) { content.Write("lua/ui/panel.lua", "return {\n  answer =\n}\n"); },
+         "lua/ui/panel.lua:3: unexpected symbol near '}'"},
+        {"data object that is no JSON", [](const auto& content) { content.Write("ui/coins.asset", "{\"sprites\": "); },
+         "ui/coins.asset: no valid JSON"},
+        {"data object naming a picture that the content lacks", Asset("gone.png#coin"),
+         "ui/coins.asset:4: \"gone.png#coin\" names a picture that no bundle of the content holds"},
+        {"data object naming a sprite that the picture lacks", Asset("coins.png#silver"),
+         "ui/coins.asset:4: \"coins.png#silver\" names a sprite that the settings of coins.png do not list"},
+        {"data object naming an object that the template lacks", Asset("bar.prefab#Knob"),
+         "ui/coins.asset:4: \"bar.prefab#Knob\" names an object that bar.prefab does not hold"},
+        {"data object naming an entry of no bundle", Asset("ui/bar.prefab"),
+         "ui/coins.asset:4: \"ui/bar.prefab\" names an entry that no bundle of the content holds"},
     };
     for (const BadInput& bad : cases) {
         SCOPED_TRACE(bad.what);

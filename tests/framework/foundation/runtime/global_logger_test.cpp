@@ -137,6 +137,46 @@ TEST(GlobalLogger, ALineThatAListenerLogsWhileReleasePrintsWaitsForTheNextReleas
     Log::RemoveListener(echo);
 }
 
+TEST(GlobalLogger, AFaultOnTheMainThreadIsPrintedAfterEverythingQueuedBeforeIt) {
+    GlobalLogger::Release();
+    const support::LogCapture log;
+    GlobalLogger::Log(true, "print from a script");
+    ReportBrokenCrate();
+    GlobalLogger::Warn("after the cause");
+    // What a start-up step throws once the cause is queued, and what stops the process.
+    Log::Exception(FormatError("Assembly [hotfix] from buffer fail"));
+
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].message, "print from a script\r\n");
+    EXPECT_THAT(lines[1].message, StartsWith("[GlobalLog]crate broken\r\n"));
+    EXPECT_EQ(lines[2].message, "[GlobalLog]after the cause\r\n");
+    EXPECT_EQ(lines[3].type, LogType::Exception);
+    EXPECT_EQ(lines[3].message, "Assembly [hotfix] from buffer fail");
+    GlobalLogger::Release();
+    EXPECT_EQ(log.lines().size(), 4u) << "nothing is printed twice";
+
+    // Plain lines do not hurry the queue.
+    GlobalLogger::Log("waits");
+    Log::Info("plain");
+    Log::Warning("warned");
+    EXPECT_EQ(log.lines().size(), 6u);
+    GlobalLogger::Release();
+    EXPECT_EQ(log.lines().back().message, "[GlobalLog]waits\r\n");
+}
+
+TEST(GlobalLogger, QueuedErrorsKeepTheirOrderThoughEachIsAFault) {
+    GlobalLogger::Release();
+    ReportBrokenCrate();
+    GlobalLogger::Log("then this");
+    GlobalLogger::Error("and the last");
+    const auto lines = ReleaseAndTake();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_THAT(lines[0].message, StartsWith("[GlobalLog]crate broken"));
+    EXPECT_EQ(lines[1].message, "[GlobalLog]then this\r\n");
+    EXPECT_THAT(lines[2].message, StartsWith("[GlobalLog]and the last"));
+}
+
 TEST(GlobalLogger, DebugInfoBypassesTheQueueAndAnEmptyCallbackSilencesIt) {
     const support::LogCapture log;
     GlobalLogger::DebugInfo("at once");

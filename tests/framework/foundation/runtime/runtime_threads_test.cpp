@@ -58,6 +58,18 @@ TEST(GlobalLogger, LinesOfManyThreadsComeOutWholeAndInTheOrderOfEachThread) {
     for (int thread = 0; thread < kThreads; ++thread) EXPECT_EQ(next[thread], kLines);
 }
 
+TEST(GlobalLogger, AFaultOfAnotherThreadLeavesTheQueueToTheMainThread) {
+    GlobalLogger::Release();
+    const support::LogCapture log;
+    GlobalLogger::Log("waits for the main thread");
+    std::thread([] { Log::Error("on a worker"); }).join();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].message, "on a worker");
+    GlobalLogger::Release();
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[1].message, "[GlobalLog]waits for the main thread\r\n");
+}
+
 TEST(SystemTime, OtherThreadsReadTheLastSnapshot) {
     Clock::Drive(1'000);
     std::atomic<bool> done = false;
