@@ -16,9 +16,11 @@
 namespace keln {
 namespace {
 
+// Start-up alone makes its tasks and starts them, since they end in loading native code: scripts read what a task
+// found and how far it is, and can neither build one nor start it.
 template <class Task>
 void RegisterTask(Module& module, std::string name) {
-    RegisterClass<Task, AppAotTask>(module, std::move(name)).Constructor([] { return std::make_shared<Task>(); });
+    RegisterClass<Task, AppAotTask>(module, std::move(name));
 }
 
 void RegisterArguments(Module& module) {
@@ -60,7 +62,7 @@ void RegisterLoader(Module& module) {
         .Constructor<>()
         .Field("bar", &AotLoaderSetting::bar)
         .Field("prefab", &AotLoaderSetting::prefab);
-    RegisterClass<IAotLoader>(module, "keln.IAotLoader").Method("Start", &IAotLoader::Start);
+    RegisterClass<IAotLoader>(module, "keln.IAotLoader");
     RegisterClass<AppAotLoader, IAotLoader>(module, "keln.AppAotLoader")
         .Property(
             "loaderBar", [](const AppAotLoader& l) { return l.loaderBar(); },
@@ -91,8 +93,7 @@ void RegisterLoader(Module& module) {
         .Field("progress", &AppAotTask::progress)
         .Field("isDone", &AppAotTask::isDone)
         .Field("error", &AppAotTask::error)
-        .Field("errmsg", &AppAotTask::errmsg)
-        .Method("Start", &AppAotTask::Start);
+        .Field("errmsg", &AppAotTask::errmsg);
     RegisterTask<AppAot_Sdk>(module, "keln.AppAot_Sdk");
     RegisterTask<AppAot_InitAssetDB>(module, "keln.AppAot_InitAssetDB");
     RegisterTask<AppAot_LoadConfig>(module, "keln.AppAot_LoadConfig");

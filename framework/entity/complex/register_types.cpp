@@ -22,7 +22,7 @@ void RegisterComplexTypes(Module& module) {
         .Method("Detach", static_cast<std::shared_ptr<IAuxiliary> (ComplexEntity::*)(std::shared_ptr<IAuxiliary>)>(
                               &ComplexEntity::Detach))
         .Method("GetAttachAt", &ComplexEntity::GetAttachAt)
-        .Property("GetHashCode", &ComplexEntity::GetHashCode)
+        .Method("GetHashCode", &ComplexEntity::GetHashCode)
         .Method("AddListener", &ComplexEntity::AddListener)
         .Method("RemoveListener", &ComplexEntity::RemoveListener);
 }

@@ -68,13 +68,14 @@ TEST(EntityModule, ScriptsAttachAndDetachAuxiliaries) {
     const std::shared_ptr<LuaState> state = LuaState::Create();
     state
         ->Load(R"(
-        local entity, sensor = ...
+        local entity, sensor, hash = ...
+        assert(entity:GetHashCode() == hash)
         assert(entity:Attach(sensor) == sensor and entity:GetAttachAt(0) == sensor and entity.countAttaches == 1)
         entity:Tick(1)
         assert(entity:Detach(sensor) == sensor and entity:GetAttachAt(0) == nil)
     )",
                "entity")
-        .Call(std::shared_ptr<ComplexEntity>(walker), std::shared_ptr<IAuxiliary>(sensor));
+        .Call(std::shared_ptr<ComplexEntity>(walker), std::shared_ptr<IAuxiliary>(sensor), walker->GetHashCode());
     EXPECT_EQ(sensor->entity, walker.get());
     EXPECT_EQ(sensor->entered, 1);
     EXPECT_EQ(sensor->ticks, 1);

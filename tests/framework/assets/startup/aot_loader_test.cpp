@@ -172,5 +172,21 @@ TEST(StartupScripts, ScriptsSetUpTheArgumentsAndTheLoader) {
     )");
 }
 
+TEST(StartupScripts, ScriptsReadTheLoaderButCannotStartLoadingCode) {
+    support::StartDrivenPlatform();
+    RegisterAssetTypes();
+    const std::shared_ptr<LuaState> state = LuaState::Create();
+    support::RunChunk(*state, R"(
+        local k = host.keln
+        local loader = k.AotLoaderFactory.GetLoader()
+        assert(loader.localVer.version == 0 and not loader.remoteHigh)
+        assert(not pcall(function() loader:Start() end) and k.IAotLoader.Start == nil and k.AppAotTask.Start == nil)
+        for _, name in ipairs({ "AppAot_Sdk", "AppAot_LoadAssembly", "AppAot_LoadHotfix", "AppAot_LoadHotMeta" }) do
+            assert(not pcall(function() return k[name]() end), name)
+            assert(k[name].Start == nil, name)
+        end
+    )");
+}
+
 }  // namespace
 }  // namespace keln

@@ -6,11 +6,14 @@
 
 #include "framework/assets/catalogue/asset_db_file.h"
 #include "framework/assets/catalogue/data_asset_kinds.h"
+#include "framework/assets/diagnostics/report_asset.h"
+#include "framework/assets/register_types.h"
 #include "framework/assets/startup/aot_tasks.h"
 #include "framework/assets/startup/assembly_record.h"
 #include "framework/assets/startup/assembly_tasks.h"
 #include "framework/assets/startup/release_signature.h"
 #include "framework/foundation/runtime/global_logger.h"
+#include "framework/runtime/tasks/coroutine_task.h"
 #include "platform/crypto/signature.h"
 #include "tests/framework/assets/startup/startup_road.h"
 #include "tests/support/error_of.h"
@@ -113,6 +116,26 @@ TEST_F(StartupPipeline, APackageWithAKeyStaysOnItsReleaseWhenTheSignatureFails) 
     EXPECT_THAT(refusals, ElementsAre(HasSubstr("Release 0.0.2 refused, staying on 0.0.1: release.sig cannot be "),
                                       HasSubstr("Release 0.0.2 refused, staying on 0.0.1: the signature does not "
                                                 "match")));
+}
+
+TEST_F(StartupPipeline, AMemorySnapshotAfterStartUpReachesTheLongLivedRoot) {
+    RegisterAssetTypes();
+    road.PublishRelease2();
+    auto loader = StartupRoad::Loader();
+    Routine start = loader->Start();
+    ASSERT_TRUE(StartupRoad::RunToEnd(start));
+    ASSERT_EQ(StartupRoad::RunningRelease(), 2);
+
+    ReportAsset::SnapMemory({}, {});
+    for (int frame = 0; frame < 20000 && ReportAsset::running(); ++frame) CoroutineTask::Update();
+    ASSERT_FALSE(ReportAsset::running());
+    const std::filesystem::path folder = persistent.PathOf("runTime/memory_snap");
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    const std::filesystem::directory_iterator report(folder);
+    ASSERT_NE(report, std::filesystem::directory_iterator());
+    EXPECT_THAT(persistent.Read("runTime/memory_snap/" + report->path().filename().string()),
+                HasSubstr("usage: [O]LongLive Base[SceneObject]\r\n"
+                          "\t[C]SceneObjectUtils\r\n\t\t[P]longLiveObject (SceneObject)\r\n"));
 }
 
 TEST_F(StartupPipeline, EqualOrLowerRemoteVersionDownloadsNothingAndLoadsThePackedModule) {
