@@ -8,6 +8,7 @@ build runs these too (headless and without a screenshot, the client opens no win
 """
 
 import json
+import os
 import signal
 import subprocess
 import threading
@@ -19,8 +20,9 @@ from sample import road
 
 from test_road import RoadCase
 
-# How long the client may take from SIGTERM to its exit.
-QUIT_WITHIN = 1.0
+# How long the client may take from SIGTERM to its exit. The thread sanitizer's build, which runs the client several
+# times slower (about 0.9 s where the optimised build takes 0.4 s), gives its own bound in KELN_QUIT_WITHIN.
+QUIT_WITHIN = float(os.environ.get('KELN_QUIT_WITHIN', '1.0'))
 # Longer than any test waits: a client that waits for a held request would overstay by this much.
 HELD = 60
 
