@@ -255,6 +255,18 @@ ByteWriter IconRecord(int32_t kind, int32_t key, int32_t file) {
     return record;
 }
 
+/// The sheets of a catalogue with one icon sheet: `first` as the record of key "a", then a plain record of key "b".
+ByteWriter TwoIconSheets(const ByteWriter& first) {
+    ByteWriter sheet;
+    sheet.WriteInt(static_cast<int32_t>(AssetType::Icon));
+    sheet.WriteInt(2);
+    sheet.WriteChild(first);
+    sheet.WriteChild(IconRecord(16, 1, 0));
+    ByteWriter sheets;
+    sheets.WriteChild(sheet);
+    return sheets;
+}
+
 TEST_F(CatalogueFile, StringCountOnlyPresizesAndUnknownKindsAreSkipped) {
     ByteWriter sheet;
     sheet.WriteInt(static_cast<int32_t>(AssetType::Icon));
@@ -307,15 +319,8 @@ TEST_F(CatalogueFile, RecordsStayInsideTheirBlocks) {
     // A record block longer than its kind's fields is passed over to its end; a shorter one fails.
     ByteWriter longer = IconRecord(16, 0, 0);
     longer.WriteInt(123456);
-    ByteWriter sheet;
-    sheet.WriteInt(static_cast<int32_t>(AssetType::Icon));
-    sheet.WriteInt(2);
-    sheet.WriteChild(longer);
-    sheet.WriteChild(IconRecord(16, 1, 0));
-    ByteWriter sheets;
-    sheets.WriteChild(sheet);
     auto db = std::make_shared<AssetDB>();
-    ASSERT_TRUE(AssetDBDecoder(*db).Decode(CurrentBody({"a", "b"}, 2, sheets), true));
+    ASSERT_TRUE(AssetDBDecoder(*db).Decode(CurrentBody({"a", "b"}, 2, TwoIconSheets(longer)), true));
     EXPECT_EQ(db->Sheet(AssetType::Icon)->size(), 2);
 
     ByteWriter shortSheet;
@@ -342,15 +347,8 @@ TEST_F(CatalogueFile, ARecordKindThatReadsToTheEndOfItsBlockReadsNoNeighbour) {
     AssetFactory::Replace(AssetType::Icon, [] { return std::make_shared<Greedy>(); });
     ByteWriter longer = IconRecord(16, 0, 0);
     longer.WriteByte(7);
-    ByteWriter sheet;
-    sheet.WriteInt(static_cast<int32_t>(AssetType::Icon));
-    sheet.WriteInt(2);
-    sheet.WriteChild(longer);
-    sheet.WriteChild(IconRecord(16, 1, 0));
-    ByteWriter sheets;
-    sheets.WriteChild(sheet);
     auto db = std::make_shared<AssetDB>();
-    const bool decoded = AssetDBDecoder(*db).Decode(CurrentBody({"a", "b"}, 2, sheets), true);
+    const bool decoded = AssetDBDecoder(*db).Decode(CurrentBody({"a", "b"}, 2, TwoIconSheets(longer)), true);
     AssetFactory::Replace(AssetType::Icon, [] { return std::make_shared<Asset_Icon>(); });
     ASSERT_TRUE(decoded);
     const AssetSheet* icons = db->Sheet(AssetType::Icon);
