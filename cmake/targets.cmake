@@ -45,10 +45,11 @@ function(keln_add_module target)
     PREFIX "" OUTPUT_NAME "${module_NAME}" SUFFIX ".bytes" LIBRARY_OUTPUT_DIRECTORY "${KELN_MODULE_FOLDER}")
 endfunction()
 
-# keln_add_tests(<name> <folder> <library>... [LABEL <label>] [EXCEPT <folder>...]): the tests below <folder> as the
-# program <name>_tests. CTest runs every test in a process of its own, under <label>, or else under <name>.
+# keln_add_tests(<name> <folder> <library>... [NO_PLATFORM] [LABEL <label>] [EXCEPT <folder>...]): the tests below
+# <folder> as the program <name>_tests. CTest runs every test in a process of its own, under <label>, or else under
+# <name>; the program passes run whole as well. NO_PLATFORM for tests that stand below the platform.
 function(keln_add_tests name folder)
-  cmake_parse_arguments(PARSE_ARGV 2 tests "" "LABEL" "EXCEPT")
+  cmake_parse_arguments(PARSE_ARGV 2 tests "NO_PLATFORM" "LABEL" "EXCEPT")
   if(NOT tests_LABEL)
     set(tests_LABEL ${name})
   endif()
@@ -58,7 +59,21 @@ function(keln_add_tests name folder)
     return()
   endif()
   add_executable(${name}_tests ${sources})
-  target_link_libraries(${name}_tests PRIVATE ${tests_UNPARSED_ARGUMENTS} keln_test_support GTest::gmock_main)
+  # Every program but the native library's starts the platform once for all its tests (tests/support/test_process.h);
+  # one that stands on the framework also has the framework's log queue emptied before each test.
+  set(main keln_test_main)
+  set(framework keln_foundation keln_runtime keln_assets keln_ui keln_entity keln_shell keln_pack_objects)
+  if(tests_NO_PLATFORM)
+    set(main GTest::gmock_main)
+  else()
+    foreach(library IN LISTS tests_UNPARSED_ARGUMENTS)
+      if(library IN_LIST framework)
+        list(APPEND main keln_framework_test_main)
+        break()
+      endif()
+    endforeach()
+  endif()
+  target_link_libraries(${name}_tests PRIVATE ${tests_UNPARSED_ARGUMENTS} keln_test_support ${main})
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES LABELS ${tests_LABEL})
 endfunction()

@@ -13,15 +13,19 @@
 /// For test programs that link a Java virtual machine: one per process, never stopped.
 namespace support {
 
+/// The process's machine, started by the first call. A process can start only one, and never a second after it.
 inline JavaVM* StartJava() {
-    std::string texts[] = {"-Xcheck:jni", "-Xmx32m", "-Xint", "-XX:+UseSerialGC", "-XX:-UsePerfData"};
-    std::vector<JavaVMOption> options;
-    for (std::string& text : texts) options.push_back({text.data(), nullptr});
-    JavaVMInitArgs arguments{JNI_VERSION_1_6, static_cast<jint>(options.size()), options.data(), JNI_FALSE};
-    JavaVM* machine = nullptr;
-    void* env = nullptr;
-    if (JNI_CreateJavaVM(&machine, &env, &arguments) != JNI_OK) throw std::runtime_error("Java does not start");
-    return machine;
+    static JavaVM* const started = [] {
+        std::string texts[] = {"-Xcheck:jni", "-Xmx32m", "-Xint", "-XX:+UseSerialGC", "-XX:-UsePerfData"};
+        std::vector<JavaVMOption> options;
+        for (std::string& text : texts) options.push_back({text.data(), nullptr});
+        JavaVMInitArgs arguments{JNI_VERSION_1_6, static_cast<jint>(options.size()), options.data(), JNI_FALSE};
+        JavaVM* machine = nullptr;
+        void* env = nullptr;
+        if (JNI_CreateJavaVM(&machine, &env, &arguments) != JNI_OK) throw std::runtime_error("Java does not start");
+        return machine;
+    }();
+    return started;
 }
 
 template <class... Arguments>

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace support {
 
@@ -14,6 +15,8 @@ namespace fs = std::filesystem;
 TempFolder::TempFolder() : path_((fs::temp_directory_path() / "keln-test-XXXXXX").string()) {
     if (!mkdtemp(path_.data())) throw std::runtime_error("cannot create " + path_);
 }
+
+TempFolder::TempFolder(std::string path) : path_(std::move(path)) { fs::create_directories(path_); }
 
 TempFolder::~TempFolder() {
     std::error_code ignored;

@@ -10,6 +10,8 @@ namespace support {
 class TempFolder {
 public:
     TempFolder();
+    /// The folder at `path`, made if need be, for one that a child process must find again (test_process.h).
+    explicit TempFolder(std::string path);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -12,12 +12,16 @@
 #include "platform/core/error.h"
 #include "platform/device/memory_counters.h"
 #include "platform/device/reachability.h"
-#include "tests/platform/device/launch.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/peer.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace platform {
 namespace {
+
+/// A folder that the launches of a test share with it.
+std::string Below(const std::string& name) { return support::TestProcess::persistentFolder() + "/" + name; }
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -46,39 +50,41 @@ Reachability Judge(std::vector<Link> links) {
 }
 
 std::string IdOfALaunchIn(const support::TempFolder& folder) {
-    Launch(folder, [&] { folder.Write("seen", Device::uniqueId()); });
+    support::InOwnProcess(folder.path(), [&] { folder.Write("seen", Device::uniqueId()); });
     return folder.Read("seen");
 }
 
 TEST(Device, PathsAreSetOnceAndNothingCanBeWrittenBefore) {
-    EXPECT_EQ(Device::dataPath(), "");
-    EXPECT_THROW(Device::persistentPath(), InvalidOperationError);
-    EXPECT_THROW(Device::SetPaths({"packed", "data", ""}), ArgumentError);
+    support::InOwnProcess([] {
+        EXPECT_EQ(Device::dataPath(), "");
+        EXPECT_THROW(Device::persistentPath(), InvalidOperationError);
+        EXPECT_THROW(Device::SetPaths({"packed", "data", ""}), ArgumentError);
 
-    Device::SetPaths({"/game.apk!/assets/", "/game.apk", "/files//"});
-    EXPECT_THROW(Device::SetPaths({"a", "b", "c"}), InvalidOperationError);
-    EXPECT_EQ(Device::packedPath(), "/game.apk!/assets");
-    EXPECT_EQ(Device::dataPath(), "/game.apk");
-    EXPECT_EQ(Device::persistentPath(), "/files");
+        Device::SetPaths({"/game.apk!/assets/", "/game.apk", "/files//"});
+        EXPECT_THROW(Device::SetPaths({"a", "b", "c"}), InvalidOperationError);
+        EXPECT_EQ(Device::packedPath(), "/game.apk!/assets");
+        EXPECT_EQ(Device::dataPath(), "/game.apk");
+        EXPECT_EQ(Device::persistentPath(), "/files");
+    });
 }
 
 TEST(Device, TheIdBelongsToTheInstallationAndOutlivesALaunch) {
-    const support::TempFolder one, other;
+    const support::TempFolder one(Below("one")), other(Below("other"));
     const std::string id = IdOfALaunchIn(one);
     EXPECT_THAT(id, MatchesRegex("[0-9a-f]{32}"));
     EXPECT_EQ(IdOfALaunchIn(one), id);
     EXPECT_NE(IdOfALaunchIn(other), id);
 
-    one.Write("device_id", id.substr(1));
+    support::InOwnProcess(one.path(), [&] { one.Write("device_id", id.substr(1)); });
     const std::string replacement = IdOfALaunchIn(one);
     EXPECT_EQ(replacement.size(), 32u);
     EXPECT_EQ(IdOfALaunchIn(one), replacement);
 }
 
 TEST(Device, AnIdThatCannotBeKeptHoldsForTheRun) {
-    const support::TempFolder folder;
+    const support::TempFolder folder(Below("launch"));
     std::filesystem::create_directory(folder.PathOf("device_id"));
-    Launch(folder, [] {
+    support::InOwnProcess(folder.path(), [] {
         const support::LogCapture log;
         const std::string id = Device::uniqueId();
         EXPECT_EQ(id.size(), 32u);

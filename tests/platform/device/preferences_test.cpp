@@ -4,11 +4,15 @@
 
 #include <filesystem>
 
-#include "tests/platform/device/launch.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace platform {
 namespace {
+
+/// A folder that the launches of a test share with it.
+std::string Below(const std::string& name) { return support::TestProcess::persistentFolder() + "/" + name; }
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -19,9 +23,9 @@ using testing::IsEmpty;
 using testing::Not;
 
 TEST(Preferences, WhatWasSavedIsThereInTheNextLaunch) {
-    const support::TempFolder folder;
+    const support::TempFolder folder(Below("launch"));
     const std::string awkward = "Hỗ trợ \"\\\n\0end"s;
-    Launch(folder, [&] {
+    support::InOwnProcess(folder.path(), [&] {
         Preferences::SetString(awkward, awkward);
         Preferences::SetString("empty", "");
         Preferences::SetString("deleted", "1");
@@ -31,7 +35,7 @@ TEST(Preferences, WhatWasSavedIsThereInTheNextLaunch) {
         Preferences::SetString("unsaved", "1");
     });
     EXPECT_EQ(fs::status(folder.PathOf("preferences.json")).permissions(), fs::perms(0600));
-    Launch(folder, [&] {
+    support::InOwnProcess(folder.path(), [&] {
         EXPECT_EQ(Preferences::GetString(awkward), awkward);
         EXPECT_EQ(Preferences::GetString("empty", "fallback"), "");
         EXPECT_EQ(Preferences::GetString("unsaved", "fallback"), "fallback");
@@ -42,8 +46,8 @@ TEST(Preferences, WhatWasSavedIsThereInTheNextLaunch) {
 TEST(Preferences, SavingWithoutAChangeWritesNothing) {
     EXPECT_TRUE(Preferences::Save());  // Not even a folder is needed.
 
-    const support::TempFolder folder;
-    Launch(folder, [&] {
+    const support::TempFolder folder(Below("launch"));
+    support::InOwnProcess(folder.path(), [&] {
         Preferences::SetString("key", "value");
         Preferences::Save();
         fs::remove(folder.PathOf("preferences.json"));
@@ -56,9 +60,9 @@ TEST(Preferences, SavingWithoutAChangeWritesNothing) {
 
 TEST(Preferences, ADamagedFileReadsAsEmptyAndIsLoggedWithoutItsContent) {
     for (const char* content : {"", R"({"key":"hunter2)", R"(["hunter2"])", R"({"key":"hunter2","other":1})"}) {
-        const support::TempFolder folder;
+        const support::TempFolder folder(Below("launch"));
         folder.Write("preferences.json", content);
-        Launch(folder, [] {
+        support::InOwnProcess(folder.path(), [] {
             const support::LogCapture log;
             EXPECT_FALSE(Preferences::HasKey("key"));
             Preferences::SetString("new", "1");
@@ -71,9 +75,9 @@ TEST(Preferences, ADamagedFileReadsAsEmptyAndIsLoggedWithoutItsContent) {
 }
 
 TEST(Preferences, AFailedSaveIsReportedAndTriedAgain) {
-    const support::TempFolder folder;
+    const support::TempFolder folder(Below("launch"));
     fs::create_directory(folder.PathOf("preferences.json"));
-    Launch(folder, [&] {
+    support::InOwnProcess(folder.path(), [&] {
         const support::LogCapture log;
         Preferences::SetString("key", "value");
         EXPECT_FALSE(Preferences::Save());

@@ -1,0 +1,169 @@
+#include "tests/support/test_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/device/clock.h"
+#include "platform/register_types.h"
+
+namespace support {
+namespace TestProcess {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct State {
+    std::string root;
+    std::string packed;
+    std::string persistent;
+    std::vector<std::function<void()>> steps;
+};
+
+State& GetState() {
+    // Never freed: a test's worker may still read the folders' names while the process ends.
+    static auto& state = *new State;
+    return state;
+}
+
+/// What a child started by `InOwnProcess` finds in `kOwnPaths`: its parent's root, then whether paths are set and
+/// which, a line each.
+struct Inherited {
+    std::string root;
+    std::optional<platform::Device::Paths> paths;
+};
+
+std::string Encode(const std::optional<platform::Device::Paths>& paths) {
+    std::string text = GetState().root + "\n";
+    if (paths) text += "set\n" + paths->packed + "\n" + paths->data + "\n" + paths->persistent + "\n";
+    return text;
+}
+
+std::optional<Inherited> Decode(const char* text) {
+    if (!text) return std::nullopt;
+    std::istringstream lines(text);
+    Inherited inherited;
+    std::getline(lines, inherited.root);
+    std::string set;
+    if (std::getline(lines, set) && set == "set") {
+        platform::Device::Paths paths;
+        std::getline(lines, paths.packed);
+        std::getline(lines, paths.data);
+        std::getline(lines, paths.persistent);
+        inherited.paths = std::move(paths);
+    }
+    return inherited;
+}
+
+void Empty(const std::string& folder) {
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
+        fs::remove_all(entry.path(), ignored);
+    }
+}
+
+class Platform : public testing::Environment {
+public:
+    void SetUp() override {
+        State& state = GetState();
+        const std::optional<Inherited> inherited = Decode(std::getenv(kOwnPaths));
+        if (inherited) {
+            state.root = inherited->root;
+        } else {
+            state.root = (fs::temp_directory_path() / "keln-test-XXXXXX").string();
+            if (!mkdtemp(state.root.data())) throw std::runtime_error("cannot create " + state.root);
+        }
+        state.packed = state.root + "/packed";
+        state.persistent = state.root + "/persistent";
+        fs::create_directories(state.packed);
+        fs::create_directories(state.persistent);
+        platform::RegisterTypes();
+        platform::Clock::Drive(kWallClock);
+        if (!inherited) {
+            platform::Device::SetPaths(paths());
+        } else if (inherited->paths) {
+            platform::Device::SetPaths(*inherited->paths);
+        }
+    }
+
+    void TearDown() override {
+        // The parent's folders outlive its children.
+        if (setsItsOwnPaths()) return;
+        std::error_code ignored;
+        fs::remove_all(GetState().root, ignored);
+    }
+};
+
+class EachTest : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo&) override {
+        // A child runs its one test in what its parent left.
+        if (setsItsOwnPaths()) return;
+        State& state = GetState();
+        Empty(state.packed);
+        Empty(state.persistent);
+        platform::Clock::Drive(kWallClock);
+        for (const std::function<void()>& step : state.steps) step();
+    }
+};
+
+void RunChild(const std::optional<platform::Device::Paths>& paths, const std::function<void()>& checks) {
+    const auto run = [&] {
+        // What the test checked on its way here were its parent's checks, of a later state.
+        const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+        const int earlier = result.total_part_count();
+        checks();
+        // The child's failures are printed by nobody else.
+        bool failed = false;
+        for (int i = earlier; i < result.total_part_count(); ++i) {
+            std::cerr << result.GetTestPartResult(i);
+            failed = failed || result.GetTestPartResult(i).failed();
+        }
+        std::_Exit(failed ? 1 : 0);
+    };
+    // The child inherits the variable; in it, the test runs from its start once more, and this is the call that runs.
+    if (!setsItsOwnPaths()) setenv(kOwnPaths, Encode(paths).c_str(), 1);
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    unsetenv(kOwnPaths);
+}
+
+}  // namespace
+
+const std::string& packedFolder() { return GetState().packed; }
+
+const std::string& persistentFolder() { return GetState().persistent; }
+
+platform::Device::Paths paths() {
+    return {.packed = packedFolder(), .data = packedFolder(), .persistent = persistentFolder()};
+}
+
+void BeforeEachTest(std::function<void()> step) { GetState().steps.push_back(std::move(step)); }
+
+bool setsItsOwnPaths() { return std::getenv(kOwnPaths) != nullptr; }
+
+void Install() {
+    // A child of `InOwnProcess` is a new process, so that its platform starts as the client's does.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testing::AddGlobalTestEnvironment(new Platform);
+    testing::UnitTest::GetInstance()->listeners().Append(new EachTest);
+}
+
+}  // namespace TestProcess
+
+void InOwnProcess(const std::function<void()>& checks) { TestProcess::RunChild(std::nullopt, checks); }
+
+void InOwnProcess(const platform::Device::Paths& paths, const std::function<void()>& checks) {
+    TestProcess::RunChild(paths, checks);
+}
+
+void InOwnProcess(const std::string& persistentFolder, const std::function<void()>& checks) {
+    InOwnProcess({.packed = {}, .data = {}, .persistent = persistentFolder}, checks);
+}
+
+}  // namespace support
