@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./test.sh        what CI checks: formatting, all tests under the sanitizers and optimised, arm64, fuzz, a headless run
 # ./test.sh LABEL  the tests of one layer
+# scripts/whole.sh PRESET [LABEL] runs each test program whole, as one process, its tests shuffled
 # KELN_TEST_JOBS=N runs N tests at once (default: one per processor); CMAKE_BUILD_PARALLEL_LEVEL=N limits the build.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -36,6 +37,7 @@ if (($# == 1)); then
     check tsan --label-regex "^$1\$" --no-tests=ignore
     build release "$1_tests"
     check release --label-regex "^$1\$"
+    scripts/whole.sh release "$1"
     [[ $1 != native ]] || { build arm64 && check arm64; }
     exit
 fi
@@ -54,6 +56,8 @@ check fuzz
 # The client ships optimised: every test once more as it is built for players.
 build release
 check release
+# ... and each test program run whole, its tests shuffled, as one process.
+scripts/whole.sh release
 ./run.sh --headless
 # The same road packed as a release ships: in the protected container.
 ./run.sh --headless --protected
