@@ -13,6 +13,7 @@
 #include "tests/framework/runtime/net/resource_site.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_process.h"
 
 namespace keln::net_test {
 namespace {
@@ -24,7 +25,6 @@ class RemoteSite : public testing::Test {
 protected:
     RemoteSite() {
         support::StartDrivenPlatform();
-        Device::SetPaths({.packed = "", .data = "", .persistent = folder.path()});
         FileTools::Start();
     }
 
@@ -33,7 +33,6 @@ protected:
         return log.messages(LogType::Error);
     }
 
-    support::TempFolder folder;
     support::LogCapture log;
 };
 
@@ -107,7 +106,8 @@ TEST_F(RemoteSite, RequestsForAnAssetNameItsFileObjectAndUrl) {
 
     RemoteAssetSite::setStorageConfig(Oss_Setting::TryParse(Page(R"({"byUrl": true})")));
     const auto file = std::make_shared<Req_File>(asset);
-    EXPECT_EQ(file->saveFile, folder.path() + "/cache/ui/main.bytes.0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(file->saveFile,
+              support::TestProcess::persistentFolder() + "/cache/ui/main.bytes.0123456789abcdef0123456789abcdef");
     EXPECT_EQ(file->fileHashCode(), asset.hashCode());
     EXPECT_EQ(file->storage->GetUniqueId(), "android/res/ui/main.bytes.0123456789abcdef0123456789abcdef");
     // Over HTTP by the url, one attempt.
@@ -136,6 +136,16 @@ TEST_F(RemoteSite, TheDownloadRateAveragesEightSamples) {
     support::RunFrames(1, 0.5);
     meter.Update(3000, 0);
     EXPECT_EQ(meter.speed, 0);
+}
+
+TEST_F(RemoteSite, TheDownloadRateKeepsItsSamplesAfterADayOfRunning) {
+    support::RunFrames(1, 86'400);
+    DownloadSpeed meter;
+    meter.Update(3000, 0);
+    EXPECT_NEAR(meter.speed, 10000 / 8.0, 1);
+    support::RunFrames(1, 0.5);
+    meter.Update(6000, 0);
+    EXPECT_NEAR(meter.speed, (10000 + 6000) / 8.0, 1);
 }
 
 }  // namespace
