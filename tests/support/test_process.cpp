@@ -66,6 +66,8 @@ void Empty(const std::string& folder) {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
         fs::remove_all(entry.path(), ignored);
     }
+    // A test may have held the folder itself as a `TempFolder`, which removes it.
+    fs::create_directories(folder, ignored);
 }
 
 class Platform : public testing::Environment {

@@ -9,12 +9,12 @@
 namespace keln {
 
 void DownloadSpeed::Update(float byteLoaded, float) {
-    const auto now = static_cast<float>(platform::Time::unscaledTime());
+    const double now = platform::Time::unscaledTime();
     // The first update takes a sample at once.
-    if (_prevtime < 0) _prevtime = now - INTERVAL - 0.00001f;
-    const float elapsed = now - _prevtime;
+    if (_prevtime < 0) _prevtime = now - INTERVAL - 0.00001;
+    const double elapsed = now - _prevtime;
     if (elapsed >= INTERVAL) {
-        _speeds[_currentIndex % CACHE_SIZE] = std::max(byteLoaded - _prevLoaded, 0.0f) / elapsed;
+        _speeds[_currentIndex % CACHE_SIZE] = static_cast<float>(std::max(byteLoaded - _prevLoaded, 0.0f) / elapsed);
         ++_currentIndex;
         _prevtime = now;
         _prevLoaded = byteLoaded;

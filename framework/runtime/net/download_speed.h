@@ -22,7 +22,8 @@ public:
 
 private:
     std::array<float, CACHE_SIZE> _speeds{};
-    float _prevtime = -1;
+    // In double: after a day of running, seconds since the start in single precision are 8 ms apart.
+    double _prevtime = -1;
     float _prevLoaded = 0;
     int32_t _currentIndex = 0;
 };

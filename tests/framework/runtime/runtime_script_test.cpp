@@ -91,6 +91,8 @@ TEST_F(RuntimeScripts, ScriptsFillTheGameLoopAndReadTheTimeScales) {
         counting = { Tick = function(self, now) ticks = ticks + 1 end }
         K.GameTicker.mainThreadTicker:Add(counting)
         assert(K.GameTicker.frameRate == 100 and K.GameTicker.moveMaxSpeed == 300)
+        -- The logic frames are counted for the process.
+        frames = K.GameTicker.GetTime().frame
 
         local pair = K.TimeScale(0.5, 2)
         assert(pair:GetScale(K.TimeScaleType.Animation) == 0.5 and tostring(pair) == "TimeScale(0.5:2)")
@@ -102,7 +104,7 @@ TEST_F(RuntimeScripts, ScriptsFillTheGameLoopAndReadTheTimeScales) {
     RunChunk(*state, R"lua(
         local K = host.keln
         assert(logic == 3 and late == 3 and ticks == 3, logic .. " " .. late .. " " .. ticks)
-        assert(K.GameTicker.GetTime().frame == 3)
+        assert(K.GameTicker.GetTime().frame == frames + 3)
         K.GameTicker.logicCallback, K.GameTicker.lateCallback = nil, nil
         assert(K.GameTicker.mainThreadTicker:Remove(counting))
     )lua");

@@ -11,6 +11,7 @@
 #include "tests/support/peer.h"
 #include "tests/support/sample_bytes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 #include "tests/support/zip_package.h"
 
 namespace keln {
@@ -130,15 +131,19 @@ TEST(CppZipper, ZipsAndUnzipsZlibStreams) {
 }
 
 TEST(GameCppDll, StartSendsEveryServiceLineToTheFrameworkLog) {
-    support::StartDrivenPlatform();
-    const support::LogCapture log;
-    GameCppDll::Start();
-    std::optional<Bytes> bytes;
-    CppFileTools::read_file("/nonexistent/file", kPlain, bytes);
-    GlobalLogger::Release();
-    EXPECT_THAT(log.messages(LogType::Log), ElementsAre(HasSubstr("game cpp started")));
-    EXPECT_THAT(log.messages(LogType::Error), ElementsAre(HasSubstr("[GlobalLog][ERROR]read file /nonexistent/file"),
-                                                          HasSubstr("read file /nonexistent/file fail, errno:-511")));
+    // The library keeps the logger that the first start installs for the rest of the process.
+    support::InOwnProcess([&] {
+        support::StartDrivenPlatform();
+        const support::LogCapture log;
+        GameCppDll::Start();
+        std::optional<Bytes> bytes;
+        CppFileTools::read_file("/nonexistent/file", kPlain, bytes);
+        GlobalLogger::Release();
+        EXPECT_THAT(log.messages(LogType::Log), ElementsAre(HasSubstr("game cpp started")));
+        EXPECT_THAT(log.messages(LogType::Error),
+                    ElementsAre(HasSubstr("[GlobalLog][ERROR]read file /nonexistent/file"),
+                                HasSubstr("read file /nonexistent/file fail, errno:-511")));
+    });
 }
 
 TEST(GameCppDll, PackageNameBecomesAPathAndMessagesAreMarked) {

@@ -14,6 +14,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/nav_mesh_builder.h"
 #include "tests/support/path_buffer.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -235,19 +236,22 @@ std::vector<std::string> seenByOwnLogger;
 void OwnLogger(const char* message, int32_t) { seenByOwnLogger.emplace_back(message); }
 
 TEST(NavDll, OnlyTheFirstStartInstallsTheLoggerAndSetLogLevelAlwaysDoes) {
-    support::StartDrivenPlatform();
-    const support::LogCapture log;
-    NavDll::Start();
-    NavDll::Start(&OwnLogger, 2);
-    EXPECT_TRUE(seenByOwnLogger.empty());
-    EXPECT_EQ(NavDll::nav_init_scene(Bytes(12, 7).data(), 12, nullptr), 0);
-    NavDll::SetLogLevel(3);
-    EXPECT_EQ(NavDll::nav_init_scene(Bytes(12, 8).data(), 12, nullptr), 0);
-    GlobalLogger::Release();
-    const auto logged = log.messages(LogType::Log);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_THAT(logged[0], HasSubstr("nav engine inited"));
-    EXPECT_EQ(log.messages(LogType::Error).size(), 1u) << "the second error is below level 3";
+    // The library keeps the logger that the first start installs for the rest of the process.
+    support::InOwnProcess([&] {
+        support::StartDrivenPlatform();
+        const support::LogCapture log;
+        NavDll::Start();
+        NavDll::Start(&OwnLogger, 2);
+        EXPECT_TRUE(seenByOwnLogger.empty());
+        EXPECT_EQ(NavDll::nav_init_scene(Bytes(12, 7).data(), 12, nullptr), 0);
+        NavDll::SetLogLevel(3);
+        EXPECT_EQ(NavDll::nav_init_scene(Bytes(12, 8).data(), 12, nullptr), 0);
+        GlobalLogger::Release();
+        const auto logged = log.messages(LogType::Log);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_THAT(logged[0], HasSubstr("nav engine inited"));
+        EXPECT_EQ(log.messages(LogType::Error).size(), 1u) << "the second error is below level 3";
+    });
 }
 
 TEST(NavDll, LoggerTypesMapToTheFrameworkLog) {

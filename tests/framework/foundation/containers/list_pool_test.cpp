@@ -8,6 +8,7 @@
 
 #include "framework/foundation/containers/recycle_list.h"
 #include "tests/framework/foundation/containers/logged_errors.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -15,48 +16,56 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Every test runs in a process of its own, so each starts with empty static pools.
+// The pools are the process's, one per element type, made on first use: a test that counts what one holds counts
+// in a process of its own.
 
 TEST(ListPool, ReleasedListComesBackEmptyWithItsStorage) {
-    const auto list = ListPool<int>::Get();
-    EXPECT_TRUE(list->empty());
-    list->assign(100, 7);
-    const int* storage = list->data();
-    ListPool<int>::Release(list);
-    EXPECT_TRUE(list->empty());
-    EXPECT_EQ(ListPool<int>::countInactive(), 1);
+    support::InOwnProcess([&] {
+        const auto list = ListPool<int>::Get();
+        EXPECT_TRUE(list->empty());
+        list->assign(100, 7);
+        const int* storage = list->data();
+        ListPool<int>::Release(list);
+        EXPECT_TRUE(list->empty());
+        EXPECT_EQ(ListPool<int>::countInactive(), 1);
 
-    const auto again = ListPool<int>::Get();
-    EXPECT_EQ(again, list);
-    EXPECT_TRUE(again->empty());
-    EXPECT_GE(again->capacity(), 100u);
-    EXPECT_EQ(again->data(), storage);
-    EXPECT_EQ(ListPool<int>::countAll(), 1);
-    EXPECT_EQ(ListPool<int>::countActive(), 1);
+        const auto again = ListPool<int>::Get();
+        EXPECT_EQ(again, list);
+        EXPECT_TRUE(again->empty());
+        EXPECT_GE(again->capacity(), 100u);
+        EXPECT_EQ(again->data(), storage);
+        EXPECT_EQ(ListPool<int>::countAll(), 1);
+        EXPECT_EQ(ListPool<int>::countActive(), 1);
+    });
 }
 
 TEST(ListPool, ForeignListIsLeftUntouched) {
-    const auto foreign = std::make_shared<std::vector<int>>(std::vector<int>{1, 2, 3});
-    ListPool<int>::Release(foreign);
-    ListPool<int>::Release(nullptr);
-    EXPECT_THAT(*foreign, ElementsAre(1, 2, 3));
-    EXPECT_EQ(ListPool<int>::countInactive(), 0);
+    support::InOwnProcess([&] {
+        const auto foreign = std::make_shared<std::vector<int>>(std::vector<int>{1, 2, 3});
+        ListPool<int>::Release(foreign);
+        ListPool<int>::Release(nullptr);
+        EXPECT_THAT(*foreign, ElementsAre(1, 2, 3));
+        EXPECT_EQ(ListPool<int>::countInactive(), 0);
 
-    // A list of the pool of another element type is foreign too.
-    const auto other = ListPool<long>::Get();
-    other->push_back(1);
-    ListPool<int>::Release(std::shared_ptr<std::vector<int>>(other, reinterpret_cast<std::vector<int>*>(other.get())));
-    EXPECT_EQ(other->size(), 1u);
+        // A list of the pool of another element type is foreign too.
+        const auto other = ListPool<long>::Get();
+        other->push_back(1);
+        ListPool<int>::Release(
+            std::shared_ptr<std::vector<int>>(other, reinterpret_cast<std::vector<int>*>(other.get())));
+        EXPECT_EQ(other->size(), 1u);
+    });
 }
 
 TEST(ListPool, SecondReleaseIsSilentAndPoolsTheListOnce) {
-    const auto list = ListPool<int>::Get();
-    const auto other = ListPool<int>::Get();
-    ListPool<int>::Release(list);
-    ListPool<int>::Release(other);
-    ListPool<int>::Release(list);
-    EXPECT_EQ(ListPool<int>::countInactive(), 2);
-    EXPECT_THAT(LoggedErrors(), IsEmpty());
+    support::InOwnProcess([&] {
+        const auto list = ListPool<int>::Get();
+        const auto other = ListPool<int>::Get();
+        ListPool<int>::Release(list);
+        ListPool<int>::Release(other);
+        ListPool<int>::Release(list);
+        EXPECT_EQ(ListPool<int>::countInactive(), 2);
+        EXPECT_THAT(LoggedErrors(), IsEmpty());
+    });
 }
 
 TEST(HashSetPool, AnySetIsClearedAndPooled) {
@@ -77,34 +86,40 @@ TEST(HashSetPool, SecondReleaseOnTopIsLoggedAfterClearing) {
 }
 
 TEST(RecycleListVO, UnreadHolderLeavesThePoolAlone) {
-    { RecycleListVO<int> holder; }
-    RecycleListVO<int> disposed;
-    disposed.Dispose();
-    EXPECT_EQ(ListPool<int>::countAll(), 0);
+    support::InOwnProcess([&] {
+        { RecycleListVO<int> holder; }
+        RecycleListVO<int> disposed;
+        disposed.Dispose();
+        EXPECT_EQ(ListPool<int>::countAll(), 0);
+    });
 }
 
 TEST(RecycleListVO, GivesItsListBackAtTheEndOfTheScopeAlsoOnError) {
-    try {
-        RecycleListVO<int> holder;
-        holder.list().push_back(1);
-        EXPECT_EQ(ListPool<int>::countActive(), 1);
-        throw platform::Error("leave");
-    } catch (const platform::Error&) {
-    }
-    EXPECT_EQ(ListPool<int>::countInactive(), 1);
-    EXPECT_EQ(ListPool<int>::countActive(), 0);
+    support::InOwnProcess([&] {
+        try {
+            RecycleListVO<int> holder;
+            holder.list().push_back(1);
+            EXPECT_EQ(ListPool<int>::countActive(), 1);
+            throw platform::Error("leave");
+        } catch (const platform::Error&) {
+        }
+        EXPECT_EQ(ListPool<int>::countInactive(), 1);
+        EXPECT_EQ(ListPool<int>::countActive(), 0);
+    });
 }
 
 TEST(RecycleListVO, MovedHolderGivesBackOnce) {
-    RecycleListVO<int> first;
-    first.list().push_back(3);
-    RecycleListVO<int> second = std::move(first);
-    EXPECT_THAT(second.list(), ElementsAre(3));
-    second.Dispose();
-    second.Dispose();
-    first.Dispose();
-    EXPECT_EQ(ListPool<int>::countInactive(), 1);
-    EXPECT_EQ(ListPool<int>::countAll(), 1);
+    support::InOwnProcess([&] {
+        RecycleListVO<int> first;
+        first.list().push_back(3);
+        RecycleListVO<int> second = std::move(first);
+        EXPECT_THAT(second.list(), ElementsAre(3));
+        second.Dispose();
+        second.Dispose();
+        first.Dispose();
+        EXPECT_EQ(ListPool<int>::countInactive(), 1);
+        EXPECT_EQ(ListPool<int>::countAll(), 1);
+    });
 }
 
 TEST(RecycleSetVO, TakesAndGivesBackASet) {
@@ -150,20 +165,24 @@ TEST(RecycleList, ListOperationsWorkOnThePooledList) {
 }
 
 TEST(RecycleList, DisposedListRefusesEveryOperation) {
-    RecycleList<int> list;
-    list.Add(1);
-    list.Dispose();
-    list.Dispose();
-    EXPECT_TRUE(list.isDisposed());
-    EXPECT_EQ(list.list(), nullptr);
-    EXPECT_EQ(ListPool<int>::countInactive(), 1);
-    EXPECT_THROW(list.Add(2), platform::InvalidOperationError);
-    EXPECT_THROW(list.Count(), platform::InvalidOperationError);
+    support::InOwnProcess([&] {
+        RecycleList<int> list;
+        list.Add(1);
+        list.Dispose();
+        list.Dispose();
+        EXPECT_TRUE(list.isDisposed());
+        EXPECT_EQ(list.list(), nullptr);
+        EXPECT_EQ(ListPool<int>::countInactive(), 1);
+        EXPECT_THROW(list.Add(2), platform::InvalidOperationError);
+        EXPECT_THROW(list.Count(), platform::InvalidOperationError);
+    });
 }
 
 TEST(RecycleList, DestructionGivesTheListBack) {
-    { RecycleList<int> list; }
-    EXPECT_EQ(ListPool<int>::countInactive(), 1);
+    support::InOwnProcess([&] {
+        { RecycleList<int> list; }
+        EXPECT_EQ(ListPool<int>::countInactive(), 1);
+    });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "framework/foundation/containers/list_pool.h"
 #include "framework/foundation/containers/object_pool.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -14,28 +15,30 @@ namespace {
 constexpr int kThreads = 6;
 constexpr int kRounds = 3000;
 
-// The threads start together, so the pools are made by a race of first uses.
+// The threads start together, so the pools are made by a race of first uses: in a process of its own.
 TEST(PoolThreads, EachListGoesToOneThreadAtATime) {
-    std::barrier start(kThreads);
-    std::atomic<int> clashes = 0;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            start.arrive_and_wait();
-            for (int round = 0; round < kRounds; ++round) {
-                RecycleListVO<int64_t> scratch;
-                auto& list = scratch.list();
-                if (!list.empty()) ++clashes;
-                list.assign(3, t);
-                std::this_thread::yield();
-                for (int64_t value : list) clashes += value != t;
-            }
-        });
-    }
-    for (auto& thread : threads) thread.join();
-    EXPECT_EQ(clashes, 0);
-    EXPECT_LE(ListPool<int64_t>::countAll(), kThreads);
-    EXPECT_EQ(ListPool<int64_t>::countActive(), 0);
+    support::InOwnProcess([&] {
+        std::barrier start(kThreads);
+        std::atomic<int> clashes = 0;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                for (int round = 0; round < kRounds; ++round) {
+                    RecycleListVO<int64_t> scratch;
+                    auto& list = scratch.list();
+                    if (!list.empty()) ++clashes;
+                    list.assign(3, t);
+                    std::this_thread::yield();
+                    for (int64_t value : list) clashes += value != t;
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        EXPECT_EQ(clashes, 0);
+        EXPECT_LE(ListPool<int64_t>::countAll(), kThreads);
+        EXPECT_EQ(ListPool<int64_t>::countActive(), 0);
+    });
 }
 
 TEST(PoolThreads, CallbacksRunUnderThePoolsLock) {

@@ -45,6 +45,9 @@ class ClipAnimation : public ::testing::Test {
 protected:
     void SetUp() override {
         support::StartDrivenPlatform();
+        // A frame that takes in how far the clock moved since an earlier test's last frame, so that the test's own
+        // frames are as long as it makes them.
+        Engine::RunFrame();
         object = SceneObject::Create("hero");
         animation = object->AddComponent<Animation>();
         animation->playAutomatically = false;

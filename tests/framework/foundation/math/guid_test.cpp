@@ -9,6 +9,7 @@
 #include "platform/math/random.h"
 #include "platform/script/lua_state.h"
 #include "tests/support/peer.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -109,16 +110,19 @@ TEST(GUID, InstanceIdsCarryTheInstanceNumber) {
 }
 
 TEST(GUID, NextUuidCountsWithinEachLocalSecond) {
-    Clock::Drive(1'000.5, 3600);
-    const int64_t stamp = int64_t{4600} << 32;
-    EXPECT_EQ(GUID::NextUUID(), stamp | 1);
-    EXPECT_EQ(GUID::NextUUID(), stamp | 2);
-    Clock::Advance(0.4);
-    EXPECT_EQ(GUID::NextUUID(), stamp | 3);
-    Clock::Advance(0.2);
-    EXPECT_EQ(GUID::NextUUID(), (stamp + (int64_t{1} << 32)) | 1);
-    Clock::Drive(900, 3600);  // set back, as a user might
-    EXPECT_EQ(GUID::NextUUID(), (stamp + (int64_t{1} << 32)) | 2);
+    // The count and its second are the process's, and they never go back with the clock.
+    support::InOwnProcess([&] {
+        Clock::Drive(1'000.5, 3600);
+        const int64_t stamp = int64_t{4600} << 32;
+        EXPECT_EQ(GUID::NextUUID(), stamp | 1);
+        EXPECT_EQ(GUID::NextUUID(), stamp | 2);
+        Clock::Advance(0.4);
+        EXPECT_EQ(GUID::NextUUID(), stamp | 3);
+        Clock::Advance(0.2);
+        EXPECT_EQ(GUID::NextUUID(), (stamp + (int64_t{1} << 32)) | 1);
+        Clock::Drive(900, 3600);  // set back, as a user might
+        EXPECT_EQ(GUID::NextUUID(), (stamp + (int64_t{1} << 32)) | 2);
+    });
 }
 
 TEST(GUID, ScriptsReachIt) {

@@ -11,6 +11,7 @@
 #include "platform/graphics/mesh_renderer.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/error_of.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -78,19 +79,25 @@ TEST(ShaderProperty, IdsAreTheEnginesAndReachableByStringHash) {
                                      ids.kOutlineOn};
     EXPECT_EQ(distinct.size(), 43u);
 
-    const int32_t added = SP::property_id("_Extra");
-    EXPECT_EQ(SP::HashToProperty(GUID::GetHashCode("_Extra")), added);
-    EXPECT_EQ(support::ErrorOf([] { SP::property_id("_Extra"); }),
-              fmt::format("An item with the same key has already been added. Key: {}", GUID::GetHashCode("_Extra")));
+    // The table is the process's: a name of this run's own.
+    static int run = 0;
+    const std::string extra = fmt::format("_Extra{}", run++);
+    const int32_t added = SP::property_id(extra);
+    EXPECT_EQ(SP::HashToProperty(GUID::GetHashCode(extra)), added);
+    EXPECT_EQ(support::ErrorOf([&] { SP::property_id(extra); }),
+              fmt::format("An item with the same key has already been added. Key: {}", GUID::GetHashCode(extra)));
 }
 
-// Run first in its process (ctest's way), this enters a name of the table before anything has built it.
+// In a process of its own, this enters a name of the table before anything has built it.
 TEST(ShaderProperty, NameEnteredBeforeInitMeetsTheBuiltTable) {
-    EXPECT_EQ(support::ErrorOf([] { SP::property_id("_MainTex"); }),
-              fmt::format("An item with the same key has already been added. Key: {}", GUID::GetHashCode("_MainTex")));
-    EXPECT_EQ(support::ErrorOf([] { SP::Init(); }), "no error");
-    EXPECT_EQ(SP::ids().MainTex, kMainTextureProperty.number());
-    EXPECT_EQ(SP::HashToProperty(GUID::GetHashCode("_MainTex")), kMainTextureProperty.number());
+    support::InOwnProcess([&] {
+        EXPECT_EQ(
+            support::ErrorOf([] { SP::property_id("_MainTex"); }),
+            fmt::format("An item with the same key has already been added. Key: {}", GUID::GetHashCode("_MainTex")));
+        EXPECT_EQ(support::ErrorOf([] { SP::Init(); }), "no error");
+        EXPECT_EQ(SP::ids().MainTex, kMainTextureProperty.number());
+        EXPECT_EQ(SP::HashToProperty(GUID::GetHashCode("_MainTex")), kMainTextureProperty.number());
+    });
 }
 
 TEST(ShaderProperty, OnlySevenKeywordsMapBackToText) {

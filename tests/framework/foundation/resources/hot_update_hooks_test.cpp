@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/scope_exit.h"
+
 namespace keln {
 namespace {
 
@@ -24,6 +26,12 @@ TEST(HotUpdateHooks, EmptyHooksChangeNothing) {
 }
 
 TEST(HotUpdateHooks, SetHooksDecide) {
+    // The hooks are the process's, and these capture the test's own frame.
+    const ScopeExit cleared([] {
+        ResourceTarget() = {};
+        NeedsRotate() = {};
+        LoadAssets() = {};
+    });
     ResourceTarget() = [](int64_t current) { return current * 2; };
     NeedsRotate() = [](int64_t target) { return target > 10; };
     Value seenTask;

@@ -2,14 +2,17 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <functional>
 #include <thread>
 
 #include "framework/foundation/register_types.h"
+#include "framework/foundation/resources/hot_update_hooks.h"
 #include "framework/foundation/resources/protected_bundle_io.h"
 #include "framework/foundation/resources/protected_code.h"
 #include "framework/foundation/resources/resource_cipher.h"
 #include "platform/android/stand_in_host.h"
 #include "platform/content/text_asset.h"
+#include "platform/core/scope_exit.h"
 #include "platform/crypto/deflate.h"
 #include "platform/device/device.h"
 #include "platform/reflect/conversion.h"
@@ -21,6 +24,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_module.h"
+#include "tests/support/test_process.h"
 #include "tests/support/zip_package.h"
 
 namespace keln {
@@ -46,6 +50,14 @@ std::string TextIn(const Ref<Bundle>& bundle, std::string_view path) {
 class ProtectedFiles : public testing::Test {
 protected:
     ProtectedFiles() { support::StartDrivenPlatform(); }
+    /// With its files at `fixed`, for a test whose launches find them again.
+    explicit ProtectedFiles(std::string fixed) : folder(std::move(fixed)) { support::StartDrivenPlatform(); }
+    // Bundles are the process's: what the test opened would keep its name taken for the next.
+    ~ProtectedFiles() override {
+        for (const Ref<Bundle>& bundle : Bundle::AllOpen()) {
+            if (bundle) bundle->Unload();
+        }
+    }
 
     support::TempFolder folder;
     support::LogCapture log;
@@ -96,45 +108,59 @@ TEST_F(ProtectedFiles, BundleOpensInTheBackgroundEitherWay) {
 
 class PackagedFiles : public ProtectedFiles {
 protected:
-    PackagedFiles() {
+    PackagedFiles() : ProtectedFiles(support::TestProcess::persistentFolder() + "/launch") {
         folder.Write("game.apk",
                      support::ZipPackage({{"assets/locked.bundle", Protected(BundleBytes({{"a.txt", "p"}}, "locked"))},
                                           {"assets/plain.bundle", BundleBytes({{"a.txt", "q"}}, "plain")}}));
-        Device::SetPaths({folder.PathOf("game.apk!/assets"), folder.PathOf("game.apk"), folder.PathOf("data")});
-        Device::SetPlatform(PlatformKind::Android, true);
-        Android::SetHost(std::make_shared<StandInHost>());
+    }
+
+    /// Runs `checks` in a launch of the application packed in game.apk, on Android with the stand-in host.
+    void InALaunch(const std::function<void()>& checks) {
+        support::InOwnProcess({folder.PathOf("game.apk!/assets"), folder.PathOf("game.apk"), folder.PathOf("data")},
+                              [&] {
+                                  Device::SetPlatform(PlatformKind::Android, true);
+                                  Android::SetHost(std::make_shared<StandInHost>());
+                                  checks();
+                              });
     }
 };
 
 TEST_F(PackagedFiles, OnAndroidTheHostReadsPackedContainers) {
-    const std::string locked = folder.PathOf("game.apk!/assets/locked.bundle");
-    EXPECT_TRUE(ResourceCipher::IsProtected(ProtectedBundleIO::ReadProtected(locked).value()));
-    EXPECT_EQ(TextIn(ProtectedBundleIO::LoadFromFile(locked), "a.txt"), "p");
-    EXPECT_EQ(TextIn(ProtectedBundleIO::LoadFromFile(folder.PathOf("game.apk!/assets/plain.bundle")), "a.txt"), "q");
+    InALaunch([&] {
+        const std::string locked = folder.PathOf("game.apk!/assets/locked.bundle");
+        EXPECT_TRUE(ResourceCipher::IsProtected(ProtectedBundleIO::ReadProtected(locked).value()));
+        EXPECT_EQ(TextIn(ProtectedBundleIO::LoadFromFile(locked), "a.txt"), "p");
+        EXPECT_EQ(TextIn(ProtectedBundleIO::LoadFromFile(folder.PathOf("game.apk!/assets/plain.bundle")), "a.txt"),
+                  "q");
+    });
 }
 
 TEST_F(PackagedFiles, APackedPathNeverReachesTheFileSystem) {
     // A container on disk under that very path, where no package is.
     const std::string path = folder.Write("elsewhere!/assets/plain.bundle", Protected("planted"));
-    EXPECT_EQ(ProtectedBundleIO::ReadProtected(path), std::nullopt);
-    Device::SetPlatform(PlatformKind::Linux, false);
-    EXPECT_EQ(ProtectedBundleIO::ReadProtected(path), std::nullopt);
+    InALaunch([&] {
+        EXPECT_EQ(ProtectedBundleIO::ReadProtected(path), std::nullopt);
+        Device::SetPlatform(PlatformKind::Linux, false);
+        EXPECT_EQ(ProtectedBundleIO::ReadProtected(path), std::nullopt);
+    });
 }
 
 TEST_F(PackagedFiles, OnTheDesktopTheArchiveReaderOpensPackedContainers) {
-    Device::SetPlatform(PlatformKind::Linux, false);
-    const std::string locked = folder.PathOf("game.apk!/assets/locked.bundle");
-    const std::string plain = folder.PathOf("game.apk!/assets/plain.bundle");
-    EXPECT_TRUE(ResourceCipher::IsProtected(ProtectedBundleIO::ReadProtected(locked).value()));
-    EXPECT_EQ(ProtectedBundleIO::ReadProtected(plain), std::nullopt);
-    EXPECT_EQ(ProtectedBundleIO::ReadProtected(folder.PathOf("game.apk!/assets/absent.bundle")), std::nullopt);
-    const Ref<Bundle> opened = ProtectedBundleIO::LoadFromFile(locked);
-    EXPECT_EQ(TextIn(opened, "a.txt"), "p");
-    EXPECT_EQ(TextIn(ProtectedBundleIO::LoadFromFile(plain), "a.txt"), "q");
-    if (opened) opened->Unload();
-    const auto request = ProtectedBundleIO::LoadFromFileAsync(locked);
-    while (!request->isDone()) std::this_thread::yield();
-    EXPECT_EQ(TextIn(request->bundle(), "a.txt"), "p");
+    InALaunch([&] {
+        Device::SetPlatform(PlatformKind::Linux, false);
+        const std::string locked = folder.PathOf("game.apk!/assets/locked.bundle");
+        const std::string plain = folder.PathOf("game.apk!/assets/plain.bundle");
+        EXPECT_TRUE(ResourceCipher::IsProtected(ProtectedBundleIO::ReadProtected(locked).value()));
+        EXPECT_EQ(ProtectedBundleIO::ReadProtected(plain), std::nullopt);
+        EXPECT_EQ(ProtectedBundleIO::ReadProtected(folder.PathOf("game.apk!/assets/absent.bundle")), std::nullopt);
+        const Ref<Bundle> opened = ProtectedBundleIO::LoadFromFile(locked);
+        EXPECT_EQ(TextIn(opened, "a.txt"), "p");
+        EXPECT_EQ(TextIn(ProtectedBundleIO::LoadFromFile(plain), "a.txt"), "q");
+        if (opened) opened->Unload();
+        const auto request = ProtectedBundleIO::LoadFromFileAsync(locked);
+        while (!request->isDone()) std::this_thread::yield();
+        EXPECT_EQ(TextIn(request->bundle(), "a.txt"), "p");
+    });
 }
 
 class ProtectedModules : public testing::Test {
@@ -156,25 +182,34 @@ TEST_F(ProtectedModules, ProtectedModuleIsOpenedLoadedAndRuns) {
 }
 
 TEST_F(ProtectedModules, PlainModuleIsLoadedAsItIsAndLeftAlone) {
-    const Bytes plain = support::TestModule("beta");
-    const Bytes copy = plain;
-    EXPECT_EQ(ProtectedCode::Packaged(plain), nullptr);
-    EXPECT_EQ(Who(ProtectedCode::LoadAssembly(plain)), Value("beta"));
-    EXPECT_EQ(plain, copy);
+    // Not loaded before: in a process of its own.
+    support::InOwnProcess([&] {
+        const Bytes plain = support::TestModule("beta");
+        const Bytes copy = plain;
+        EXPECT_EQ(ProtectedCode::Packaged(plain), nullptr);
+        EXPECT_EQ(Who(ProtectedCode::LoadAssembly(plain)), Value("beta"));
+        EXPECT_EQ(plain, copy);
+    });
 }
 
 TEST_F(ProtectedModules, AlteredModuleIsNotLoaded) {
-    const std::string spoilt = Spoilt(std::string(AsText(ResourceCipher::Protect(support::TestModule("alpha")))));
-    EXPECT_EQ(ErrorOf([&] { ProtectedCode::LoadAssembly(AsBytes(spoilt)); }), kAuthentication);
-    EXPECT_EQ(Module::Find("alpha"), nullptr);
+    // A module stays loaded for the rest of the process, so this one must be the process's first sight of it.
+    support::InOwnProcess(support::TestProcess::paths(), [] {
+        const std::string spoilt = Spoilt(std::string(AsText(ResourceCipher::Protect(support::TestModule("alpha")))));
+        EXPECT_EQ(ErrorOf([&] { ProtectedCode::LoadAssembly(AsBytes(spoilt)); }), kAuthentication);
+        EXPECT_EQ(Module::Find("alpha"), nullptr);
+    });
 }
 
 TEST_F(ProtectedModules, PackagedFindsNothingOffTheDesktopOrInGarbage) {
     const Bytes alpha = support::TestModule("alpha");
     ProtectedCode::LoadAssembly(alpha);
     EXPECT_EQ(ProtectedCode::Packaged(AsBytes("no module at all")), nullptr);
+    const PlatformKind kind = Device::platformKind();
+    const bool mobile = Device::isMobile();
     Device::SetPlatform(PlatformKind::Android, true);
     EXPECT_EQ(ProtectedCode::Packaged(alpha), nullptr);
+    Device::SetPlatform(kind, mobile);
 }
 
 class ProtectedPages : public ScriptFixture {
@@ -226,6 +261,11 @@ TEST_F(ProtectedPages, AlteredPageFailsTheRequireAndCompilesNothing) {
 }
 
 TEST_F(ProtectedPages, ScriptsReachTheCipherAndTheHooks) {
+    // The script sets the process's hooks.
+    const ScopeExit cleared([] {
+        HotUpdateHooks::ResourceTarget() = {};
+        HotUpdateHooks::NeedsRotate() = {};
+    });
     Check(R"(
         local R = host.Zu.Resources
         local C = R.ResourceCipher

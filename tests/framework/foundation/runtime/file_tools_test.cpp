@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "framework/foundation/runtime/file_hash.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "platform/core/error.h"
@@ -9,6 +11,7 @@
 #include "platform/device/device.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -18,56 +21,64 @@ using testing::StartsWith;
 
 class FileToolsTest : public testing::Test {
 protected:
-    FileToolsTest() { Device::SetPaths({.packed = "/pack/assets", .data = "/app/data", .persistent = folder.path()}); }
+    /// Runs `checks` in a launch whose package and data lie at fixed paths, and whose persistent folder is `folder`:
+    /// the roots are taken once, when the tools start.
+    void InALaunch(const std::function<void()>& checks) {
+        support::InOwnProcess({.packed = "/pack/assets", .data = "/app/data", .persistent = folder.path()}, checks);
+    }
 
-    support::TempFolder folder;
+    const support::TempFolder folder{support::TestProcess::persistentFolder() + "/launch"};
 };
 
 TEST_F(FileToolsTest, TheRootsLieBelowThePersistentFolderOnceStarted) {
-    EXPECT_FALSE(FileTools::started());
-    EXPECT_THROW(FileTools::persistentCachePath(), InvalidOperationError);
-    EXPECT_EQ(FileTools::dataPath(), "/app/data");
+    InALaunch([&] {
+        EXPECT_FALSE(FileTools::started());
+        EXPECT_THROW(FileTools::persistentCachePath(), InvalidOperationError);
+        EXPECT_EQ(FileTools::dataPath(), "/app/data");
 
-    FileTools::Start();
-    FileTools::Start();
-    EXPECT_TRUE(FileTools::started());
-    EXPECT_EQ(FileTools::streamAssetAssetsPath(), "/pack/assets");
-    EXPECT_EQ(FileTools::wwwStreamingAssetsPath(), "/pack/assets");
-    EXPECT_EQ(FileTools::persistentPath(), folder.path());
-    EXPECT_EQ(FileTools::persistentCachePath(), folder.path() + "/cache");
-    EXPECT_EQ(FileTools::persistentRuntimePath(), folder.path() + "/runTime");
-    EXPECT_EQ(FileTools::wwwPersistentCachePath(), "file://" + folder.path() + "/cache");
-    EXPECT_TRUE(folder.Files().empty());
+        FileTools::Start();
+        FileTools::Start();
+        EXPECT_TRUE(FileTools::started());
+        EXPECT_EQ(FileTools::streamAssetAssetsPath(), "/pack/assets");
+        EXPECT_EQ(FileTools::wwwStreamingAssetsPath(), "/pack/assets");
+        EXPECT_EQ(FileTools::persistentPath(), folder.path());
+        EXPECT_EQ(FileTools::persistentCachePath(), folder.path() + "/cache");
+        EXPECT_EQ(FileTools::persistentRuntimePath(), folder.path() + "/runTime");
+        EXPECT_EQ(FileTools::wwwPersistentCachePath(), "file://" + folder.path() + "/cache");
+        EXPECT_TRUE(folder.Files().empty());
+    });
 }
 
 TEST_F(FileToolsTest, PathsAreCutAsTheContentNamesThem) {
-    struct Case {
-        std::string_view (*operation)(std::string_view);
-        std::string_view path, expected;
-    };
-    using namespace FileTools;
-    for (const Case& c : {
-             Case{GetPath, "\\app\\data\\ui\\a.png", "Assets/ui/a.png"},
-             Case{GetPath, "other\\a.png", "other/a.png"},
-             Case{GetFolder, "res/ui/a.png", "res/ui"},
-             Case{GetFolder, "/app/data\\ui\\a.png", "Assets/ui"},
-             Case{GetFolder, "a.png", ""},
-             Case{GetFolder, "/a.png", ""},
-             Case{GetFolder, "res//a.png", "res"},
-             Case{GetFolder, "", ""},
-             Case{GetFileName, "res/ui/a.b.png", "a.b"},
-             Case{GetFileName, "cache/.verified", ""},
-             Case{GetFileName, "res/ui", "ui"},
-             Case{GetFileName, "", ""},
-             Case{GetExtension, "res/ui/a.b.png", "png"},
-             Case{GetExtension, "cache/.verified", "verified"},
-             Case{GetExtension, "res.d/ui", ""},
-             Case{GetExtension, "res/a.", ""},
-         }) {
-        EXPECT_EQ(c.operation(c.path), c.expected) << c.path;
-    }
-    // One text for each distinct path.
-    EXPECT_EQ(GetPath("res\\x").data(), GetPath("res/x").data());
+    InALaunch([] {
+        struct Case {
+            std::string_view (*operation)(std::string_view);
+            std::string_view path, expected;
+        };
+        using namespace FileTools;
+        for (const Case& c : {
+                 Case{GetPath, "\\app\\data\\ui\\a.png", "Assets/ui/a.png"},
+                 Case{GetPath, "other\\a.png", "other/a.png"},
+                 Case{GetFolder, "res/ui/a.png", "res/ui"},
+                 Case{GetFolder, "/app/data\\ui\\a.png", "Assets/ui"},
+                 Case{GetFolder, "a.png", ""},
+                 Case{GetFolder, "/a.png", ""},
+                 Case{GetFolder, "res//a.png", "res"},
+                 Case{GetFolder, "", ""},
+                 Case{GetFileName, "res/ui/a.b.png", "a.b"},
+                 Case{GetFileName, "cache/.verified", ""},
+                 Case{GetFileName, "res/ui", "ui"},
+                 Case{GetFileName, "", ""},
+                 Case{GetExtension, "res/ui/a.b.png", "png"},
+                 Case{GetExtension, "cache/.verified", "verified"},
+                 Case{GetExtension, "res.d/ui", ""},
+                 Case{GetExtension, "res/a.", ""},
+             }) {
+            EXPECT_EQ(c.operation(c.path), c.expected) << c.path;
+        }
+        // One text for each distinct path.
+        EXPECT_EQ(GetPath("res\\x").data(), GetPath("res/x").data());
+    });
 }
 
 TEST_F(FileToolsTest, FilesAreWrittenWithTheirFoldersAndReadWhole) {

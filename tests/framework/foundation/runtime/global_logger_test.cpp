@@ -4,6 +4,7 @@
 
 #include "framework/foundation/runtime/asset_path.h"
 #include "platform/core/error.h"
+#include "platform/core/scope_exit.h"
 #include "platform/device/device.h"
 #include "platform/scene/scene_object.h"
 #include "tests/support/log_capture.h"
@@ -179,6 +180,8 @@ TEST(GlobalLogger, QueuedErrorsKeepTheirOrderThoughEachIsAFault) {
 
 TEST(GlobalLogger, DebugInfoBypassesTheQueueAndAnEmptyCallbackSilencesIt) {
     const support::LogCapture log;
+    // The callback is the process's, and this one captures the test's frame.
+    const ScopeExit restored([previous = GlobalLogger::debugInfoCb()] { GlobalLogger::setDebugInfoCb(previous); });
     GlobalLogger::DebugInfo("at once");
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].type, LogType::Log);

@@ -1,9 +1,13 @@
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include "framework/foundation/register_types.h"
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
+#include "framework/foundation/runtime/scene_object_pool.h"
+#include "framework/foundation/runtime/scene_object_utils.h"
 #include "framework/foundation/runtime/system_time.h"
+#include "platform/core/scope_exit.h"
 #include "platform/device/device.h"
 #include "platform/scene/scene.h"
 #include "platform/script/lua_error.h"
@@ -11,7 +15,6 @@
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/script_check.h"
-#include "tests/support/temp_folder.h"
 
 namespace keln {
 namespace {
@@ -23,7 +26,11 @@ TEST(RuntimeServices, ScriptsReachTheLoggerAndTheTime) {
     RegisterFoundationTypes();
     const std::shared_ptr<LuaState> state = LuaState::Create();
     const support::LogCapture log;
+    // The callback is the process's; the script replaces it.
+    const ScopeExit restored([previous = GlobalLogger::debugInfoCb()] { GlobalLogger::setDebugInfoCb(previous); });
+    // The frame count is the process's.
     SystemTime::Update();
+    RunChunk(*state, fmt::format("frame = {}", SystemTime::GetFrame()));
 
     RunChunk(*state, R"(
         local logger, time = host.keln.GlobalLogger, host.keln.SystemTime
@@ -31,7 +38,7 @@ TEST(RuntimeServices, ScriptsReachTheLoggerAndTheTime) {
         logger.Log(true, "from a script")
         logger.Warn("careful")
         logger.Release()
-        assert(time.GetFrame() == 1 and time.GetTime() == 1700000000)
+        assert(time.GetFrame() == frame and time.GetTime() == 1700000000)
         time.SetServerTime(100.5, 0.25)
         assert(time.GetServerStamp() == 100500 and time.GetServerBias() == 0.25)
         assert(not time.applicationQuit)
@@ -52,8 +59,6 @@ TEST(RuntimeServices, ScriptsReachTheLoggerAndTheTime) {
 TEST(RuntimeServices, ScriptsReachTheFilesAndTheirDigests) {
     support::StartDrivenPlatform();
     RegisterFoundationTypes();
-    const support::TempFolder folder;
-    Device::SetPaths({.packed = "", .data = "", .persistent = folder.path()});
     FileTools::Start();
     const std::shared_ptr<LuaState> state = LuaState::Create();
     RunChunk(*state, R"(
@@ -79,6 +84,12 @@ TEST(RuntimeServices, ScriptsReachTheRootsAndThePools) {
     support::StartDrivenPlatform();
     RegisterFoundationTypes();
     Scene::Load("level");
+    // The pools are the process's, and the long-lived root outlives the scene.
+    const ScopeExit cleared([] {
+        SceneObjectPool::ClearPool(LifeMode::LongLife);
+        SceneObjectPool::ClearPool(LifeMode::SceneLife);
+        DestroyImmediate(SceneObjectUtils::longLiveObject());
+    });
     const std::shared_ptr<LuaState> state = LuaState::Create();
     RunChunk(*state, R"(
         local utils, pool, modes = host.keln.SceneObjectUtils, host.keln.SceneObjectPool, host.keln.LifeMode

@@ -72,6 +72,7 @@ TEST(GlobalLogger, AFaultOfAnotherThreadLeavesTheQueueToTheMainThread) {
 
 TEST(SystemTime, OtherThreadsReadTheLastSnapshot) {
     Clock::Drive(1'000);
+    const int32_t first = SystemTime::GetFrame();
     std::atomic<bool> done = false;
     std::thread reader([&] {
         int32_t seen = 0;
@@ -88,7 +89,7 @@ TEST(SystemTime, OtherThreadsReadTheLastSnapshot) {
     }
     done = true;
     reader.join();
-    EXPECT_EQ(SystemTime::GetFrame(), 2000);
+    EXPECT_EQ(SystemTime::GetFrame(), first + 2000);
 }
 
 }  // namespace

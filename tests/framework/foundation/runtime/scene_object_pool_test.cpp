@@ -25,6 +25,15 @@ protected:
         effect->layer = 5;
         SceneObject::Create("glow", effect->transform());
     }
+    // The pools and the long-lived root outlive a scene, and so the test.
+    ~ScenePool() override {
+        SceneObjectPool::ClearPool(LifeMode::LongLife);
+        SceneObjectPool::ClearPool(LifeMode::SceneLife);
+        DestroyImmediate(SceneObjectUtils::longLiveObject());
+        if (effect) DestroyImmediate(effect);
+        SystemTime::setApplicationQuit(false);
+        Scene::Load("level");
+    }
 
     /// Ends the frame, so that deferred destruction is done.
     static void EndFrame() { support::RunFrames(1); }

@@ -7,6 +7,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/peer.h"
 #include "tests/support/sample_bytes.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -143,14 +144,18 @@ TEST(FieldCodec, DamagedArrayCountsFailWithoutReserving) {
 }
 
 TEST(FieldCodec, TypesWithoutAReaderFailBeforeReading) {
+    // The readers are the process's: a type that no test registers.
+    struct Unread {
+        int32_t level = 0;
+    };
     ByteReader reader(
         HexBytes("01000000"
                  "07000000"));
-    EXPECT_THAT(ErrorOf([&] { Tools::ReadArray<Badge>(reader, {}); }), HasSubstr("has no Reader"));
-    EXPECT_THAT(ErrorOf([&] { Tools::Read<Badge>(reader, {}); }), HasSubstr("no serialize function found at "));
+    EXPECT_THAT(ErrorOf([&] { Tools::ReadArray<Unread>(reader, {}); }), HasSubstr("has no Reader"));
+    EXPECT_THAT(ErrorOf([&] { Tools::Read<Unread>(reader, {}); }), HasSubstr("no serialize function found at "));
     EXPECT_EQ(reader.position(), 0);
-    EXPECT_EQ(Tools::Get<Badge>(), nullptr);
-    EXPECT_EQ(Tools::Get(TypeOf<Badge>()), nullptr);
+    EXPECT_EQ(Tools::Get<Unread>(), nullptr);
+    EXPECT_EQ(Tools::Get(TypeOf<Unread>()), nullptr);
 }
 
 TEST(FieldCodec, RegisteredReadersServeTheirTypeAndItsArrays) {
@@ -183,19 +188,22 @@ TEST(FieldCodec, RegisteredReadersServeTheirTypeAndItsArrays) {
 }
 
 TEST(FieldCodec, RegisteringATypeAgainKeepsTheFirstReader) {
-    support::LogCapture log;
-    Tools::Register<int32_t>([](IByteReader&, StringTable) { return 99; });
-    GlobalLogger::Release();
-    ASSERT_EQ(log.messages(LogType::Error).size(), 1u);
-    EXPECT_THAT(log.messages(LogType::Error)[0], HasSubstr("[GlobalLog]int already registed"));
-    ByteReader reader(HexBytes("07000000"));
-    EXPECT_EQ(Tools::Read<int32_t>(reader, {}), 7);
+    // What a type registers first stays for the rest of the process.
+    support::InOwnProcess([&] {
+        support::LogCapture log;
+        Tools::Register<int32_t>([](IByteReader&, StringTable) { return 99; });
+        GlobalLogger::Release();
+        ASSERT_EQ(log.messages(LogType::Error).size(), 1u);
+        EXPECT_THAT(log.messages(LogType::Error)[0], HasSubstr("[GlobalLog]int already registed"));
+        ByteReader reader(HexBytes("07000000"));
+        EXPECT_EQ(Tools::Read<int32_t>(reader, {}), 7);
 
-    // An array type that already has a reader of its own is a duplicate key once its element is added.
-    struct Loose {};
-    Tools::Register<std::vector<Loose>>([](IByteReader&, StringTable) { return std::vector<Loose>(); });
-    EXPECT_THROW(Tools::Register<Loose>([](IByteReader&, StringTable) { return Loose(); }), ArgumentError);
-    EXPECT_NE(Tools::Get<Loose>(), nullptr);
+        // An array type that already has a reader of its own is a duplicate key once its element is added.
+        struct Loose {};
+        Tools::Register<std::vector<Loose>>([](IByteReader&, StringTable) { return std::vector<Loose>(); });
+        EXPECT_THROW(Tools::Register<Loose>([](IByteReader&, StringTable) { return Loose(); }), ArgumentError);
+        EXPECT_NE(Tools::Get<Loose>(), nullptr);
+    });
 }
 
 TEST(FieldCodec, TypeErasedWritersCheckTheirValues) {

@@ -20,6 +20,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/relaunch.h"
+#include "tests/support/test_process.h"
 
 namespace keln::net_test {
 namespace {
@@ -35,7 +36,6 @@ class Downloads : public testing::Test {
 protected:
     Downloads() {
         support::StartDrivenPlatform();
-        Device::SetPaths({.packed = "", .data = "", .persistent = persistent.path()});
         FileTools::Start();
         ThreadSystem::Setup();
     }
@@ -55,7 +55,8 @@ protected:
         return files;
     }
 
-    support::TempFolder persistent;
+    // The process's own persistent folder, where the cache lies.
+    const support::TempFolder persistent{support::TestProcess::persistentFolder()};
     support::LogCapture log;
 };
 

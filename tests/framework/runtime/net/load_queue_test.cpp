@@ -12,7 +12,6 @@
 #include "platform/device/frame_time.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/temp_folder.h"
 
 namespace keln {
 namespace {
@@ -76,9 +75,12 @@ class LoadQueueTest : public testing::Test {
 protected:
     LoadQueueTest() {
         support::StartDrivenPlatform();
-        Device::SetPaths({.packed = "", .data = "", .persistent = folder.path()});
         FileTools::Start();
+        // Takes in how far the clock moved since an earlier test's last frame.
+        Time::BeginFrame();
     }
+    // The time scale is the process's.
+    ~LoadQueueTest() override { Time::setTimeScale(1); }
 
     /// One frame of `seconds`, with the tasks stepped and the log printed.
     static void Frame(double seconds = 0.1) {
@@ -92,7 +94,6 @@ protected:
         return std::make_shared<ScriptedRequest>(std::move(url), std::move(attempts));
     }
 
-    support::TempFolder folder;
     support::LogCapture log;
 };
 

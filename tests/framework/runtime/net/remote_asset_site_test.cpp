@@ -13,6 +13,7 @@
 #include "tests/framework/runtime/net/resource_site.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_process.h"
 
 namespace keln::net_test {
 namespace {
@@ -24,7 +25,6 @@ class RemoteSite : public testing::Test {
 protected:
     RemoteSite() {
         support::StartDrivenPlatform();
-        Device::SetPaths({.packed = "", .data = "", .persistent = folder.path()});
         FileTools::Start();
     }
 
@@ -33,49 +33,54 @@ protected:
         return log.messages(LogType::Error);
     }
 
-    support::TempFolder folder;
     support::LogCapture log;
 };
 
 Json Page(std::string_view text) { return Json::Parse(text); }
 
 TEST_F(RemoteSite, TheStartReplyCountsOnceAndThePageReplacesItsSettings) {
-    using namespace RemoteAssetSite;
-    EXPECT_EQ(GetStorage(), nullptr);
-    ParseSkdInfo(Page(R"({"oss": {"byUrl": true}})"));
-    ParseSkdInfo(Page(R"({"oss": {"accessKeyId": "i", "accessKeySecret": "s", "bucketName": "b", "endpoint": "e"}})"));
-    EXPECT_TRUE(sdk_parsed());
-    const auto first = std::dynamic_pointer_cast<Oss_Service>(GetStorage());
-    const auto second = std::dynamic_pointer_cast<Oss_Service>(GetStorage());
-    ASSERT_TRUE(first && second);
-    EXPECT_TRUE(first->byUrl());
-    first->SetName("android/res/a");
-    EXPECT_EQ(second->GetUniqueId(), "");
+    // Once for the process: in one of its own.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        using namespace RemoteAssetSite;
+        EXPECT_EQ(GetStorage(), nullptr);
+        ParseSkdInfo(Page(R"({"oss": {"byUrl": true}})"));
+        ParseSkdInfo(
+            Page(R"({"oss": {"accessKeyId": "i", "accessKeySecret": "s", "bucketName": "b", "endpoint": "e"}})"));
+        EXPECT_TRUE(sdk_parsed());
+        const auto first = std::dynamic_pointer_cast<Oss_Service>(GetStorage());
+        const auto second = std::dynamic_pointer_cast<Oss_Service>(GetStorage());
+        ASSERT_TRUE(first && second);
+        EXPECT_TRUE(first->byUrl());
+        first->SetName("android/res/a");
+        EXPECT_EQ(second->GetUniqueId(), "");
 
-    ParseConfigInfo(Page(R"({"ResourceURL": "https://cdn.example/game//", "RemoteURL": "https://other/"})"));
-    EXPECT_EQ(GetStorage(), nullptr);
-    EXPECT_EQ(SiteRoot(), "https://cdn.example/game/");
-    EXPECT_EQ(PlatformRoot(), "https://cdn.example/game//android");
-    EXPECT_EQ(ResourceRoot(), "https://cdn.example/game//android/res");
-    ParseConfigInfo(Page(R"({"RemoteURL": "https://other/"})"));
-    EXPECT_EQ(ResourceRoot(), "https://other/android/res");
-    ParseConfigInfo(Page(R"({"HotAsset": "True"})"));
-    EXPECT_TRUE(AssetUtils::isHotloadSupported());
-    EXPECT_EQ(ResourceRoot(), "https://other/android/res");
-    // A site that a network could stand in for is not taken; the root stays as it was.
-    for (const char* refused : {"http://cdn.example/game", "http://127.0.0.1.cdn.example/", "cdn.example/game"})
-        ParseConfigInfo(Page(fmt::format(R"({{"ResourceURL": "{}"}})", refused)));
-    EXPECT_EQ(ResourceRoot(), "https://other/android/res");
-    ParseConfigInfo(Page(R"({"ResourceURL": "http://127.0.0.1:8080/game"})"));
-    EXPECT_EQ(ResourceRoot(), "http://127.0.0.1:8080/game/android/res");
-    EXPECT_THAT(Errors(log), ElementsAre(testing::HasSubstr("ResourceURL lost"),
-                                         testing::HasSubstr("ResourceURL refused, not https: cdn.example"),
-                                         testing::HasSubstr("ResourceURL refused, not https: 127.0.0.1.cdn.example"),
-                                         testing::HasSubstr("ResourceURL refused, not https: not an address")));
-    for (const auto& [text, on] : {std::pair{R"("yes")", false}, {R"("TRUE")", true}, {"true", true}, {"1", false}}) {
-        ParseConfigInfo(Page(fmt::format(R"({{"HotAsset": {}, "ResourceURL": "x"}})", text)));
-        EXPECT_EQ(AssetUtils::isHotloadSupported(), on) << text;
-    }
+        ParseConfigInfo(Page(R"({"ResourceURL": "https://cdn.example/game//", "RemoteURL": "https://other/"})"));
+        EXPECT_EQ(GetStorage(), nullptr);
+        EXPECT_EQ(SiteRoot(), "https://cdn.example/game/");
+        EXPECT_EQ(PlatformRoot(), "https://cdn.example/game//android");
+        EXPECT_EQ(ResourceRoot(), "https://cdn.example/game//android/res");
+        ParseConfigInfo(Page(R"({"RemoteURL": "https://other/"})"));
+        EXPECT_EQ(ResourceRoot(), "https://other/android/res");
+        ParseConfigInfo(Page(R"({"HotAsset": "True"})"));
+        EXPECT_TRUE(AssetUtils::isHotloadSupported());
+        EXPECT_EQ(ResourceRoot(), "https://other/android/res");
+        // A site that a network could stand in for is not taken; the root stays as it was.
+        for (const char* refused : {"http://cdn.example/game", "http://127.0.0.1.cdn.example/", "cdn.example/game"})
+            ParseConfigInfo(Page(fmt::format(R"({{"ResourceURL": "{}"}})", refused)));
+        EXPECT_EQ(ResourceRoot(), "https://other/android/res");
+        ParseConfigInfo(Page(R"({"ResourceURL": "http://127.0.0.1:8080/game"})"));
+        EXPECT_EQ(ResourceRoot(), "http://127.0.0.1:8080/game/android/res");
+        EXPECT_THAT(Errors(log),
+                    ElementsAre(testing::HasSubstr("ResourceURL lost"),
+                                testing::HasSubstr("ResourceURL refused, not https: cdn.example"),
+                                testing::HasSubstr("ResourceURL refused, not https: 127.0.0.1.cdn.example"),
+                                testing::HasSubstr("ResourceURL refused, not https: not an address")));
+        for (const auto& [text, on] :
+             {std::pair{R"("yes")", false}, {R"("TRUE")", true}, {"true", true}, {"1", false}}) {
+            ParseConfigInfo(Page(fmt::format(R"({{"HotAsset": {}, "ResourceURL": "x"}})", text)));
+            EXPECT_EQ(AssetUtils::isHotloadSupported(), on) << text;
+        }
+    });
 }
 
 TEST_F(RemoteSite, NamesOfObjectsAndPages) {
@@ -107,7 +112,8 @@ TEST_F(RemoteSite, RequestsForAnAssetNameItsFileObjectAndUrl) {
 
     RemoteAssetSite::setStorageConfig(Oss_Setting::TryParse(Page(R"({"byUrl": true})")));
     const auto file = std::make_shared<Req_File>(asset);
-    EXPECT_EQ(file->saveFile, folder.path() + "/cache/ui/main.bytes.0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(file->saveFile,
+              support::TestProcess::persistentFolder() + "/cache/ui/main.bytes.0123456789abcdef0123456789abcdef");
     EXPECT_EQ(file->fileHashCode(), asset.hashCode());
     EXPECT_EQ(file->storage->GetUniqueId(), "android/res/ui/main.bytes.0123456789abcdef0123456789abcdef");
     // Over HTTP by the url, one attempt.
@@ -136,6 +142,16 @@ TEST_F(RemoteSite, TheDownloadRateAveragesEightSamples) {
     support::RunFrames(1, 0.5);
     meter.Update(3000, 0);
     EXPECT_EQ(meter.speed, 0);
+}
+
+TEST_F(RemoteSite, TheDownloadRateKeepsItsSamplesAfterADayOfRunning) {
+    support::RunFrames(1, 86'400);
+    DownloadSpeed meter;
+    meter.Update(3000, 0);
+    EXPECT_NEAR(meter.speed, 10000 / 8.0, 1);
+    support::RunFrames(1, 0.5);
+    meter.Update(6000, 0);
+    EXPECT_NEAR(meter.speed, (10000 + 6000) / 8.0, 1);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/relaunch.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -46,42 +47,48 @@ protected:
 };
 
 TEST_F(ThreadSystemTest, HandsTasksToTheWorkersInTurnStartingWithTheSecond) {
-    ASSERT_TRUE(ThreadSystem::isRunning());
-    EXPECT_TRUE(ThreadSystem::isMainThread());
-    EXPECT_EQ(CurrentThreadName(), "main");
-    std::mutex mutex;
-    std::vector<std::string> names(8);
-    std::atomic<int> onMain = 0;
-    for (int task = 0; task < 8; ++task) {
-        ThreadSystem::Run(
-            [&](int index) {
-                const std::lock_guard lock(mutex);
-                names[index] = CurrentThreadName();
-                if (ThreadSystem::isMainThread()) ++onMain;
-            },
-            task);
-    }
-    WaitForIdle();
-    EXPECT_THAT(names,
-                testing::ElementsAre("_background_thread_1__", "_background_thread_2__", "_background_thread_3__",
-                                     "_background_thread_4__", "_background_thread_5__", "_background_thread_6__",
-                                     "_background_thread_0__", "_background_thread_1__"));
-    EXPECT_EQ(onMain, 0);
+    // The turn is the process's: this is its first.
+    support::InOwnProcess([&] {
+        ASSERT_TRUE(ThreadSystem::isRunning());
+        EXPECT_TRUE(ThreadSystem::isMainThread());
+        EXPECT_EQ(CurrentThreadName(), "main");
+        std::mutex mutex;
+        std::vector<std::string> names(8);
+        std::atomic<int> onMain = 0;
+        for (int task = 0; task < 8; ++task) {
+            ThreadSystem::Run(
+                [&](int index) {
+                    const std::lock_guard lock(mutex);
+                    names[index] = CurrentThreadName();
+                    if (ThreadSystem::isMainThread()) ++onMain;
+                },
+                task);
+        }
+        WaitForIdle();
+        EXPECT_THAT(names,
+                    testing::ElementsAre("_background_thread_1__", "_background_thread_2__", "_background_thread_3__",
+                                         "_background_thread_4__", "_background_thread_5__", "_background_thread_6__",
+                                         "_background_thread_0__", "_background_thread_1__"));
+        EXPECT_EQ(onMain, 0);
+    });
 }
 
 TEST_F(ThreadSystemTest, AThrowingActionIsLoggedWithItsThreadAndTheWorkerGoesOn) {
-    const support::LogCapture log;
-    std::atomic<bool> nextRan = false;
-    // Seven tasks apart, both land on the same worker.
-    ThreadSystem::Run([] { throw std::runtime_error("no disk"); });
-    for (int other = 0; other < 6; ++other) ThreadSystem::Run([] {});
-    ThreadSystem::Run([&] { nextRan = true; });
-    WaitForIdle();
-    EXPECT_TRUE(nextRan);
-    GlobalLogger::Release();
-    const auto errors = log.messages(LogType::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_THAT(errors[0], testing::StartsWith("[GlobalLog]thread:_background_thread_1__ error\r\nno disk"));
+    // Which worker takes a task is the process's turn: this is its first.
+    support::InOwnProcess([&] {
+        const support::LogCapture log;
+        std::atomic<bool> nextRan = false;
+        // Seven tasks apart, both land on the same worker.
+        ThreadSystem::Run([] { throw std::runtime_error("no disk"); });
+        for (int other = 0; other < 6; ++other) ThreadSystem::Run([] {});
+        ThreadSystem::Run([&] { nextRan = true; });
+        WaitForIdle();
+        EXPECT_TRUE(nextRan);
+        GlobalLogger::Release();
+        const auto errors = log.messages(LogType::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], testing::StartsWith("[GlobalLog]thread:_background_thread_1__ error\r\nno disk"));
+    });
 }
 
 TEST_F(ThreadSystemTest, SkipsTheActionOfAHostDestroyedMeanwhile) {
@@ -90,7 +97,8 @@ TEST_F(ThreadSystemTest, SkipsTheActionOfAHostDestroyedMeanwhile) {
     for (int worker = 0; worker < ThreadSystem::THREAD_COUNT; ++worker) ThreadSystem::RunClean([&] { hold.wait(); });
     const Ref<SceneObject> host = SceneObject::Create("host");
     std::atomic<int> ran = 0;
-    const int32_t spare = ThreadSystem::Runner::pool().countInactive();
+    // The pool is the process's: what is out of it when the test begins.
+    const int32_t out = ThreadSystem::Runner::pool().countActive();
     ThreadSystem::Run(host, [&] { ++ran; });
     ThreadSystem::Run(
         host, [&](int add) { ran += add; }, 10);
@@ -101,50 +109,56 @@ TEST_F(ThreadSystemTest, SkipsTheActionOfAHostDestroyedMeanwhile) {
     WaitForIdle();
     EXPECT_EQ(ran, 100);
     // Each pooled runner went back to its pool.
-    WaitUntil([&] { return ThreadSystem::Runner::pool().countInactive() >= spare + 1; });
+    WaitUntil([&] { return ThreadSystem::Runner::pool().countActive() == out; });
 }
 
 TEST_F(ThreadSystemTest, ReportsTheWorkersAndFallsBackOnceTheyAreGone) {
-    const std::string status = ThreadSystem::GetRunningStatus();
-    EXPECT_THAT(status, testing::StartsWith("total : "));
-    for (int id = 0; id < 7; ++id) EXPECT_THAT(status, testing::HasSubstr(fmt::format("thread [{}], ", id)));
-    EXPECT_EQ(std::count(status.begin(), status.end(), '\n'), 8);
+    // The workers are set up once for the process and do not come back.
+    support::InOwnProcess([&] {
+        const std::string status = ThreadSystem::GetRunningStatus();
+        EXPECT_THAT(status, testing::StartsWith("total : "));
+        for (int id = 0; id < 7; ++id) EXPECT_THAT(status, testing::HasSubstr(fmt::format("thread [{}], ", id)));
+        EXPECT_EQ(std::count(status.begin(), status.end(), '\n'), 8);
 
-    DestroyImmediate(ThreadSystem::pool());
-    EXPECT_FALSE(ThreadSystem::isRunning());
-    EXPECT_EQ(ThreadSystem::GetRunningStatus(), "null pool");
-    std::atomic<bool> ran = false;
-    ThreadSystem::Run([&] { ran = !CurrentThreadName().starts_with("_background"); });
-    WaitForIdle();
-    EXPECT_TRUE(ran);
+        DestroyImmediate(ThreadSystem::pool());
+        EXPECT_FALSE(ThreadSystem::isRunning());
+        EXPECT_EQ(ThreadSystem::GetRunningStatus(), "null pool");
+        std::atomic<bool> ran = false;
+        ThreadSystem::Run([&] { ran = !CurrentThreadName().starts_with("_background"); });
+        WaitForIdle();
+        EXPECT_TRUE(ran);
+    });
 }
 
 TEST_F(ThreadSystemTest, HandInsFromOtherThreadsGoOnWhileTheWorkersComponentIsDestroyedAndFreed) {
-    constexpr int kEach = 4'000;
-    // Shared with the tasks: those that the workers had not begun are dropped with them.
-    const auto ran = std::make_shared<std::atomic<int>>(0);
-    std::atomic<int> handedIn = 0;
-    std::vector<std::thread> senders;
-    for (int sender = 0; sender < 3; ++sender) {
-        senders.emplace_back([&] {
-            for (int task = 0; task < kEach; ++task) {
-                ThreadSystem::Run([ran] { ++*ran; });
-                ++handedIn;
-            }
-        });
-    }
-    WaitUntil([&] { return handedIn > 100; });
-    DestroyImmediate(ThreadSystem::pool());
-    // The frames reclaim the component's memory while the hand-ins go on.
-    support::RunFrames(3);
-    for (std::thread& sender : senders) sender.join();
-    EXPECT_EQ(ThreadSystem::GetRunningStatus(), "null pool");
+    // The workers are set up once for the process and do not come back.
+    support::InOwnProcess([&] {
+        constexpr int kEach = 4'000;
+        // Shared with the tasks: those that the workers had not begun are dropped with them.
+        const auto ran = std::make_shared<std::atomic<int>>(0);
+        std::atomic<int> handedIn = 0;
+        std::vector<std::thread> senders;
+        for (int sender = 0; sender < 3; ++sender) {
+            senders.emplace_back([&] {
+                for (int task = 0; task < kEach; ++task) {
+                    ThreadSystem::Run([ran] { ++*ran; });
+                    ++handedIn;
+                }
+            });
+        }
+        WaitUntil([&] { return handedIn > 100; });
+        DestroyImmediate(ThreadSystem::pool());
+        // The frames reclaim the component's memory while the hand-ins go on.
+        support::RunFrames(3);
+        for (std::thread& sender : senders) sender.join();
+        EXPECT_EQ(ThreadSystem::GetRunningStatus(), "null pool");
 
-    // The platform's pool begins its tasks in order, so once this one has run, so have the others handed to it.
-    const auto last = std::make_shared<std::atomic<bool>>(false);
-    ThreadSystem::Run([last] { *last = true; });
-    WaitUntil([&] { return last->load(); });
-    EXPECT_GT(*ran, 0);
+        // The platform's pool begins its tasks in order, so once this one has run, so have the others handed to it.
+        const auto last = std::make_shared<std::atomic<bool>>(false);
+        ThreadSystem::Run([last] { *last = true; });
+        WaitUntil([&] { return last->load(); });
+        EXPECT_GT(*ran, 0);
+    });
 }
 
 TEST_F(ThreadSystemTest, ActionsHandedBackFromWorkersRunOnTheMainThreadInOrder) {
@@ -225,17 +239,20 @@ TEST(ThreadSystem, SingleThreadTasksKeepTheCountBalanced) {
 }
 
 TEST(ManagedThreadTaskQueue, WorkersShareOneQueue) {
-    support::StartDrivenPlatform();
-    const Ref<ManagedThreadTaskQueue> queue =
-        SceneObjectUtils::longLiveObject()->AddComponent<ManagedThreadTaskQueue>();
-    EXPECT_EQ(queue->Work(3), 3);
-    std::atomic<int> ran = 0;
-    for (int task = 0; task < 50; ++task) {
-        queue->AddTask(ThreadSystem::Runner::NewInstance([&] { ++ran; }, nullptr));
-    }
-    WaitUntil([&] { return ran == 50 && queue->countTasks() == 0; });
-    EXPECT_THAT(queue->GetStatus(), testing::StartsWith("total : 0 \r\nthread [0], "));
-    DestroyImmediate(queue);
+    // Its runners count themselves out of the process's tasks, which only the thread system counts in.
+    support::InOwnProcess([&] {
+        support::StartDrivenPlatform();
+        const Ref<ManagedThreadTaskQueue> queue =
+            SceneObjectUtils::longLiveObject()->AddComponent<ManagedThreadTaskQueue>();
+        EXPECT_EQ(queue->Work(3), 3);
+        std::atomic<int> ran = 0;
+        for (int task = 0; task < 50; ++task) {
+            queue->AddTask(ThreadSystem::Runner::NewInstance([&] { ++ran; }, nullptr));
+        }
+        WaitUntil([&] { return ran == 50 && queue->countTasks() == 0; });
+        EXPECT_THAT(queue->GetStatus(), testing::StartsWith("total : 0 \r\nthread [0], "));
+        DestroyImmediate(queue);
+    });
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ std::shared_ptr<PropertyData> Property(int32_t id, std::string key, bool runtime
     return record;
 }
 
+/// The installed configuration is the process's, and every frame reads it: none of the test's is left installed.
+struct Uninstalled {
+    ~Uninstalled() { GameTicker::setConfig({}); }
+};
+
 std::shared_ptr<CurrencyTheme> Theme(int32_t type, std::string name) {
     auto theme = std::make_shared<CurrencyTheme>();
     theme->type = type;
@@ -27,6 +32,7 @@ std::shared_ptr<CurrencyTheme> Theme(int32_t type, std::string name) {
 }
 
 TEST(ConfigureData, InitFillsTheTablesAndInstallsTheAsset) {
+    const Uninstalled uninstalled;
     support::StartDrivenPlatform();
     const Ref<TestConfig> config = Create<TestConfig>();
     config->properties = {Property(1, "hp", true), Property(2, "hpMax"), Property(3, PropertyData::Dodge.data())};
@@ -69,6 +75,7 @@ TEST(ConfigureData, InitFillsTheTablesAndInstallsTheAsset) {
 }
 
 TEST(ConfigureData, ARepeatedKeyFailsAndKeepsThePreviousConfiguration) {
+    const Uninstalled uninstalled;
     support::StartDrivenPlatform();
     const Ref<TestConfig> first = Create<TestConfig>();
     first->logicFrameRate = 20;
@@ -91,6 +98,7 @@ TEST(ConfigureData, ARepeatedKeyFailsAndKeepsThePreviousConfiguration) {
 }
 
 TEST(ConfigureData, ANewAssetHasItsOwnDefaults) {
+    const Uninstalled uninstalled;
     support::StartDrivenPlatform();
     const Ref<TestConfig> config = Create<TestConfig>();
     config->Init();

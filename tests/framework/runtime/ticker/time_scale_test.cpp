@@ -33,6 +33,9 @@ TEST(TimeScalar, TheEngineRunsAtTheSmallestScaleInForce) {
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_THROW(TimeScalar::Add({-1, now + 10}), ArgumentError);
     EXPECT_THROW(TimeScalar::Add({std::nanf(""), now + 10}), ArgumentError);
+    // The entries are the process's: all of them fall due before the test ends.
+    TimeScalar::Update(now + 10);
+    EXPECT_EQ(Time::timeScale(), 1);
 }
 
 TEST(TimeScalar, AnUpdateWhilePausedRestoresTheScale) {

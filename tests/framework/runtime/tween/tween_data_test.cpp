@@ -19,7 +19,7 @@ protected:
 
     /// Plays the record's tween and ticks `ticks` quarter seconds.
     std::shared_ptr<TweenCore> Run(TweenData& data, int ticks) {
-        std::shared_ptr<TweenCore> tween = data.GetTween();
+        std::shared_ptr<TweenCore> tween = Keep(data.GetTween());
         if (!tween) return nullptr;
         tween->Play();
         for (int tick = 0; tick < ticks; ++tick) Tick();
@@ -55,7 +55,7 @@ TEST_F(TweenDataTest, ThePositionGroupWinsAndTheModeOrdersTheEnds) {
         data.vector = {0, 5, 0};
         data.loopType = TweenWrapMode::None;
         data.duration = 0.5f;
-        const auto tween = std::static_pointer_cast<TweenLite<Vector3>>(data.GetTween());
+        const auto tween = Keep(std::static_pointer_cast<TweenLite<Vector3>>(data.GetTween()));
         EXPECT_EQ(tween->startValue.y, c.mode == TweenTargetMode::From ? 2 : 5);
         EXPECT_EQ(tween->endValue.y, c.mode == TweenTargetMode::From ? 5 : 2);
         tween->Play();
@@ -157,7 +157,7 @@ TEST_F(TweenDataTest, ATweenWhoseTargetIsGoneWritesNothing) {
     data.transform = target;
     data.vector = {5, 0, 0};
     data.loopType = TweenWrapMode::None;
-    const auto tween = data.GetTween();
+    const auto tween = Keep(data.GetTween());
     tween->Play();
     DestroyImmediate(target->sceneObject());
     EXPECT_NO_THROW(Tick());

@@ -34,17 +34,17 @@ protected:
 };
 
 TEST_F(TweenExtensionsTest, APositionTweenStartsAndEndsWhereTheTargetIs) {
-    auto still = TweenTransformExtentions::TweenPosition(target, false);
+    auto still = Keep(TweenTransformExtentions::TweenPosition(target, false));
     EXPECT_EQ(still->duration, 1);
     EXPECT_TRUE(still->autoCleanUp);
     EXPECT_NE(still->state(), TweenState::PLAYING);
     Run(*still, 2);
     EXPECT_EQ(target->position(), Vector3(1, 2, 3));
 
-    auto to = TweenTransformExtentions::TweenMoveTo(target, {5, 2, 3});
+    auto to = Keep(TweenTransformExtentions::TweenMoveTo(target, {5, 2, 3}));
     Run(*to, 2);
     EXPECT_EQ(target->position(), Vector3(3, 2, 3));
-    auto from = TweenComponentExtensions::TweenMoveFrom(target, {1, 2, 7}, true);
+    auto from = Keep(TweenComponentExtensions::TweenMoveFrom(target, {1, 2, 7}, true));
     EXPECT_EQ(from->endValue, Vector3(3, 2, 3));
     EXPECT_EQ(from->startValue, Vector3(1, 2, 7));
 }
@@ -52,21 +52,21 @@ TEST_F(TweenExtensionsTest, APositionTweenStartsAndEndsWhereTheTargetIs) {
 TEST_F(TweenExtensionsTest, RotationTakesTheShortArcUnlessToldOtherwise) {
     for (const bool shortest : {true, false}) {
         target->setEulerAngles({0, 350, 0});
-        auto turn = TweenTransformExtentions::TweenRotateTo(target, {0, 10, 0}, shortest);
+        auto turn = Keep(TweenTransformExtentions::TweenRotateTo(target, {0, 10, 0}, shortest));
         Run(*turn, 1);
         // A quarter of the way: 5 degrees up through 360, or 85 down.
         EXPECT_NEAR(turn->currentValue().y, shortest ? 355 : 265, 1e-3) << shortest;
         turn->Stop();
     }
     target->setEulerAngles({0, 40, 0});
-    auto from = TweenComponentExtensions::TweenRotateFrom(target, {0, 10, 0});
+    auto from = Keep(TweenComponentExtensions::TweenRotateFrom(target, {0, 10, 0}));
     EXPECT_EQ(from->startValue, Vector3(0, 10, 0));
     EXPECT_NEAR(from->endValue.y, 40, 1e-3);
 }
 
 TEST_F(TweenExtensionsTest, APathMovesAtEvenSpeedAndLooksAlongItsSteps) {
     const auto path = std::make_shared<const Points>(Points{{0, 0, 0}, {1, 0, 0}, {1, 0, 3}});
-    auto walk = TweenTransformExtentions::TweenPath(target, path, EasePathType::LINE, true);
+    auto walk = Keep(TweenTransformExtentions::TweenPath(target, path, EasePathType::LINE, true));
     EXPECT_EQ(walk->startValue, Vector3(0, 0, 0));
     EXPECT_EQ(walk->endValue, Vector3(1, 0, 3));
     Run(*walk, 1);
@@ -78,8 +78,8 @@ TEST_F(TweenExtensionsTest, APathMovesAtEvenSpeedAndLooksAlongItsSteps) {
     // A step of no length keeps the rotation it had.
     walk->Stop();
     const Quaternion before = target->rotation();
-    auto still = TweenTransformExtentions::TweenPath(target, std::make_shared<const Points>(Points{{1, 0, 1}}),
-                                                     EasePathType::CATMULLROM, true);
+    auto still = Keep(TweenTransformExtentions::TweenPath(target, std::make_shared<const Points>(Points{{1, 0, 1}}),
+                                                          EasePathType::CATMULLROM, true));
     Run(*still, 1);
     EXPECT_EQ(target->rotation(), before);
 
@@ -98,7 +98,7 @@ TEST_F(TweenExtensionsTest, ARectangleShakesAndWalksOnlyInItsPlane) {
     EXPECT_NE(rect->anchoredPosition(), Vector2(0, 0));
 
     const auto path = std::make_shared<const Points>(Points{{0, 0, 50}, {4, 0, 50}});
-    auto walk = TweenRectTransformExtentions::TweenPath(rect, path);
+    auto walk = Keep(TweenRectTransformExtentions::TweenPath(rect, path));
     Run(*walk, 2);
     EXPECT_EQ(rect->anchoredPosition(), Vector2(2, 0));
     EXPECT_EQ(rect->localPosition().z, 7);
@@ -108,7 +108,7 @@ TEST_F(TweenExtensionsTest, AnAlphaTweenLeavesTheColourToOthers) {
     const Ref<MeshRenderer> renderer = target->sceneObject()->AddComponent<MeshRenderer>();
     renderer->setSharedMaterial(Create<Material>(BuiltInShaders::UiMaterial()));
     renderer->material()->setColor({1, 1, 1, 1});
-    auto fade = TweenComponentExtensions::TweenAlpha(renderer);
+    auto fade = Keep(TweenComponentExtensions::TweenAlpha(renderer));
     fade->SetEndValue(0).Play();
     Tick();
     const Ref<Material> material = renderer->material();
@@ -116,7 +116,7 @@ TEST_F(TweenExtensionsTest, AnAlphaTweenLeavesTheColourToOthers) {
     Tick();
     EXPECT_EQ(material->color(), Color(0.2f, 0.3f, 0.4f, 0.5f));
 
-    auto tint = TweenMaterialExtensions::TweenColor(material);
+    auto tint = Keep(TweenMaterialExtensions::TweenColor(material));
     EXPECT_EQ(tint->startValue, Color(0.2f, 0.3f, 0.4f, 0.5f));
     tint->SetEndValue({1, 1, 1, 1}).SetEaseType(EaseType::BackEaseOut);
     fade->Stop();
@@ -142,9 +142,9 @@ TEST_F(TweenExtensionsTest, AComponentNeedsARendererWithAMaterial) {
 }
 
 TEST_F(TweenExtensionsTest, ATweenWhoseTargetIsGoneSkipsItsWriteAndLetsTheOthersRun) {
-    auto doomed = TweenTransformExtentions::TweenScaleTo(target, {2, 2, 2});
+    auto doomed = Keep(TweenTransformExtentions::TweenScaleTo(target, {2, 2, 2}));
     const Ref<Transform> other = SceneObject::Create("other")->transform();
-    auto lives = TweenComponentExtensions::TweencaleTo(other, {3, 3, 3});
+    auto lives = Keep(TweenComponentExtensions::TweencaleTo(other, {3, 3, 3}));
     doomed->Play();
     lives->Play();
     DestroyImmediate(target->sceneObject());

@@ -28,6 +28,8 @@ protected:
             if (!tween) continue;
             // Silenced first: stopping fires the stop callback, whose captures may have gone with the test body.
             tween->OnComplete({}).OnLoopComplete({}).OnPaused({}).OnResumed({}).OnStart({}).OnStop({});
+            // Not every kind stops when it is reset.
+            tween->Stop();
             tween->Reset();
         }
         kept_.clear();

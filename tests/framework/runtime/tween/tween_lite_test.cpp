@@ -6,6 +6,7 @@
 #include "framework/runtime/tween/path_interpolator.h"
 #include "tests/framework/runtime/tween/tween_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -178,23 +179,26 @@ TEST_F(TweenLiteTest, FastForwardEndsThePassAtTheNextStepButNotDuringTheDelay) {
 }
 
 TEST_F(TweenLiteTest, ANewTweenHasNoLengthAndAReleasedOneTheResetValues) {
-    Values values;
-    auto tween = Obtain(false);
-    EXPECT_EQ(tween->duration, 0);
-    EXPECT_EQ(tween->loopCount, 0);
-    tween->SetEndValue(10).OnExecute([&values](float v) { values.push_back(v); }).Play();
-    // No length completes at once, also on a step without time.
-    Tick(0);
-    EXPECT_THAT(values, ElementsAre(0, 10));
-    EXPECT_EQ(tween->state(), TweenState::STOPPED);
+    // The pool is the process's: new means the first it makes.
+    support::InOwnProcess([&] {
+        Values values;
+        auto tween = Obtain(false);
+        EXPECT_EQ(tween->duration, 0);
+        EXPECT_EQ(tween->loopCount, 0);
+        tween->SetEndValue(10).OnExecute([&values](float v) { values.push_back(v); }).Play();
+        // No length completes at once, also on a step without time.
+        Tick(0);
+        EXPECT_THAT(values, ElementsAre(0, 10));
+        EXPECT_EQ(tween->state(), TweenState::STOPPED);
 
-    tween->Release();
-    auto again = TweenLite<float>::Obtain(false);
-    EXPECT_EQ(again, tween);
-    EXPECT_EQ(again->duration, 1);
-    EXPECT_EQ(again->loopCount, -1);
-    EXPECT_FALSE(again->execute);
-    EXPECT_EQ(again->ease, &TweenEasingFunctions::Linear);
+        tween->Release();
+        auto again = TweenLite<float>::Obtain(false);
+        EXPECT_EQ(again, tween);
+        EXPECT_EQ(again->duration, 1);
+        EXPECT_EQ(again->loopCount, -1);
+        EXPECT_FALSE(again->execute);
+        EXPECT_EQ(again->ease, &TweenEasingFunctions::Linear);
+    });
 }
 
 TEST_F(TweenLiteTest, AutoCleanUpReturnsItToThePoolAfterItsCompleteCallback) {
@@ -228,15 +232,18 @@ TEST_F(TweenLiteTest, ACompleteCallbackThatReleasesAndReusesTheTweenKeepsItForIt
 }
 
 TEST_F(TweenLiteTest, APoolRefusesTheTweenItHasJustTakenBack) {
-    const support::LogCapture log;
-    auto tween = TweenLite<float>::Obtain(false);
-    tween->Release();
-    tween->Release();
-    GlobalLogger::Release();
-    EXPECT_THAT(log.messages(LogType::Error),
-                ElementsAre(testing::HasSubstr(
-                    "Internal error. Trying to destroy object that is already released to pool.TweenLite<float>")));
-    EXPECT_EQ(TweenLite<float>::pool().countInactive(), 1);
+    // Counted in a pool of the process's own.
+    support::InOwnProcess([&] {
+        const support::LogCapture log;
+        auto tween = TweenLite<float>::Obtain(false);
+        tween->Release();
+        tween->Release();
+        GlobalLogger::Release();
+        EXPECT_THAT(log.messages(LogType::Error),
+                    ElementsAre(testing::HasSubstr(
+                        "Internal error. Trying to destroy object that is already released to pool.TweenLite<float>")));
+        EXPECT_EQ(TweenLite<float>::pool().countInactive(), 1);
+    });
 }
 
 TEST_F(TweenLiteTest, SyncCallbacksAreAskedAtEveryPlay) {

@@ -8,6 +8,7 @@
 #include "framework/runtime/tween/tween_lite.h"
 #include "platform/device/clock.h"
 #include "tests/framework/runtime/tween/tween_fixture.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -23,49 +24,56 @@ std::shared_ptr<TweenLite<float>> Noting(std::vector<std::string>& journal, std:
 }
 
 TEST(TweenManagerStart, ATweenPlayedBeforeTheFirstTickWaitsOutItsDelay) {
-    support::StartDrivenPlatform();
-    std::vector<float> values;
-    auto tween = TweenLite<float>::Obtain(false);
-    tween->SetEndValue(1).SetDuration(1).SetDelay(0.5f).OnExecute([&values](float v) { values.push_back(v); });
-    std::vector<std::string> journal;
-    auto child = Noting(journal, "child");
-    child->SetDelay(0.25f, false);
-    auto group = TweenGroup::Obtain();
-    group->SetMode(TweenGroupMode::Concurrent).ApendTween({child});
-    group->SetDelay(0.5f);
-    tween->Play();
-    group->Play();
-    EXPECT_EQ(tween->startTime, platform::Clock::utcSeconds());
-    EXPECT_EQ(TweenManager::currentTime(), platform::Clock::utcSeconds());
+    // The manager's first tick is the process's.
+    support::InOwnProcess([&] {
+        support::StartDrivenPlatform();
+        std::vector<float> values;
+        auto tween = TweenLite<float>::Obtain(false);
+        tween->SetEndValue(1).SetDuration(1).SetDelay(0.5f).OnExecute([&values](float v) { values.push_back(v); });
+        std::vector<std::string> journal;
+        auto child = Noting(journal, "child");
+        child->SetDelay(0.25f, false);
+        auto group = TweenGroup::Obtain();
+        group->SetMode(TweenGroupMode::Concurrent).ApendTween({child});
+        group->SetDelay(0.5f);
+        tween->Play();
+        group->Play();
+        EXPECT_EQ(tween->startTime, platform::Clock::utcSeconds());
+        EXPECT_EQ(TweenManager::currentTime(), platform::Clock::utcSeconds());
 
-    // Frames of a quarter: the first tick has no delta, and the step at which the delay ends advances by its whole one.
-    support::RunFrames(1, 0.25);
-    EXPECT_EQ(TweenManager::delta(), 0);
-    EXPECT_EQ(tween->state(), TweenState::STARTED);
-    support::RunFrames(1, 0.25);
-    EXPECT_EQ(tween->state(), TweenState::PLAYING);
-    EXPECT_EQ(values.back(), 0.25f);
-    // The group waits half a second, then its child a quarter more.
-    EXPECT_THAT(journal, ElementsAre());
-    support::RunFrames(1, 0.25);
-    EXPECT_EQ(values.back(), 0.5f);
-    EXPECT_THAT(journal, ElementsAre("child 0.25"));
-    group->Stop();
-    tween->Stop();
+        // Frames of a quarter: the first tick has no delta, and the step at which the delay ends advances by its whole
+        // one.
+        support::RunFrames(1, 0.25);
+        EXPECT_EQ(TweenManager::delta(), 0);
+        EXPECT_EQ(tween->state(), TweenState::STARTED);
+        support::RunFrames(1, 0.25);
+        EXPECT_EQ(tween->state(), TweenState::PLAYING);
+        EXPECT_EQ(values.back(), 0.25f);
+        // The group waits half a second, then its child a quarter more.
+        EXPECT_THAT(journal, ElementsAre());
+        support::RunFrames(1, 0.25);
+        EXPECT_EQ(values.back(), 0.5f);
+        EXPECT_THAT(journal, ElementsAre("child 0.25"));
+        group->Stop();
+        tween->Stop();
+    });
 }
 
 TEST(TweenManagerStart, TheTickCentreTicksItEveryFrame) {
-    support::StartDrivenPlatform();
-    std::vector<float> values;
-    auto tween = TweenLite<float>::Obtain(false);
-    tween->SetEndValue(1).SetDuration(0.5f).OnExecute([&values](float v) { values.push_back(v); }).Play();
-    support::RunFrames(3, 0.25);
-    EXPECT_EQ(TweenManager::currentTime(), SystemTime::GetTime());
-    EXPECT_EQ(TweenManager::delta(), 0.25f);
-    EXPECT_EQ(tween->state(), TweenState::STOPPED);
-    EXPECT_EQ(values.back(), 1);
-    // Should it still run, it must not write into this frame after the test.
-    tween->Stop();
+    // The manager's clock is the process's, which other tests tick by hand.
+    support::InOwnProcess([&] {
+        support::StartDrivenPlatform();
+        std::vector<float> values;
+        auto tween = TweenLite<float>::Obtain(false);
+        tween->SetEndValue(1).SetDuration(0.5f).OnExecute([&values](float v) { values.push_back(v); }).Play();
+        support::RunFrames(3, 0.25);
+        EXPECT_EQ(TweenManager::currentTime(), SystemTime::GetTime());
+        EXPECT_EQ(TweenManager::delta(), 0.25f);
+        EXPECT_EQ(tween->state(), TweenState::STOPPED);
+        EXPECT_EQ(values.back(), 1);
+        // Should it still run, it must not write into this frame after the test.
+        tween->Stop();
+    });
 }
 
 class TweenManagerTest : public TweenTest {

@@ -38,6 +38,10 @@ TEST(TweenManagerThreads, AnotherThreadAddsAndRemovesBetweenPasses) {
         EXPECT_EQ(TweenManager::Contains(*items[index]), index % 2 == 1) << index;
     }
     EXPECT_GT(items[1]->steps, 0);
+    // The manager is the process's.
+    for (const auto& item : items) TweenManager::Remove(*item);
+    TweenManager::Tick(now += 0.01);
+    EXPECT_EQ(TweenManager::count(), 0);
 }
 
 }  // namespace
