@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "framework/assets/lang/x_lang.h"
 #include "framework/foundation/runtime/scene_object_pool.h"
 #include "platform/core/object.h"
@@ -14,17 +16,13 @@ namespace keln {
 /// process. A fixture derives from it, after its test base.
 ///
 /// On entry it runs a frame of no length: the frame clocks and the tween manager's last time come up to the test's
-/// start, so that its first frame has the length it is given whether the process ran frames before or not, and
-/// `started()` tells the game clock at that moment. On exit the loaded scenes go with the objects the test made in
-/// them (what is kept across scenes belongs to the process's facilities),
-/// the object pools are emptied and dropped, the lookups of localised files are forgotten, and the time scale and
-/// the screen's size are back at their defaults.
+/// start, so that its first frame has the length it is given whether the process ran frames before or not. On exit
+/// the loaded scenes go with the objects the test made in them (what is kept across scenes belongs to the process's
+/// facilities), the object pools are emptied and dropped, the lookups of localised files are forgotten, and the time
+/// scale and the screen's size are back at their defaults.
 class CleanScreen {
 public:
-    CleanScreen() {
-        platform::Engine::RunFrame();
-        started_ = platform::Time::time();
-    }
+    CleanScreen() { platform::Engine::RunFrame(); }
     ~CleanScreen() {
         platform::Time::setTimeScale(1);
         // The size a screen has with no window, which some fixtures change.
@@ -42,13 +40,8 @@ public:
     CleanScreen(const CleanScreen&) = delete;
     CleanScreen& operator=(const CleanScreen&) = delete;
 
-    /// The game clock at the test's start.
-    double started() const { return started_; }
-
 private:
     static constexpr const char* kNoLanguage = "no language of the tests";
-
-    double started_ = 0;
 };
 
 }  // namespace keln
