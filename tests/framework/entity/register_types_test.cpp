@@ -62,7 +62,7 @@ struct Sensor final : IAuxInternalTick {
 
 TEST(EntityModule, ScriptsAttachAndDetachAuxiliaries) {
     RegisterEntityTypes();
-    RegisterClass<Sensor, IAuxiliary>(Module::Create("aux_tests"), "aux_tests.Sensor");
+    if (!Module::Find("aux_tests")) RegisterClass<Sensor, IAuxiliary>(Module::Create("aux_tests"), "aux_tests.Sensor");
     auto walker = std::make_shared<testing::Walker>();
     auto sensor = std::make_shared<Sensor>();
     const std::shared_ptr<LuaState> state = LuaState::Create();

@@ -10,10 +10,12 @@
 #include "platform/core/file.h"
 #include "tests/support/peer.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace keln::pack {
 
-/// A small content folder, the real keln-pack, and folders for what it writes.
+/// A small content folder, the real keln-pack, and folders for what it writes. The folders lie below the process's
+/// own, so that a launch of the client in a process of its own finds what the test packed.
 class PackFixture : public testing::Test {
 protected:
     /// Lua modules by file, below the content's "lua" folder.
@@ -74,10 +76,14 @@ for folder, _, names in os.walk(root):
         return files;
     }
 
-    support::TempFolder content;
+    static std::string Below(std::string_view name) {
+        return support::TestProcess::persistentFolder() + "/pack/" + std::string(name);
+    }
+
+    support::TempFolder content{Below("content")};
     /// The code modules, as NAME.bytes.
-    support::TempFolder modules;
-    support::TempFolder out;
+    support::TempFolder modules{Below("modules")};
+    support::TempFolder out{Below("out")};
 };
 
 }  // namespace keln::pack

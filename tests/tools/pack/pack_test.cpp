@@ -18,7 +18,7 @@
 #include "platform/device/device.h"
 #include "platform/modules/module_metadata.h"
 #include "platform/scene/scene_object.h"
-#include "tests/support/driven_frames.h"
+#include "tests/support/test_process.h"
 #include "tests/tools/pack/pack_fixture.h"
 
 namespace keln::pack {
@@ -100,23 +100,24 @@ with zipfile.ZipFile(sys.argv[1]) as package:
         EXPECT_THAT(listed, HasSubstr(std::string(entry) + " ")) << entry;
     }
 
+    // The client launched on the package.
     const std::string packed = out.PathOf("app.zip") + "!/assets";
-    support::StartDrivenPlatform();
-    Device::SetPaths({.packed = packed, .data = out.PathOf("app.zip"), .persistent = out.PathOf("data")});
-    FileTools::Start();
-    std::shared_ptr<AssetDB> db;
-    ASSERT_TRUE(AssetDBReader::ReadStream(db));
-    db->MakeCurrent();
-    EXPECT_EQ(db->version.ToString(), "1.0.1");
-    const auto module = db->SelectOne<Asset_Hotfix>(AssetType::Hotfix, "asm/hotfix/alpha.bytes");
-    ASSERT_TRUE(module);
-    EXPECT_EQ(module->storge(), AssetStorge::Stream);
-    EXPECT_THAT(listed, HasSubstr("assets/asm/hotfix/alpha.bytes " + module->hashCode().ToString()));
-    EXPECT_EQ(module->version(), db->version.version);
+    support::InOwnProcess({.packed = packed, .data = out.PathOf("app.zip"), .persistent = out.PathOf("data")}, [&] {
+        FileTools::Start();
+        std::shared_ptr<AssetDB> db;
+        ASSERT_TRUE(AssetDBReader::ReadStream(db));
+        db->MakeCurrent();
+        EXPECT_EQ(db->version.ToString(), "1.0.1");
+        const auto module = db->SelectOne<Asset_Hotfix>(AssetType::Hotfix, "asm/hotfix/alpha.bytes");
+        ASSERT_TRUE(module);
+        EXPECT_EQ(module->storge(), AssetStorge::Stream);
+        EXPECT_THAT(listed, HasSubstr("assets/asm/hotfix/alpha.bytes " + module->hashCode().ToString()));
+        EXPECT_EQ(module->version(), db->version.version);
 
-    ExpectTheClientReadsIt(packed + "/bundles/ui.bundle");
-    EXPECT_EQ(ProtectedCode::LoadAssembly(ReadPackedFile(packed + "/asm/hotfix/alpha.bytes")).name(), "alpha");
-    EXPECT_EQ(RegisterMetadata(ReadPackedFile(packed + "/asm/metadata/platform.bytes")), MetadataResult::Ok);
+        ExpectTheClientReadsIt(packed + "/bundles/ui.bundle");
+        EXPECT_EQ(ProtectedCode::LoadAssembly(ReadPackedFile(packed + "/asm/hotfix/alpha.bytes")).name(), "alpha");
+        EXPECT_EQ(RegisterMetadata(ReadPackedFile(packed + "/asm/metadata/platform.bytes")), MetadataResult::Ok);
+    });
 }
 
 TEST_F(PackFixture, IconsBecomeRecordsOfTheIconCatalogue) {
@@ -132,41 +133,28 @@ TEST_F(PackFixture, IconsBecomeRecordsOfTheIconCatalogue) {
     ASSERT_THAT(printed, testing::EndsWith("status 0\n"));
     EXPECT_THAT(printed, HasSubstr("keln-pack: icons: 2"));
 
-    support::StartDrivenPlatform();
-    Device::SetPaths({.packed = out.PathOf("app.zip") + "!/assets",
-                      .data = out.PathOf("app.zip"),
-                      .persistent = out.PathOf("data")});
-    FileTools::Start();
-    std::shared_ptr<AssetDB> db;
-    ASSERT_TRUE(AssetDBReader::ReadStream(db));
-    db->MakeCurrent();
-    for (const auto& [key, file, type] :
-         {std::tuple("coin", "icons/coin.png", IconType::Image), std::tuple("spin", "spin.asset", IconType::Movie)}) {
-        std::string found;
-        IconType kind = IconType::Image;
-        ASSERT_TRUE(IconUtils::TryGet(key, found, kind)) << key;
-        EXPECT_EQ(found, file);
-        EXPECT_EQ(kind, type) << key;
-        // The icon leads to the record of what it shows.
-        EXPECT_TRUE(db->SelectOne<Asset_Icon>(AssetType::Icon, key)->asset()) << key;
-    }
+    const Device::Paths launch{
+        .packed = out.PathOf("app.zip") + "!/assets", .data = out.PathOf("app.zip"), .persistent = out.PathOf("data")};
+    support::InOwnProcess(launch, [] {
+        FileTools::Start();
+        std::shared_ptr<AssetDB> db;
+        ASSERT_TRUE(AssetDBReader::ReadStream(db));
+        db->MakeCurrent();
+        for (const auto& [key, file, type] : {std::tuple("coin", "icons/coin.png", IconType::Image),
+                                              std::tuple("spin", "spin.asset", IconType::Movie)}) {
+            std::string found;
+            IconType kind = IconType::Image;
+            ASSERT_TRUE(IconUtils::TryGet(key, found, kind)) << key;
+            EXPECT_EQ(found, file);
+            EXPECT_EQ(kind, type) << key;
+            // The icon leads to the record of what it shows.
+            EXPECT_TRUE(db->SelectOne<Asset_Icon>(AssetType::Icon, key)->asset()) << key;
+        }
+    });
 }
 
-TEST_F(PackFixture, TheSiteServesProtectedFilesThatTheClientReadsOnceDownloaded) {
-    protect = true;
-    WriteContent();
-    EXPECT_THAT(PackSite(), testing::EndsWith("status 0\n"));
-    const std::string site = out.PathOf("site/android/res");
-
-    VersionData published;
-    ASSERT_TRUE(published.Read(site + "/version.ver"));
-    EXPECT_EQ(published.ToString(), "1.0.1");
-    auto db = std::make_shared<AssetDB>();
-    ASSERT_TRUE(AssetDBDecoder(*db).Decode(ReadFile(site + "/1_0_1/bundle.ver")));
-
-    // A download keeps a site file under the same name in the cache.
-    support::StartDrivenPlatform();
-    Device::SetPaths({.packed = out.PathOf("none"), .data = out.PathOf("none"), .persistent = out.PathOf("data")});
+/// What a client does with the site's files once it has downloaded them into its cache.
+void ReadDownloaded(const std::string& site, const VersionData& published, const std::shared_ptr<AssetDB>& db) {
     FileTools::Start();
     fs::create_directories(FileTools::persistentCachePath());
     fs::copy(site, FileTools::persistentCachePath(), fs::copy_options::recursive);
@@ -196,6 +184,23 @@ TEST_F(PackFixture, TheSiteServesProtectedFilesThatTheClientReadsOnceDownloaded)
         fmt::format("{}/asm/hotfix/alpha.bytes.{}", FileTools::persistentCachePath(), module->hashCode().ToString()));
     EXPECT_TRUE(ResourceCipher::IsProtected(image));
     EXPECT_EQ(ProtectedCode::LoadAssembly(image).name(), "alpha");
+}
+
+TEST_F(PackFixture, TheSiteServesProtectedFilesThatTheClientReadsOnceDownloaded) {
+    protect = true;
+    WriteContent();
+    EXPECT_THAT(PackSite(), testing::EndsWith("status 0\n"));
+    const std::string site = out.PathOf("site/android/res");
+
+    VersionData published;
+    ASSERT_TRUE(published.Read(site + "/version.ver"));
+    EXPECT_EQ(published.ToString(), "1.0.1");
+    auto db = std::make_shared<AssetDB>();
+    ASSERT_TRUE(AssetDBDecoder(*db).Decode(ReadFile(site + "/1_0_1/bundle.ver")));
+
+    // A download keeps a site file under the same name in the cache.
+    support::InOwnProcess({.packed = out.PathOf("none"), .data = out.PathOf("none"), .persistent = out.PathOf("data")},
+                          [&] { ReadDownloaded(site, published, db); });
 }
 
 TEST_F(PackFixture, AHigherVersionRewritesOnlyWhatChanged) {

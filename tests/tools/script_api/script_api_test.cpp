@@ -36,23 +36,27 @@ struct Door {
 struct Gate : Door {};
 
 TEST(ScriptApi, EveryMemberOfATypeIsWrittenWithItsTypesInTheOrderOfRegistration) {
-    Module& module = Module::Create("script_api_doors");
-    RegisterEnum<Hinge>(module, "doors.Hinge", {{"Right", Hinge::Right}, {"Left", Hinge::Left}});
-    RegisterClass<Door>(module, "doors.Door")
-        .Constructor<>()
-        .Field("speed", &Door::speed)
-        .Field("_hidden", &Door::hidden, kPrivate)
-        .Field("onOpened", &Door::onOpened)
-        .Property("width", &Door::width)
-        .Property("isOpen", &Door::isOpen, &Door::setOpen)
-        .Property("closing", &Door::closing)
-        .Method("Open", &Door::Open)
-        .Method("Open", [](Door& door) { door.Open(1, "pushed"); })
-        .StaticField("kMaxOpen", &Door::kMaxOpen)
-        .StaticField("opening", &Door::opening)
-        .StaticMethod("Find", &Door::Find);
-    RegisterClass<Gate, Door>(module, "doors.Gate");
-    RegisterStatic(module, "doors.Locks").StaticMethod("Count", [] { return int64_t{0}; });
+    // Registered once a process, as a module is.
+    static Module& module = []() -> Module& {
+        Module& module = Module::Create("script_api_doors");
+        RegisterEnum<Hinge>(module, "doors.Hinge", {{"Right", Hinge::Right}, {"Left", Hinge::Left}});
+        RegisterClass<Door>(module, "doors.Door")
+            .Constructor<>()
+            .Field("speed", &Door::speed)
+            .Field("_hidden", &Door::hidden, kPrivate)
+            .Field("onOpened", &Door::onOpened)
+            .Property("width", &Door::width)
+            .Property("isOpen", &Door::isOpen, &Door::setOpen)
+            .Property("closing", &Door::closing)
+            .Method("Open", &Door::Open)
+            .Method("Open", [](Door& door) { door.Open(1, "pushed"); })
+            .StaticField("kMaxOpen", &Door::kMaxOpen)
+            .StaticField("opening", &Door::opening)
+            .StaticMethod("Find", &Door::Find);
+        RegisterClass<Gate, Door>(module, "doors.Gate");
+        RegisterStatic(module, "doors.Locks").StaticMethod("Count", [] { return int64_t{0}; });
+        return module;
+    }();
     Module* const modules[] = {&module};
 
     const std::string page = Describe(modules);

@@ -25,9 +25,11 @@ protected:
     BoneEffectPicture() {
         support::StartDrivenPlatform();
         RegisterEntityTypes();
-        Module& module = Module::Create("pictured");
-        RegisterClass<HandBone, FbxBone_Dll>(module, "pictured.HandBone");
-        RegisterClass<Flame, FxBulletPrefab_Dll>(module, "pictured.Flame");
+        if (!Module::Find("pictured")) {
+            Module& module = Module::Create("pictured");
+            RegisterClass<HandBone, FbxBone_Dll>(module, "pictured.HandBone");
+            RegisterClass<Flame, FxBulletPrefab_Dll>(module, "pictured.Flame");
+        }
         Scene::Load("stage");
         const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
         camera->orthographic = true;

@@ -311,6 +311,14 @@ protected:
                 end }
             end)");
     }
+    void TearDown() override {
+        // The host's state outlives the test: what the script put in it goes.
+        LuaManager::luaState()->Run(R"(
+            entered, disposed = nil, nil
+            package.preload.walker, package.loaded.walker = nil, nil
+        )");
+        AssetDB::SetInstance(nullptr);
+    }
 };
 
 TEST_F(LuaActionTest, RunsTheScriptObjectAndKeepsItsStatusOnceStopped) {

@@ -9,6 +9,7 @@
 #include "platform/reflect/registration.h"
 #include "tests/framework/entity/machine/machine_fixture.h"
 #include "tests/support/error_of.h"
+#include "tests/support/test_process.h"
 
 namespace keln::testing {
 namespace {
@@ -21,40 +22,43 @@ struct NewGate final : CpxCondition {
 };
 
 TEST(CpxMachineFactory, AHigherScriptVersionReplacesFactoryAndReader) {
-    Module& module = Module::Create("gates");
-    RegisterClass<OldGate>(module, "test.OldGate").Attribute(ScriptAotAttribute{2});
-    RegisterClass<NewGate>(module, "test.NewGate").Attribute(ScriptAotAttribute{3});
-    int oldReads = 0;
-    int newReads = 0;
-    const auto make = [](auto tag) {
-        return CpxMachineFactory::NewCondition(
-            []() -> std::shared_ptr<CpxCondition> { return std::make_shared<typename decltype(tag)::type>(); });
-    };
-    const CpxMachineFactory::CpxReader readOld([&](IByteReader&, const CpxStringPool&, CpxCore&) { ++oldReads; });
-    const CpxMachineFactory::CpxReader readNew([&](IByteReader&, const CpxStringPool&, CpxCore&) { ++newReads; });
-    CpxMachineFactory::Register(5000, make(std::type_identity<NewGate>{}), readNew);
-    CpxMachineFactory::Register(5000, make(std::type_identity<OldGate>{}), readOld);
-    EXPECT_NE(dynamic_cast<NewGate*>(CpxMachineFactory::GetCondition(5000).get()), nullptr);
-    CpxMachineFactory::Register(5001, make(std::type_identity<OldGate>{}), readOld);
-    CpxMachineFactory::Register(5001, make(std::type_identity<NewGate>{}), readNew);
-    EXPECT_NE(dynamic_cast<NewGate*>(CpxMachineFactory::GetCondition(5001).get()), nullptr);
-    const Bytes payload{0, 0, 0, 0, 0, 0, 0, 0};
-    ByteReader reader(payload);
-    OldGate target;
-    CpxMachineFactory::Read(target, 5001, reader, {});
-    EXPECT_EQ(newReads, 1);
-    EXPECT_EQ(oldReads, 0);
-    // The same code as an action too: its reader would be a second one.
-    EXPECT_THROW(CpxMachineFactory::Register(5000, CpxMachineFactory::NewAction([]() -> std::shared_ptr<CpxAction> {
-                                                 return std::make_shared<ProbeAction>();
-                                             }),
-                                             readOld),
-                 ArgumentError);
-    EXPECT_EQ(CpxMachineFactory::GetAction(12345), nullptr);
-    Logged log;
-    CpxMachineFactory::Read(target, 12345, reader, {});
-    EXPECT_EQ(reader.byteAvailable(), 0);
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"OldGate has no reader"}) << "named as the registry knows it";
+    // Codes and their readers are the factory's for the process: their first registration is seen in one of its own.
+    support::InOwnProcess([] {
+        Module& module = Module::Create("gates");
+        RegisterClass<OldGate>(module, "test.OldGate").Attribute(ScriptAotAttribute{2});
+        RegisterClass<NewGate>(module, "test.NewGate").Attribute(ScriptAotAttribute{3});
+        int oldReads = 0;
+        int newReads = 0;
+        const auto make = [](auto tag) {
+            return CpxMachineFactory::NewCondition(
+                []() -> std::shared_ptr<CpxCondition> { return std::make_shared<typename decltype(tag)::type>(); });
+        };
+        const CpxMachineFactory::CpxReader readOld([&](IByteReader&, const CpxStringPool&, CpxCore&) { ++oldReads; });
+        const CpxMachineFactory::CpxReader readNew([&](IByteReader&, const CpxStringPool&, CpxCore&) { ++newReads; });
+        CpxMachineFactory::Register(5000, make(std::type_identity<NewGate>{}), readNew);
+        CpxMachineFactory::Register(5000, make(std::type_identity<OldGate>{}), readOld);
+        EXPECT_NE(dynamic_cast<NewGate*>(CpxMachineFactory::GetCondition(5000).get()), nullptr);
+        CpxMachineFactory::Register(5001, make(std::type_identity<OldGate>{}), readOld);
+        CpxMachineFactory::Register(5001, make(std::type_identity<NewGate>{}), readNew);
+        EXPECT_NE(dynamic_cast<NewGate*>(CpxMachineFactory::GetCondition(5001).get()), nullptr);
+        const Bytes payload{0, 0, 0, 0, 0, 0, 0, 0};
+        ByteReader reader(payload);
+        OldGate target;
+        CpxMachineFactory::Read(target, 5001, reader, {});
+        EXPECT_EQ(newReads, 1);
+        EXPECT_EQ(oldReads, 0);
+        // The same code as an action too: its reader would be a second one.
+        EXPECT_THROW(CpxMachineFactory::Register(5000, CpxMachineFactory::NewAction([]() -> std::shared_ptr<CpxAction> {
+                                                     return std::make_shared<ProbeAction>();
+                                                 }),
+                                                 readOld),
+                     ArgumentError);
+        EXPECT_EQ(CpxMachineFactory::GetAction(12345), nullptr);
+        Logged log;
+        CpxMachineFactory::Read(target, 12345, reader, {});
+        EXPECT_EQ(reader.byteAvailable(), 0);
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{"OldGate has no reader"}) << "named as the registry knows it";
+    });
 }
 
 /// A chain of action states, each with one transition to the next.
@@ -113,6 +117,10 @@ protected:
             package.preload['gate'] = function()
                 return { isValidateNow = function(ctx) calls = calls + 1; return ctx.now > 1 end }
             end)");
+    }
+    void TearDown() override {
+        // The host's state outlives the test: what the script put in it goes.
+        LuaManager::luaState()->Run("calls, package.preload.gate, package.loaded.gate = nil, nil, nil");
     }
 };
 

@@ -52,6 +52,14 @@ protected:
             "c", {m::MakeMachine(1, "m", {a, m::ActionState(2, "b", {Probe(30)}), m::ActionState(3, "c"), any})}));
         Probes::get().update[30] = [](CpxInput&) { return BehaviorStatus::Running; };
     }
+    void TearDown() override {
+        // The host's state outlives the test: what these scripts put in it goes.
+        lua().Run(R"(
+            open, action, keptAction, asked, keptTransition = nil, nil, nil, nil, nil
+            package.preload.contextWalk, package.loaded.contextWalk = nil, nil
+            package.preload.contextGate, package.loaded.contextGate = nil, nil
+        )");
+    }
     static LuaState& lua() { return *LuaManager::luaState(); }
     /// The error that `expression` raises in the script, or "none".
     static std::string ErrorOf(const std::string& expression) {

@@ -11,6 +11,7 @@
 #include "framework/entity/scene/particle_scalar.h"
 #include "framework/entity/scene/simple_ticker.h"
 #include "framework/foundation/runtime/global_logger.h"
+#include "framework/foundation/runtime/scene_object_pool.h"
 #include "platform/core/error.h"
 #include "platform/reflect/registration.h"
 #include "platform/scene/scene.h"
@@ -64,6 +65,13 @@ protected:
         }
         Scene::Load("yard");
         Frame();
+    }
+    ~SceneTest() override {
+        // The scene's objects go with it; the pools, kept by template name for the process, go too, since the next
+        // test's templates share their names.
+        for (const Ref<Scene>& scene : Scene::Loaded()) DestroyImmediate(scene);
+        SceneObjectPool::ClearPool(LifeMode::LongLife);
+        SceneObjectPool::ClearPool(LifeMode::SceneLife);
     }
 
     /// A frame, with the framework's log lines printed.

@@ -3,6 +3,7 @@
 #include "platform/canvas/canvas_update.h"
 #include "platform/core/error.h"
 #include "tests/framework/ui/core/widget_fixture.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -78,20 +79,23 @@ TEST_F(RebuildQueue, AWidgetDestroyedByAnEarlierDrawIsSkipped) {
 }
 
 TEST_F(RebuildQueue, TheCopyBufferDoublesToHoldTheQueueAndIsReused) {
-    EXPECT_EQ(UIRebuilder::bufferLength(), UIRebuilder::STEP);
-    std::vector<Ref<Probe>> probes;
-    for (int index = 0; index < 40; ++index) probes.push_back(MakeProbe("w" + std::to_string(index)));
-    EXPECT_EQ(UIRebuilder::queueLength(), 40);
-    Frame();
-    EXPECT_EQ(UIRebuilder::bufferLength(), 64);
-    for (const Ref<Probe>& probe : probes) EXPECT_EQ(probe->draws.size(), 1u);
+    // The buffer only grows, so its first growth is seen in a process of its own.
+    support::InOwnProcess([&] {
+        EXPECT_EQ(UIRebuilder::bufferLength(), UIRebuilder::STEP);
+        std::vector<Ref<Probe>> probes;
+        for (int index = 0; index < 40; ++index) probes.push_back(MakeProbe("w" + std::to_string(index)));
+        EXPECT_EQ(UIRebuilder::queueLength(), 40);
+        Frame();
+        EXPECT_EQ(UIRebuilder::bufferLength(), 64);
+        for (const Ref<Probe>& probe : probes) EXPECT_EQ(probe->draws.size(), 1u);
 
-    for (int index = 0; index < 3; ++index) probes[index]->Invalidate(kData);
-    Frame();
-    EXPECT_EQ(UIRebuilder::bufferLength(), 64);
-    for (int index = 0; index < 200; ++index) probes.push_back(MakeProbe("v" + std::to_string(index)));
-    Frame();
-    EXPECT_EQ(UIRebuilder::bufferLength(), 256);
+        for (int index = 0; index < 3; ++index) probes[index]->Invalidate(kData);
+        Frame();
+        EXPECT_EQ(UIRebuilder::bufferLength(), 64);
+        for (int index = 0; index < 200; ++index) probes.push_back(MakeProbe("v" + std::to_string(index)));
+        Frame();
+        EXPECT_EQ(UIRebuilder::bufferLength(), 256);
+    });
 }
 
 TEST_F(RebuildQueue, ManyBehavioursAreEachQueuedOnceInMarkingOrder) {

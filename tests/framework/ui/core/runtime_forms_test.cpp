@@ -3,6 +3,7 @@
 #include "framework/ui/images/plain_image.h"
 #include "framework/ui/images/sprite_collection.h"
 #include "platform/content/bundle.h"
+#include "platform/core/scope_exit.h"
 #include "platform/scene/scene_object.h"
 #include "platform/script/lua_state.h"
 #include "tests/framework/ui/core/widget_fixture.h"
@@ -44,6 +45,10 @@ TEST_F(RuntimeForms, TemplatesAndStoredObjectsNameTheForms) {
         {"tile.prefab", R"({"name": "Tile", "components": [{"$type": "platform.RectTransform"},
             {"$type": "keln.ui.PImage_Dll.Runtime", "useSlice": true, "fillAmount": 0.5}]})"},
         {"digits.asset", R"({"$type": "keln.ui.SpriteCollection_Dll.Runtime", "frameRate": 12})"},
+    });
+    // Open bundles go by name for the process.
+    const ScopeExit unload([&] {
+        if (bundle) bundle->Unload();
     });
     const Ref<SceneObject> tile = bundle->Load<SceneObject>("tile.prefab");
     const Ref<PImage_Dll> image = tile->GetComponent<PImage_Dll>();

@@ -221,7 +221,7 @@ TEST_F(WidgetCore, WithoutAStyleTemplateTheContainerStaysEmpty) {
 }
 
 TEST_F(WidgetCore, ACopyOfAWidgetKeepsTheContainerOfItsTemplate) {
-    RegisterClass<Probe, UICore>(Module::Create("copies"), "copies.Probe");
+    if (!Module::Find("copies")) RegisterClass<Probe, UICore>(Module::Create("copies"), "copies.Probe");
     const Ref<Probe> probe = MakeProbe("slider");
     const Ref<RectTransform> container = probe->rectTransform();
     const Ref<Probe> copy = SceneObjectUtils::Instantiate(probe->sceneObject())->GetComponent<Probe>();

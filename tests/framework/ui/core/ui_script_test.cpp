@@ -25,7 +25,10 @@ public:
 class UiScripts : public WidgetTest {
 protected:
     UiScripts() {
-        RegisterClass<Clicker, UiBehaviour, IUIClickable>(Module::Create("scripted"), "scripted.Clicker");
+        // Registered once a process, as a module is.
+        if (!Module::Find("scripted")) {
+            RegisterClass<Clicker, UiBehaviour, IUIClickable>(Module::Create("scripted"), "scripted.Clicker");
+        }
         state = LuaState::Create();
     }
 

@@ -2,6 +2,7 @@
 
 #include "framework/foundation/runtime/scene_object_pool.h"
 #include "framework/ui/core/ui_manager.h"
+#include "platform/core/scope_exit.h"
 #include "platform/media/audio_clip.h"
 #include "tests/framework/ui/core/widget_fixture.h"
 #include "tests/support/silent_clip.h"
@@ -90,6 +91,7 @@ TEST_F(Utilities, AWidgetSoundPlaysThroughTheSharedSourceWhenThereIsOne) {
 
     const Ref<AudioSource> shared = SceneObject::Create("ui sound")->AddComponent<AudioSource>();
     UIManager::setUiAudioSource(shared);
+    const ScopeExit unset([] { UIManager::setUiAudioSource({}); });
     UIManager::PlaySound(button);
     EXPECT_FALSE(button->isPlaying());
     EXPECT_TRUE(shared->isPlaying());

@@ -9,6 +9,7 @@
 #include "framework/ui/core/ui_core.h"
 #include "framework/ui/register_types.h"
 #include "platform/scene/scene.h"
+#include "tests/framework/ui/clean_screen.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 
@@ -43,7 +44,7 @@ protected:
     void OnDimensionChange() override { ++dimensionChanges; }
 };
 
-class WidgetTest : public testing::Test {
+class WidgetTest : public testing::Test, protected CleanScreen {
 protected:
     WidgetTest() {
         support::StartDrivenPlatform();

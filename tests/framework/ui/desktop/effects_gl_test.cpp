@@ -15,6 +15,7 @@
 #include "tests/framework/ui/desktop/screen_fixture.h"
 #include "tests/platform/desktop/picture_checks.h"
 #include "tests/support/driven_frames.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -58,57 +59,60 @@ protected:
 };
 
 TEST_F(EffectsOnDevice, EffectsAndModifiersDrawWhatTheirShadersSay) {
-    // A ghost tail round a box of 100 by 50 from (20, 90): at 1.2 s it runs along the top and down the right side.
-    const Ref<Tail> tail = Place<Tail>("tail", {20, 90, 100, 50});
-    tail->setSprite(Plain(kWhite));
-    tail->thickness = 10;
-    // Pixel cells half way through moving 40 units to the right, so moved by 20 and half faded: the gradient starts
-    // every cell at once.
-    const Ref<Disper> cells = Place<Disper>("cells", {20, 10, 60, 60});
-    cells->shader = Shader::Find(EffectShaders::kPixelDisper);
-    cells->pixels = {4, 4};
-    cells->distance = {40, 0};
-    cells->ratio = 0.25f;
-    cells->endColor = {1, 1, 1, 1};
-    cells->gradient = Plain(Color(0, 0, 0))->texture();
-    cells->mask = Plain(Color(1, 1, 1))->texture();
-    cells->setSprite(Plain(kBlue));
-    // Red added onto a blue panel.
-    Place<Picture>("panel", {160, 90, 80, 50})->setSprite(Plain(kBlue));
-    const Ref<Picture> glow = Place<Picture>("glow", {180, 100, 40, 30});
-    glow->setSprite(Plain(kRed));
-    glow->sceneObject()->AddComponent<Additive>()->dest = BlendFactor::One;
-    // A red square cut to a disk.
-    const Ref<Picture> masked = Place<Picture>("masked", {160, 10, 60, 60});
-    masked->setSprite(Plain(kRed));
-    const Ref<Masked> mask = masked->sceneObject()->AddComponent<Masked>();
-    mask->setEnabled(false);
-    mask->sprite = Disk();
-    mask->setShader(Shader::Find(EffectShaders::kTransparentMask));
-    mask->setEnabled(true);
-    // A flowing light on a blue bar.
-    const Ref<Picture> bar = Place<Picture>("bar", {260, 40, 120, 80});
-    bar->setSprite(Plain(kBlue));
-    const Ref<Flowing> light = bar->sceneObject()->AddComponent<Flowing>();
-    light->largeWidth = 0.002f;
-    light->setFloatColor({1, 1, 0.5f, 1});
+    // The tail and the cells stand where the game clock since the process began puts them.
+    support::InOwnProcess([&] {
+        // A ghost tail round a box of 100 by 50 from (20, 90): at 1.2 s it runs along the top and down the right side.
+        const Ref<Tail> tail = Place<Tail>("tail", {20, 90, 100, 50});
+        tail->setSprite(Plain(kWhite));
+        tail->thickness = 10;
+        // Pixel cells half way through moving 40 units to the right, so moved by 20 and half faded: the gradient starts
+        // every cell at once.
+        const Ref<Disper> cells = Place<Disper>("cells", {20, 10, 60, 60});
+        cells->shader = Shader::Find(EffectShaders::kPixelDisper);
+        cells->pixels = {4, 4};
+        cells->distance = {40, 0};
+        cells->ratio = 0.25f;
+        cells->endColor = {1, 1, 1, 1};
+        cells->gradient = Plain(Color(0, 0, 0))->texture();
+        cells->mask = Plain(Color(1, 1, 1))->texture();
+        cells->setSprite(Plain(kBlue));
+        // Red added onto a blue panel.
+        Place<Picture>("panel", {160, 90, 80, 50})->setSprite(Plain(kBlue));
+        const Ref<Picture> glow = Place<Picture>("glow", {180, 100, 40, 30});
+        glow->setSprite(Plain(kRed));
+        glow->sceneObject()->AddComponent<Additive>()->dest = BlendFactor::One;
+        // A red square cut to a disk.
+        const Ref<Picture> masked = Place<Picture>("masked", {160, 10, 60, 60});
+        masked->setSprite(Plain(kRed));
+        const Ref<Masked> mask = masked->sceneObject()->AddComponent<Masked>();
+        mask->setEnabled(false);
+        mask->sprite = Disk();
+        mask->setShader(Shader::Find(EffectShaders::kTransparentMask));
+        mask->setEnabled(true);
+        // A flowing light on a blue bar.
+        const Ref<Picture> bar = Place<Picture>("bar", {260, 40, 120, 80});
+        bar->setSprite(Plain(kBlue));
+        const Ref<Flowing> light = bar->sceneObject()->AddComponent<Flowing>();
+        light->largeWidth = 0.002f;
+        light->setFloatColor({1, 1, 0.5f, 1});
 
-    support::RunFrames(1);
-    while (Time::time() < 1.2 - 1e-9) support::RunFrames(1, std::min(0.25, 1.2 - Time::time()));
-    const Bitmap frame = desktop.Screenshot();
-    platform::desktop_test::OfferToLookAt(frame);
-    const std::tuple<const char*, int, int, Color> points[] = {
-        {"the tail along the top", 100, 140, kWhite},
-        {"the tail down the right side", 120, 135, kWhite},
-        {"where the tail has not reached", 20, 115, kGround},
-        {"the cells, half way and half faded", 90, 40, Color(0.1f, 0.1f, 0.375f)},
-        {"where the cells were", 25, 40, kGround},
-        {"the panel", 165, 95, kBlue},
-        {"red added onto it", 200, 115, kRed + kBlue},
-        {"the middle of the disk", 190, 40, kRed},
-        {"the square's corner, cut away", 163, 13, kGround},
-        {"the bar away from the light", 265, 45, kBlue}};
-    for (const auto& [what, x, y, color] : points) EXPECT_THAT(frame.at(x, y), LooksLike(color)) << what;
+        support::RunFrames(1);
+        while (Time::time() < 1.2 - 1e-9) support::RunFrames(1, std::min(0.25, 1.2 - Time::time()));
+        const Bitmap frame = desktop.Screenshot();
+        platform::desktop_test::OfferToLookAt(frame);
+        const std::tuple<const char*, int, int, Color> points[] = {
+            {"the tail along the top", 100, 140, kWhite},
+            {"the tail down the right side", 120, 135, kWhite},
+            {"where the tail has not reached", 20, 115, kGround},
+            {"the cells, half way and half faded", 90, 40, Color(0.1f, 0.1f, 0.375f)},
+            {"where the cells were", 25, 40, kGround},
+            {"the panel", 165, 95, kBlue},
+            {"red added onto it", 200, 115, kRed + kBlue},
+            {"the middle of the disk", 190, 40, kRed},
+            {"the square's corner, cut away", 163, 13, kGround},
+            {"the bar away from the light", 265, 45, kBlue}};
+        for (const auto& [what, x, y, color] : points) EXPECT_THAT(frame.at(x, y), LooksLike(color)) << what;
+    });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/reflect/module.h"
 #include "platform/reflect/registration.h"
 #include "platform/scene/scene.h"
+#include "tests/framework/ui/clean_screen.h"
 #include "tests/platform/desktop/picture_checks.h"
 #include "tests/support/driven_frames.h"
 
@@ -43,7 +44,7 @@ std::pair<Ref<Sprite>, Ref<Sprite>> Disks() {
 }
 
 /// A screen of 360 by 160, drawn by the real driver offscreen.
-class PrefabWidgetsOnDevice : public testing::Test {
+class PrefabWidgetsOnDevice : public testing::Test, protected CleanScreen {
 protected:
     PrefabWidgetsOnDevice() {
         support::StartDrivenPlatform();
@@ -88,7 +89,7 @@ TEST_F(PrefabWidgetsOnDevice, AColourGroupTintsItsImagesAStarRatingDrawsAndAPopu
     outer->setColor({1, 0.5f, 0.5f, 1});
 
     // Five stars in one row, three of them active, from a style template.
-    RegisterClass<Stars, PStar_Dll>(Module::Create("gl"), "gl.Stars");
+    if (!Module::Find("gl")) RegisterClass<Stars, PStar_Dll>(Module::Create("gl"), "gl.Stars");
     const Ref<SceneObject> style = SceneObject::CreateTemplate("StarStyle");
     RectTransform::Require(*style);
     const auto [active, base] = Disks();

@@ -9,6 +9,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/desktop/desktop.h"
 #include "platform/scene/scene.h"
+#include "tests/framework/ui/clean_screen.h"
 #include "tests/support/driven_frames.h"
 
 namespace keln::desktop_test {
@@ -18,7 +19,7 @@ class Picture final : public PImage_Dll {};
 
 /// A screen of `width` by `height` drawn by the real driver offscreen, with one canvas over it and a ground of
 /// `ground` colour.
-class ScreenOnDevice : public testing::Test {
+class ScreenOnDevice : public testing::Test, protected CleanScreen {
 protected:
     ScreenOnDevice(int width, int height, Color ground)
         : desktop({.width = width, .height = height, .offscreen = true}) {

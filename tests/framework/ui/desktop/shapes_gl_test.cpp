@@ -7,6 +7,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/desktop/desktop.h"
 #include "platform/scene/scene.h"
+#include "tests/framework/ui/clean_screen.h"
 #include "tests/platform/desktop/picture_checks.h"
 #include "tests/support/driven_frames.h"
 
@@ -31,7 +32,7 @@ Ref<Sprite> HalvedSprite() {
 }
 
 /// Each shape on a screen of 400 by 200, drawn by the real driver offscreen.
-class ShapesOnDevice : public testing::Test {
+class ShapesOnDevice : public testing::Test, protected CleanScreen {
 protected:
     ShapesOnDevice() {
         support::StartDrivenPlatform();

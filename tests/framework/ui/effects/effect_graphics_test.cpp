@@ -7,6 +7,7 @@
 #include "platform/device/frame_time.h"
 #include "platform/graphics/built_in_shaders.h"
 #include "tests/framework/ui/images/image_fixture.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -21,7 +22,8 @@ MATCHER_P2(Near, x, y, "") { return std::abs(arg.x - x) < 0.01f && std::abs(arg.
 
 class EffectGraphics : public ImageFixture {
 protected:
-    /// Runs frames until the game clock reads `seconds`.
+    /// Runs frames until the game clock reads `seconds`. A ghost tail stands where the game clock since the process
+    /// began puts it, so its tests run in a process of their own.
     static void RunTo(double seconds) {
         support::RunFrames(1);
         // A frame is at most a third of a second long.
@@ -33,45 +35,51 @@ protected:
 // The band starts 120 units along the lower-left, upper-left, upper-right, lower-right order of a 100 by 50
 // rectangle centred on its pivot: 70 along the top, turns at the top-right corner and ends 10 down the right side.
 TEST_F(EffectGraphics, GhostTailRunsRoundTheBorderAndBendsAtCorners) {
-    const Ref<Tail> tail = Add<Tail>(canvas, {0, 0, 100, 50});
-    tail->setSprite(Create<Sprite>(texture));
-    RunTo(1.2);
-    const VertexStream& mesh = tail->canvasRenderer()->mesh();
-    ASSERT_EQ(mesh.vertexCount(), 6);
-    std::vector<Vector2> at, uv;
-    for (int32_t i = 0; i < 6; ++i) {
-        at.push_back(mesh.GetVertex(i).position.xy());
-        uv.push_back(UvAt(mesh, i));
-    }
-    EXPECT_THAT(at, ElementsAre(Near(20, 15), Near(20, 35), Near(40.0f, 15.0f), Near(60.0f, 35.0f), Near(60, 15),
-                                Near(40, 15)));
-    EXPECT_THAT(uv, ElementsAre(Near(0, 0), Near(0, 1), Near(0.75f, 0), Near(0.75f, 1), Near(1, 1), Near(1, 0)));
-    EXPECT_EQ(mesh.indexCount(), 12);
+    support::InOwnProcess([&] {
+        const Ref<Tail> tail = Add<Tail>(canvas, {0, 0, 100, 50});
+        tail->setSprite(Create<Sprite>(texture));
+        RunTo(1.2);
+        const VertexStream& mesh = tail->canvasRenderer()->mesh();
+        ASSERT_EQ(mesh.vertexCount(), 6);
+        std::vector<Vector2> at, uv;
+        for (int32_t i = 0; i < 6; ++i) {
+            at.push_back(mesh.GetVertex(i).position.xy());
+            uv.push_back(UvAt(mesh, i));
+        }
+        EXPECT_THAT(at, ElementsAre(Near(20, 15), Near(20, 35), Near(40.0f, 15.0f), Near(60.0f, 35.0f), Near(60, 15),
+                                    Near(40, 15)));
+        EXPECT_THAT(uv, ElementsAre(Near(0, 0), Near(0, 1), Near(0.75f, 0), Near(0.75f, 1), Near(1, 1), Near(1, 0)));
+        EXPECT_EQ(mesh.indexCount(), 12);
 
-    // Backwards, the same distance runs from the lower right up and along the top the other way.
-    tail->speed = -100;
-    support::RunFrames(1, 0);
-    const Vector2 start = (mesh.GetVertex(0).position.xy() + mesh.GetVertex(1).position.xy()) / 2;
-    EXPECT_THAT(start, Near(-20, 25));
+        // Backwards, the same distance runs from the lower right up and along the top the other way.
+        tail->speed = -100;
+        support::RunFrames(1, 0);
+        const Vector2 start = (mesh.GetVertex(0).position.xy() + mesh.GetVertex(1).position.xy()) / 2;
+        EXPECT_THAT(start, Near(-20, 25));
+    });
 }
 
 TEST_F(EffectGraphics, GhostTailRoundNothingOrWithoutASpriteDrawsNothing) {
-    const Ref<Tail> flat = Add<Tail>(canvas, {0, 0, 0, 0});
-    flat->setSprite(Create<Sprite>(texture));
-    const Ref<Tail> bare = Add<Tail>(canvas, {0, 0, 100, 50});
-    const Ref<Tail> lost = Add<Tail>(canvas, {0, 0, 100, 50});
-    lost->setSprite(Create<Sprite>(texture));
-    lost->speed = std::numeric_limits<float>::quiet_NaN();
-    RunTo(1.2);
-    for (const Ref<Tail>& tail : {flat, bare, lost}) EXPECT_EQ(tail->canvasRenderer()->mesh().vertexCount(), 0);
+    support::InOwnProcess([&] {
+        const Ref<Tail> flat = Add<Tail>(canvas, {0, 0, 0, 0});
+        flat->setSprite(Create<Sprite>(texture));
+        const Ref<Tail> bare = Add<Tail>(canvas, {0, 0, 100, 50});
+        const Ref<Tail> lost = Add<Tail>(canvas, {0, 0, 100, 50});
+        lost->setSprite(Create<Sprite>(texture));
+        lost->speed = std::numeric_limits<float>::quiet_NaN();
+        RunTo(1.2);
+        for (const Ref<Tail>& tail : {flat, bare, lost}) EXPECT_EQ(tail->canvasRenderer()->mesh().vertexCount(), 0);
+    });
 }
 
 TEST_F(EffectGraphics, GhostTailTurnsAtMostAHundredCorners) {
-    const Ref<Tail> tail = Add<Tail>(canvas, {0, 0, 10, 10});
-    tail->setSprite(Create<Sprite>(texture));
-    tail->length = 1e9f;
-    RunTo(0.5);
-    EXPECT_EQ(tail->canvasRenderer()->mesh().vertexCount(), 2 + 2 * UIGhostTail_Dll::kMaxTurns);
+    support::InOwnProcess([&] {
+        const Ref<Tail> tail = Add<Tail>(canvas, {0, 0, 10, 10});
+        tail->setSprite(Create<Sprite>(texture));
+        tail->length = 1e9f;
+        RunTo(0.5);
+        EXPECT_EQ(tail->canvasRenderer()->mesh().vertexCount(), 2 + 2 * UIGhostTail_Dll::kMaxTurns);
+    });
 }
 
 struct GridCase {

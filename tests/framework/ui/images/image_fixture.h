@@ -5,6 +5,7 @@
 
 #include "framework/ui/register_types.h"
 #include "platform/canvas/mask.h"
+#include "tests/framework/ui/clean_screen.h"
 #include "tests/platform/canvas/canvas_fixture.h"
 #include "tests/support/allocation_counter.h"
 
@@ -13,7 +14,7 @@ namespace keln {
 using platform::canvas_test::CanvasFixture;
 
 /// Sprites cut from one texture of 64 by 64 at 100 pixels to the unit, on a canvas of as many: a pixel is a unit.
-class ImageFixture : public CanvasFixture {
+class ImageFixture : public CanvasFixture, protected CleanScreen {
 protected:
     ImageFixture() { RegisterUiTypes(); }
 

@@ -6,6 +6,7 @@
 #include "framework/ui/register_types.h"
 #include "platform/canvas/canvas_group.h"
 #include "platform/scene/scene.h"
+#include "tests/framework/ui/clean_screen.h"
 #include "tests/support/interactive_canvas.h"
 #include "tests/support/silent_clip.h"
 
@@ -16,7 +17,7 @@ using namespace support;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class Clickables : public testing::Test {
+class Clickables : public testing::Test, protected CleanScreen {
 protected:
     Clickables() {
         StartDrivenPlatform();

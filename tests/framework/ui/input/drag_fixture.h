@@ -6,6 +6,7 @@
 #include "framework/ui/register_types.h"
 #include "platform/reflect/type.h"
 #include "platform/scene/scene.h"
+#include "tests/framework/ui/clean_screen.h"
 #include "tests/support/interactive_canvas.h"
 
 namespace keln {
@@ -25,7 +26,7 @@ inline const char* StatusName(DropStatus status) {
 
 /// A card at (50, 50) to (150, 150) that can be dragged onto two slots at (300, 50) and (450, 50), each 100 wide,
 /// over a drag layer that covers the screen. What everyone hears goes into `events`, in order.
-class DragFixture : public testing::Test {
+class DragFixture : public testing::Test, protected CleanScreen {
 protected:
     DragFixture() {
         support::StartDrivenPlatform();

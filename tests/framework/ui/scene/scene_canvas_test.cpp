@@ -6,6 +6,7 @@
 #include "framework/ui/scene/text3d.h"
 #include "platform/core/error.h"
 #include "platform/scene/transform.h"
+#include "tests/framework/ui/clean_screen.h"
 #include "tests/support/driven_frames.h"
 
 namespace keln {
@@ -39,7 +40,7 @@ TEST(TextSymbols, AreCharactersOrBracketedNames) {
     for (const auto& [text, symbols] : cases) EXPECT_EQ(Text3D_Dll::Symbols(text), symbols) << text;
 }
 
-class SceneCanvasTest : public testing::Test {
+class SceneCanvasTest : public testing::Test, protected CleanScreen {
 protected:
     SceneCanvasTest() {
         support::StartDrivenPlatform();

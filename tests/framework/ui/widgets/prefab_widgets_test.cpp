@@ -24,7 +24,7 @@ class Skins final : public UIPrefabReplace_Dll {};
 class Tint final : public UIColorGroup_Dll {};
 
 TEST_F(WidgetTest, AStarRatingHandsItsCountsToTheGraphicOfItsStyle) {
-    RegisterClass<StarGraphic, PStar_Dll>(Module::Create("stars"), "stars.StarGraphic");
+    if (!Module::Find("stars")) RegisterClass<StarGraphic, PStar_Dll>(Module::Create("stars"), "stars.StarGraphic");
     const Ref<SceneObject> style = SceneObject::CreateTemplate("StarStyle");
     RectTransform::Require(*style);
     style->AddComponent<StarGraphic>();

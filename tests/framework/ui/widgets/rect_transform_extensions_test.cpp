@@ -6,6 +6,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/core/error.h"
 #include "platform/graphics/screen.h"
+#include "tests/framework/ui/clean_screen.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/driven_frames.h"
 
@@ -15,7 +16,7 @@ namespace {
 namespace R = RectTransformExtensions;
 
 /// A screen overlay of 1000 by 600, whose units are the screen's pixels, with a popup of 300 by 200 on it.
-class Placement : public testing::Test {
+class Placement : public testing::Test, protected CleanScreen {
 protected:
     Placement() {
         support::StartDrivenPlatform();
