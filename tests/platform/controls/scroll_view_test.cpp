@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/button.h"
+#include "platform/core/scope_exit.h"
 #include "platform/device/frame_time.h"
 #include "tests/support/interactive_canvas.h"
 
@@ -66,6 +67,7 @@ TEST_F(ScrollViewTest, ADragThatStartsOnAButtonScrollsAndClicksNothing) {
 }
 
 TEST_F(ScrollViewTest, AFlickCoastsEvenInAPausedGameAndATapOnlyStopsIt) {
+    const ScopeExit restoreScale([scale = Time::timeScale()] { Time::setTimeScale(scale); });
     Time::setTimeScale(0);
     Lift(Swipe({100, 20}, {0, 10}, 10));
     RunFrames(300);

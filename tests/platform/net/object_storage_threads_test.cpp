@@ -1,6 +1,8 @@
+#include <ctime>
 #include <future>
 
 #include "platform/core/file.h"
+#include "platform/device/clock.h"
 #include "platform/net/object_storage.h"
 #include "tests/platform/net/http_probe.h"
 #include "tests/support/peer.h"
@@ -58,6 +60,8 @@ protected:
 };
 
 TEST_F(Storage, APythonServerRecomputesTheSignature) {
+    // The server takes only a signature of the present.
+    Clock::Drive(static_cast<double>(std::time(nullptr)));
     const support::TempFolder folder;
     const auto server = std::async([&] {
         support::RunPython(kBucketServer, "",
