@@ -5,6 +5,7 @@
 #include "platform/controls/button.h"
 #include "platform/core/scope_exit.h"
 #include "platform/device/frame_time.h"
+#include "tests/platform/input/released_input.h"
 #include "tests/support/interactive_canvas.h"
 
 namespace platform {
@@ -17,6 +18,7 @@ class ScrollViewTest : public testing::Test {
 protected:
     void SetUp() override {
         StartDrivenPlatform();
+        input_test::ReleaseInput();
         root = InteractiveCanvas();
         view = PlaceControl<ScrollView>("View", root, {0, 0, 200, 200});
         view->horizontal = false;

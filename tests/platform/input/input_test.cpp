@@ -4,6 +4,7 @@
 
 #include "platform/graphics/screen.h"
 #include "platform/script/lua_state.h"
+#include "tests/platform/input/released_input.h"
 #include "tests/support/driven_frames.h"
 
 namespace platform {
@@ -12,7 +13,10 @@ namespace {
 using support::RunFrames;
 
 class InputTest : public testing::Test {
-    void SetUp() override { support::StartDrivenPlatform(); }
+    void SetUp() override {
+        support::StartDrivenPlatform();
+        input_test::ReleaseInput();
+    }
 };
 
 std::vector<std::pair<int, TouchPhase>> Phases() {

@@ -50,6 +50,8 @@ for _ in range(int(count)):
 class Storage : public testing::Test {
 protected:
     Storage() { Http::SetExtraCaFile(certificate.file()); }
+    // The certificate's file goes with the test.
+    ~Storage() override { Http::SetExtraCaFile({}); }
 
     static std::string Get(std::string endpoint, std::string_view bucket, std::string_view key,
                            std::string secret = "the-secret") {
