@@ -4,6 +4,7 @@
 
 #include "platform/graphics/screen.h"
 #include "platform/script/lua_state.h"
+#include "tests/platform/graphics/kept_screen.h"
 #include "tests/platform/input/released_input.h"
 #include "tests/support/driven_frames.h"
 
@@ -93,6 +94,7 @@ TEST_F(InputTest, LosingTheFocusLetsGoOfEverything) {
 }
 
 TEST_F(InputTest, ScriptsSeeTheKeyboardFromTheNextFrameAndTheSafeAreaAtOnce) {
+    const graphics_test::KeptScreen screen;
     const auto lua = LuaState::Create();
     const auto seen = [&] {
         return std::tuple(lua->Run<bool>("return host.platform.Input.screenKeyboardVisible"),
