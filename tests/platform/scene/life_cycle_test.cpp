@@ -23,27 +23,32 @@ Routine NoteAtEveryPoint(Wait (*wait)(), std::string what) {
 }
 
 TEST_F(LifeCycle, AFrameRunsInOrder) {
-    using enum Engine::FrameHook;
-    const std::pair<Engine::FrameHook, const char*> hooks[] = {
-        {Draw, "draw"},           {GraphicRebuild, "rebuild"},
-        {Layout, "layout"},       {BeforeCanvas, "before-canvas"},
-        {Animation, "animation"}, {Input, "input"}};
-    const Ref<Probe> old = AddProbe("old");
-    RunFrame();
-    std::vector<std::unique_ptr<HookListener>> listeners;
-    for (const auto& [hook, name] : hooks) {
-        listeners.push_back(std::make_unique<HookListener>(hook, [name = name] { Probe::trace.push_back(name); }));
-    }
-    old->StartRoutine(NoteAtEveryPoint(&Wait::EndOfFrame, "end-routine"));
-    old->StartRoutine(NoteAtEveryPoint(&Wait::Frame, "routine"));
-    old->StartRoutine(NoteAtEveryPoint(&Wait::FixedStep, "fixed-routine"));
-    Destroy(AddProbe("new")->sceneObject());
-    TakeTrace();
+    // Fixed steps keep their phase from the process's first frame, so the count in a frame is exact only in a launch of
+    // its own.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        using enum Engine::FrameHook;
+        const std::pair<Engine::FrameHook, const char*> hooks[] = {
+            {Draw, "draw"},           {GraphicRebuild, "rebuild"},
+            {Layout, "layout"},       {BeforeCanvas, "before-canvas"},
+            {Animation, "animation"}, {Input, "input"}};
+        const Ref<Probe> old = AddProbe("old");
+        RunFrame();
+        std::vector<std::unique_ptr<HookListener>> listeners;
+        for (const auto& [hook, name] : hooks) {
+            listeners.push_back(std::make_unique<HookListener>(hook, [name = name] { Probe::trace.push_back(name); }));
+        }
+        old->StartRoutine(NoteAtEveryPoint(&Wait::EndOfFrame, "end-routine"));
+        old->StartRoutine(NoteAtEveryPoint(&Wait::Frame, "routine"));
+        old->StartRoutine(NoteAtEveryPoint(&Wait::FixedStep, "fixed-routine"));
+        Destroy(AddProbe("new")->sceneObject());
+        TakeTrace();
 
-    support::RunFrames(1, 0.045);
-    EXPECT_EQ(TakeTrace(),
-              "input old.fixed fixed-routine old.fixed fixed-routine new.start old.update new.update routine animation "
-              "old.late new.late before-canvas layout rebuild draw end-routine new.disable new.destroy");
+        support::RunFrames(1, 0.045);
+        EXPECT_EQ(
+            TakeTrace(),
+            "input old.fixed fixed-routine old.fixed fixed-routine new.start old.update new.update routine animation "
+            "old.late new.late before-canvas layout rebuild draw end-routine new.disable new.destroy");
+    });
 }
 
 TEST_F(LifeCycle, StartHooksSurroundTheFirstSceneAndSurviveAFailure) {
