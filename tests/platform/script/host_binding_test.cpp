@@ -1,3 +1,4 @@
+#include "platform/core/scope_exit.h"
 #include "platform/math/vector.h"
 #include "platform/modules/code_modules.h"
 #include "platform/reflect/registration.h"
@@ -127,6 +128,7 @@ protected:
 };
 
 TEST_F(LuaHost, ScriptsReachMembersMethodsAndConstants) {
+    const ScopeExit restoreLimit([limit = chestLimit] { chestLimit = limit; });
     Check(R"(
         chest.id = math.mininteger + 1
         Chest.limit = Chest.limit + Chest.Sum(1, 2, 3, 4, 5.0)
