@@ -86,7 +86,7 @@ public:
         fs::create_directories(state.packed);
         fs::create_directories(state.persistent);
         platform::RegisterTypes();
-        platform::Clock::Drive(kWallClock);
+        if (!std::getenv(kSystemClocks)) platform::Clock::Drive(kWallClock);
         if (!inherited) {
             platform::Device::SetPaths(paths());
         } else if (inherited->paths) {
@@ -110,7 +110,7 @@ public:
         State& state = GetState();
         Empty(state.packed);
         Empty(state.persistent);
-        platform::Clock::Drive(kWallClock);
+        if (!std::getenv(kSystemClocks)) platform::Clock::Drive(kWallClock);
         for (const std::function<void()>& step : state.steps) step();
     }
 };

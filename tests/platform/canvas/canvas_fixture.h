@@ -9,6 +9,8 @@
 #include "platform/core/error.h"
 #include "platform/graphics/graphics_device.h"
 #include "platform/graphics/screen.h"
+#include "tests/platform/graphics/kept_screen.h"
+#include "tests/platform/scene/made_objects.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 
@@ -126,6 +128,8 @@ protected:
 
     Color ColorAt(float x, float y) { return probe.ColorAt({x + 0.5f, y + 0.25f}); }
 
+    scene_test::MadeObjects made;
+    graphics_test::KeptScreen screen;
     support::LogCapture log;
     PixelProbe probe;
     Ref<Canvas> canvas;

@@ -6,6 +6,7 @@
 #include "platform/graphics/built_in_shaders.h"
 #include "platform/graphics/mesh.h"
 #include "tests/platform/canvas/canvas_fixture.h"
+#include "tests/platform/scene/hook_listener.h"
 
 namespace platform::canvas_test {
 namespace {
@@ -172,13 +173,13 @@ TEST_F(GraphicTest, ChangeInTheBeforeCanvasHookIsLaidOutAndDrawnInThatFrame) {
     EXPECT_EQ(ColorAt(45, 5), kGreen);
 
     float width = 200;
-    Engine::Hook(Engine::FrameHook::BeforeCanvas).AddListener([&] { element->setPreferredWidth(width); });
+    const scene_test::HookListener widen(Engine::FrameHook::BeforeCanvas, [&] { element->setPreferredWidth(width); });
     EXPECT_EQ(ColorAt(215, 5), kGreen);
     EXPECT_EQ(ColorAt(195, 5), kRed);
     EXPECT_EQ(std::pair(first->fills, second->fills), std::pair(2, 1));
 
     width = 60;
-    Engine::Hook(Engine::FrameHook::BeforeCanvas).AddListener([nested = std::make_shared<int>()] {
+    const scene_test::HookListener force(Engine::FrameHook::BeforeCanvas, [nested = std::make_shared<int>()] {
         if (++*nested < 100) CanvasUpdate::Force();
         EXPECT_LT(*nested, 3);
     });

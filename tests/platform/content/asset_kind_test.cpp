@@ -40,12 +40,15 @@ void BuildSheet(AssetEntry& entry, std::string pixels) {
 class AssetKind : public testing::Test {
 protected:
     AssetKind() {
-        support::StartDrivenPlatform();
-        RegisterAssetKind({".sheet"}, &DecodeSheet, &BuildSheet);
-        RegisterAssetKind({".link"}, [](AssetEntry& entry) {
-            const Ref<Link> link = entry.Add(Create<Link>());
-            link->next = entry.Resolve<Link>(AsText(entry.bytes()));
-        });
+        // Kinds are registered once in a process, as at the start of the client.
+        [[maybe_unused]] static const bool registered = [] {
+            RegisterAssetKind({".sheet"}, &DecodeSheet, &BuildSheet);
+            RegisterAssetKind({".link"}, [](AssetEntry& entry) {
+                const Ref<Link> link = entry.Add(Create<Link>());
+                link->next = entry.Resolve<Link>(AsText(entry.bytes()));
+            });
+            return true;
+        }();
     }
 
     support::LogCapture log;

@@ -12,6 +12,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/peer.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 #include "tests/support/zip_package.h"
 
 namespace platform {
@@ -33,14 +34,13 @@ sys.stdout.buffer.write(header + index + sys.stdin.buffer.read()))",
 
 class Bundles : public testing::Test {
 protected:
-    Bundles() { support::StartDrivenPlatform(); }
-
-    void UsePackage(const std::vector<support::ZipEntry>& entries) {
+    /// Runs `checks` in a launch whose package holds `entries`.
+    void InPackage(const std::vector<support::ZipEntry>& entries, const std::function<void()>& checks) {
         const std::string package = folder.Write("game.apk", support::ZipPackage(entries));
-        Device::SetPaths({package + "!/assets", package, folder.path()});
+        support::InOwnProcess({package + "!/assets", package, folder.path()}, checks);
     }
 
-    support::TempFolder folder;
+    const support::TempFolder folder{support::TestProcess::persistentFolder() + "/launch"};
     support::LogCapture log;
 };
 
@@ -60,25 +60,27 @@ TEST_F(Bundles, WriterFollowsTheDocumentedLayoutInAnyOrder) {
 TEST_F(Bundles, OpenFromAFileAPackageOrMemory) {
     const std::string content("\xEF\xBB\xBFone\0two", 10);
     const auto bytesOf = [&](const std::string& name) { return BundleBytes({{"a.bytes", content}}, name); };
-    UsePackage({{"assets/stored", bytesOf("stored")}, {"assets/deflated", bytesOf("deflated"), support::kZipDeflated}});
+    InPackage(
+        {{"assets/stored", bytesOf("stored")}, {"assets/deflated", bytesOf("deflated"), support::kZipDeflated}}, [&] {
+            const std::vector<Ref<Bundle>> bundles = {
+                Bundle::OpenFile(folder.Write("plain.0123", bytesOf("plain"))),
+                Bundle::OpenFile(Device::packedPath() + "/stored"),
+                Bundle::OpenFile("jar:file://" + Device::packedPath() + "/deflated"),
+                Bundle::OpenMemory(AsBytes(bytesOf("memory")))};
+            EXPECT_EQ(Bundle::AllOpen(), bundles);
+            Lines names;
+            for (const Ref<Bundle> bundle : bundles) {
+                names.push_back(bundle->name());
+                EXPECT_EQ(AsText(bundle->Load<TextAsset>("a.bytes")->bytes()), content);
+                EXPECT_EQ(bundle->Load<TextAsset>("a.bytes")->text(), content.substr(3));
+            }
+            EXPECT_EQ(names, (Lines{"plain", "stored", "deflated", "memory"}));
 
-    const std::vector<Ref<Bundle>> bundles = {Bundle::OpenFile(folder.Write("plain.0123", bytesOf("plain"))),
-                                              Bundle::OpenFile(Device::packedPath() + "/stored"),
-                                              Bundle::OpenFile("jar:file://" + Device::packedPath() + "/deflated"),
-                                              Bundle::OpenMemory(AsBytes(bytesOf("memory")))};
-    EXPECT_EQ(Bundle::AllOpen(), bundles);
-    Lines names;
-    for (const Ref<Bundle> bundle : bundles) {
-        names.push_back(bundle->name());
-        EXPECT_EQ(AsText(bundle->Load<TextAsset>("a.bytes")->bytes()), content);
-        EXPECT_EQ(bundle->Load<TextAsset>("a.bytes")->text(), content.substr(3));
-    }
-    EXPECT_EQ(names, (Lines{"plain", "stored", "deflated", "memory"}));
-
-    for (const std::string& path : {folder.PathOf("absent"), folder.path(), Device::packedPath() + "/absent"}) {
-        EXPECT_FALSE(Bundle::OpenFile(path));
-        EXPECT_NE(log.lines().back().message.find(path), std::string::npos);
-    }
+            for (const std::string& path : {folder.PathOf("absent"), folder.path(), Device::packedPath() + "/absent"}) {
+                EXPECT_FALSE(Bundle::OpenFile(path));
+                EXPECT_NE(log.lines().back().message.find(path), std::string::npos);
+            }
+        });
 }
 
 TEST_F(Bundles, AnyChangedMissingOrExtraByteOpensAsNone) {
@@ -129,26 +131,28 @@ TEST_F(Bundles, ResourcesLoadFromThePackageWithoutTheirExtension) {
                                                {"fx/spark.2.txt", "another"},
                                                {"fx/spark.d/inner", ""},
                                                {"first.scene", R"({"objects": [{"name": "Starter"}]})"}});
-    UsePackage({{"assets/resources.bundle", resources, support::kZipDeflated}});
+    InPackage({{"assets/resources.bundle", resources, support::kZipDeflated}}, [&] {
+        EXPECT_EQ(Resources::Load<TextAsset>("fx/spark")->text(), "data");
+        EXPECT_EQ(Resources::Load<TextAsset>("fx/spark.2")->text(), "another");
+        EXPECT_EQ(Resources::Load<SceneObject>("fx/spark"), Resources::Load<SceneObject>("fx/spark.prefab"));
+        EXPECT_EQ(Resources::Load<SceneObject>("fx/spark#glow")->name(), "glow");
+        for (const char* absent : {"fx/spar", "fx", "", "first"})
+            EXPECT_FALSE(Resources::Load<Object>(absent)) << absent;
+        EXPECT_TRUE(log.lines().empty());
 
-    EXPECT_EQ(Resources::Load<TextAsset>("fx/spark")->text(), "data");
-    EXPECT_EQ(Resources::Load<TextAsset>("fx/spark.2")->text(), "another");
-    EXPECT_EQ(Resources::Load<SceneObject>("fx/spark"), Resources::Load<SceneObject>("fx/spark.prefab"));
-    EXPECT_EQ(Resources::Load<SceneObject>("fx/spark#glow")->name(), "glow");
-    for (const char* absent : {"fx/spar", "fx", "", "first"}) EXPECT_FALSE(Resources::Load<Object>(absent)) << absent;
-    EXPECT_TRUE(log.lines().empty());
-
-    Bundle::Find("test")->Unload();
-    const Ref<Scene> scene = Resources::LoadScene("first.scene");
-    EXPECT_EQ(SceneObject::Find("Starter")->scene(), scene);
+        Bundle::Find("test")->Unload();
+        const Ref<Scene> scene = Resources::LoadScene("first.scene");
+        EXPECT_EQ(SceneObject::Find("Starter")->scene(), scene);
+    });
 }
 
 TEST_F(Bundles, PackageWithoutResourcesGivesNoneQuietlyButNoScene) {
-    UsePackage({{"assets/other", ""}});
-    EXPECT_FALSE(Resources::Load<TextAsset>("a"));
-    EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(support::ErrorOf([] { Resources::LoadScene("first.scene"); }),
-              "Cannot load first.scene: " + Device::packedPath() + "/resources.bundle is missing or damaged");
+    InPackage({{"assets/other", ""}}, [&] {
+        EXPECT_FALSE(Resources::Load<TextAsset>("a"));
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(support::ErrorOf([] { Resources::LoadScene("first.scene"); }),
+                  "Cannot load first.scene: " + Device::packedPath() + "/resources.bundle is missing or damaged");
+    });
 }
 
 TEST_F(Bundles, ScriptsOpenThemAndLoadScenesByName) {

@@ -82,11 +82,15 @@ TEST_F(BackgroundLoad, MemoryIsCopiedAtTheCallAndFailuresGiveNone) {
 }
 
 TEST_F(BackgroundLoad, EntryIsDecodedOffTheMainThreadAndBuiltOnceOnIt) {
-    RegisterAssetKind<std::thread::id>(
-        {".who"}, [](ByteSpan) { return std::this_thread::get_id(); },
-        [](AssetEntry& entry, std::thread::id decoder) {
-            entry.Add(Create<TextAsset>(decoder == std::this_thread::get_id() ? "same thread" : "another thread"));
-        });
+    // Once in a process, as at the start of the client.
+    [[maybe_unused]] static const bool registered = [] {
+        RegisterAssetKind<std::thread::id>(
+            {".who"}, [](ByteSpan) { return std::this_thread::get_id(); },
+            [](AssetEntry& entry, std::thread::id decoder) {
+                entry.Add(Create<TextAsset>(decoder == std::this_thread::get_id() ? "same thread" : "another thread"));
+            });
+        return true;
+    }();
     const Ref<Bundle> bundle = support::BundleOf({{"a.who", ""}, {"bad.prefab", "{"}});
     const auto first = bundle->LoadAsync("a.who", TypeOf<TextAsset>());
     const auto second = bundle->LoadAsync("a.who", TypeOf<TextAsset>());

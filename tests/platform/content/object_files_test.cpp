@@ -58,28 +58,32 @@ class ObjectFiles : public testing::Test {
 protected:
     ObjectFiles() {
         support::StartDrivenPlatform();
-        Module& module = Module::Create("game");
-        RegisterEnum<Swing>(module, "game.Swing", {{"In", Swing::In}, {"Out", Swing::Out}});
-        RegisterClass<Stop>(module, "game.Stop").Field("angle", &Stop::angle).Field("label", &Stop::label);
-        RegisterClass<Frame, Transform>(module, "game.Frame");
-        RegisterClass<Style, DataObject>(module, "game.Style")
-            .Field("tint", &Style::tint)
-            .Field("edge", &Style::edge)
-            .Field("shades", &Style::shades)
-            .Field("curve", &Style::curve)
-            .Field("limit", &Style::limit)
-            .Field("stop", &Style::stop)
-            .Field("next", &Style::next)
-            .Field("model", &Style::model);
-        RegisterClass<Door, Behaviour>(module, "game.Door")
-            .Field("width", &Door::width)
-            .Field("swing", &Door::swing)
-            .Field("type", &Door::type)
-            .Field("hinge", &Door::hinge)
-            .Field("twin", &Door::twin)
-            .Field("style", &Door::style)
-            .Field("stops", &Door::stops)
-            .Field("hingeAtWake", &Door::hingeAtWake, kTransient);
+        // Types are registered once in a process, as at the start of the client.
+        [[maybe_unused]] static const bool registered = [] {
+            Module& module = Module::Create("game");
+            RegisterEnum<Swing>(module, "game.Swing", {{"In", Swing::In}, {"Out", Swing::Out}});
+            RegisterClass<Stop>(module, "game.Stop").Field("angle", &Stop::angle).Field("label", &Stop::label);
+            RegisterClass<Frame, Transform>(module, "game.Frame");
+            RegisterClass<Style, DataObject>(module, "game.Style")
+                .Field("tint", &Style::tint)
+                .Field("edge", &Style::edge)
+                .Field("shades", &Style::shades)
+                .Field("curve", &Style::curve)
+                .Field("limit", &Style::limit)
+                .Field("stop", &Style::stop)
+                .Field("next", &Style::next)
+                .Field("model", &Style::model);
+            RegisterClass<Door, Behaviour>(module, "game.Door")
+                .Field("width", &Door::width)
+                .Field("swing", &Door::swing)
+                .Field("type", &Door::type)
+                .Field("hinge", &Door::hinge)
+                .Field("twin", &Door::twin)
+                .Field("style", &Door::style)
+                .Field("stops", &Door::stops)
+                .Field("hingeAtWake", &Door::hingeAtWake, kTransient);
+            return true;
+        }();
     }
 
     support::LogCapture log;

@@ -4,6 +4,7 @@
 
 #include "platform/scene/instantiate.h"
 #include "platform/text/text.h"
+#include "tests/platform/input/released_input.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/interactive_canvas.h"
 #include "tests/support/log_capture.h"
@@ -24,6 +25,7 @@ class InputFieldTest : public testing::Test {
 protected:
     void SetUp() override {
         StartDrivenPlatform();
+        input_test::ReleaseInput();
         root = InteractiveCanvas();
         field = MakeField({100, 100, 200, 60});
         field->onValueChanged.AddListener([this](const std::string& text) { changes.push_back(text); });

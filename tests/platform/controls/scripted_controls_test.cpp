@@ -1,5 +1,6 @@
 #include "platform/controls/input_field.h"
 #include "platform/scene/instantiate.h"
+#include "tests/platform/input/released_input.h"
 #include "tests/platform/script/script_fixture.h"
 #include "tests/support/bundle_of.h"
 #include "tests/support/interactive_canvas.h"
@@ -9,7 +10,10 @@ namespace {
 
 using namespace support;
 
-class ScriptedControls : public ScriptFixture {};
+class ScriptedControls : public ScriptFixture {
+protected:
+    ScriptedControls() { input_test::ReleaseInput(); }
+};
 
 TEST_F(ScriptedControls, AFormFromATemplateIsDrivenAndHeardByAScript) {
     const Ref<Bundle> bundle = BundleOf({{"form.prefab", R"({

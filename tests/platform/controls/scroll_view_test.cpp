@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/button.h"
+#include "platform/core/scope_exit.h"
 #include "platform/device/frame_time.h"
+#include "tests/platform/input/released_input.h"
 #include "tests/support/interactive_canvas.h"
 
 namespace platform {
@@ -16,6 +18,7 @@ class ScrollViewTest : public testing::Test {
 protected:
     void SetUp() override {
         StartDrivenPlatform();
+        input_test::ReleaseInput();
         root = InteractiveCanvas();
         view = PlaceControl<ScrollView>("View", root, {0, 0, 200, 200});
         view->horizontal = false;
@@ -66,6 +69,7 @@ TEST_F(ScrollViewTest, ADragThatStartsOnAButtonScrollsAndClicksNothing) {
 }
 
 TEST_F(ScrollViewTest, AFlickCoastsEvenInAPausedGameAndATapOnlyStopsIt) {
+    const ScopeExit restoreScale([scale = Time::timeScale()] { Time::setTimeScale(scale); });
     Time::setTimeScale(0);
     Lift(Swipe({100, 20}, {0, 10}, 10));
     RunFrames(300);

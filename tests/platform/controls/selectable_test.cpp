@@ -6,6 +6,7 @@
 #include "platform/controls/toggle.h"
 #include "platform/graphics/sprite.h"
 #include "platform/scene/instantiate.h"
+#include "tests/platform/input/released_input.h"
 #include "tests/support/interactive_canvas.h"
 
 namespace platform {
@@ -17,6 +18,7 @@ class SelectableTest : public testing::Test {
 protected:
     void SetUp() override {
         StartDrivenPlatform();
+        input_test::ReleaseInput();
         root = InteractiveCanvas();
     }
 

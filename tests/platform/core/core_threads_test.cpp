@@ -15,6 +15,7 @@
 #include "platform/core/thread_pool.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace platform {
 namespace {
@@ -91,53 +92,60 @@ TEST(AutoResetEvent, HandsWorkBackAndForthWithoutLosingASignal) {
 }
 
 TEST(ThreadPool, RunsTwoTasksAtATimeAndOutlivesTheirExceptions) {
-    const support::LogCapture log;
-    std::latch bothRunning(2);
-    std::latch done(102);
-    for (int i = 0; i < 102; ++i) {
-        ThreadPool::Run([&, i] {
-            EXPECT_THAT(CurrentThreadName(), AnyOf("pool_0", "pool_1"));
-            if (i < 2) bothRunning.arrive_and_wait();
-            done.count_down();
-            if (i < 2) throw Error("task failed");
-        });
-    }
-    done.wait();
-    ThreadPool::Shutdown();
-    EXPECT_THAT(log.messages(LogType::Exception), ElementsAre("task failed", "task failed"));
+    // The pool is shut down for good, and its limit is the process's: the tests that do so have a process each.
+    support::InOwnProcess(support::TestProcess::paths(), [] {
+        const support::LogCapture log;
+        std::latch bothRunning(2);
+        std::latch done(102);
+        for (int i = 0; i < 102; ++i) {
+            ThreadPool::Run([&, i] {
+                EXPECT_THAT(CurrentThreadName(), AnyOf("pool_0", "pool_1"));
+                if (i < 2) bothRunning.arrive_and_wait();
+                done.count_down();
+                if (i < 2) throw Error("task failed");
+            });
+        }
+        done.wait();
+        ThreadPool::Shutdown();
+        EXPECT_THAT(log.messages(LogType::Exception), ElementsAre("task failed", "task failed"));
+    });
 }
 
 TEST(ThreadPool, ALoweredLimitHoldsForThreadsThatAlreadyRun) {
-    std::latch allRunning(4);
-    ThreadPool::setMaxThreads(3);
-    for (int i = 0; i < 3; ++i) ThreadPool::Run([&] { allRunning.arrive_and_wait(); });
-    allRunning.arrive_and_wait();
+    support::InOwnProcess(support::TestProcess::paths(), [] {
+        std::latch allRunning(4);
+        ThreadPool::setMaxThreads(3);
+        for (int i = 0; i < 3; ++i) ThreadPool::Run([&] { allRunning.arrive_and_wait(); });
+        allRunning.arrive_and_wait();
 
-    ThreadPool::setMaxThreads(1);
-    int unguarded = 0;
-    std::latch done(200);
-    for (int i = 0; i < 200; ++i) {
-        ThreadPool::Run([&, i] {
-            EXPECT_EQ(unguarded++, i);
-            done.count_down();
-        });
-    }
-    done.wait();
-    ThreadPool::Shutdown();
+        ThreadPool::setMaxThreads(1);
+        int unguarded = 0;
+        std::latch done(200);
+        for (int i = 0; i < 200; ++i) {
+            ThreadPool::Run([&, i] {
+                EXPECT_EQ(unguarded++, i);
+                done.count_down();
+            });
+        }
+        done.wait();
+        ThreadPool::Shutdown();
+    });
 }
 
 TEST(ThreadPool, ShutdownAwaitsTheRunningTaskAndDropsTheRest) {
-    ThreadPool::setMaxThreads(1);
-    AutoResetEvent begun;
-    bool finished = false;
-    ThreadPool::Run([&] {
-        begun.Set();
-        while (ThreadPool::Run([] { ADD_FAILURE() << "ran after the shutdown"; })) std::this_thread::yield();
-        finished = true;
+    support::InOwnProcess(support::TestProcess::paths(), [] {
+        ThreadPool::setMaxThreads(1);
+        AutoResetEvent begun;
+        bool finished = false;
+        ThreadPool::Run([&] {
+            begun.Set();
+            while (ThreadPool::Run([] { ADD_FAILURE() << "ran after the shutdown"; })) std::this_thread::yield();
+            finished = true;
+        });
+        begun.Wait();
+        ThreadPool::Shutdown();
+        EXPECT_TRUE(finished);
     });
-    begun.Wait();
-    ThreadPool::Shutdown();
-    EXPECT_TRUE(finished);
 }
 
 TEST(ThreadPool, ATaskMayEndTheProcess) {

@@ -109,6 +109,10 @@ TEST(AtomicFile, AFailureLeavesTheOldFileAndNoTemporary) {
 }
 
 TEST(AtomicFile, ASweepTakesOnlyWhatAKilledRunLeft) {
+    // The killed run is a copy of this process as it stands, so that it writes into this folder.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const ScopeExit restore([&] { GTEST_FLAG_SET(death_test_style, style); });
     const support::TempFolder folder;
     const auto dieWhileWriting = [&] {
         AtomicFile file(folder.PathOf("deep/down/lost"));

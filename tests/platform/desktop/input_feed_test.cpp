@@ -5,6 +5,7 @@
 #include "platform/input/input.h"
 #include "platform/input/text_entry.h"
 #include "tests/support/driven_frames.h"
+#include "tests/support/test_process.h"
 
 namespace platform {
 namespace {
@@ -69,9 +70,12 @@ TEST_F(WindowEvents, InputMethodRunsOnlyWhileTextIsWantedAndItsCompositionArrive
 }
 
 TEST_F(WindowEvents, ClosingAsksTheEngineToQuit) {
-    EXPECT_FALSE(Engine::quitRequested());
-    Send(Of(SDL_QUIT));
-    EXPECT_TRUE(Engine::quitRequested());
+    // A quit once asked for stays asked for, so it is asked in a launch of its own.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        EXPECT_FALSE(Engine::quitRequested());
+        Send(Of(SDL_QUIT));
+        EXPECT_TRUE(Engine::quitRequested());
+    });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/graphics/camera.h"
 
 #include "platform/graphics/screen.h"
+#include "tests/platform/graphics/kept_screen.h"
 #include "tests/support/near_vector.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ Ref<Camera> TurnedCamera() {
 }
 
 TEST(Camera, ConvertsBetweenWorldAndScreenInEveryProjection) {
+    const graphics_test::KeptScreen screen;
     const Ref<Camera> camera = TurnedCamera();
     const Vector3 point(14, 4, -4);
     const auto expectSeenAt = [&](Vector3 screenPoint) {
@@ -47,6 +49,7 @@ TEST(Camera, ConvertsBetweenWorldAndScreenInEveryProjection) {
 }
 
 TEST(Camera, FrustumHoldsWhatItSees) {
+    const graphics_test::KeptScreen screen;
     const std::array<Plane, 6> planes = TurnedCamera()->frustumPlanes();
     const auto sees = [&](Vector3 point) { return ReachesInside(planes, Bounds(point, Vector3::kZero)); };
     EXPECT_TRUE(sees({14, 5.9f, -7.9f}));
@@ -57,6 +60,7 @@ TEST(Camera, FrustumHoldsWhatItSees) {
 }
 
 TEST(Camera, MainIsTheEnabledOneThatIsMarked) {
+    const graphics_test::KeptScreen screen;
     TurnedCamera();
     EXPECT_FALSE(Camera::Main());
     const Ref<Camera> marked = TurnedCamera();

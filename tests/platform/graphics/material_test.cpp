@@ -6,6 +6,7 @@
 #include "platform/reflect/conversion.h"
 #include "platform/register_types.h"
 #include "tests/support/error_of.h"
+#include "tests/support/test_process.h"
 
 namespace platform {
 namespace {
@@ -21,20 +22,23 @@ ShaderDefinition Glow() {
 }
 
 TEST(Shader, IsFoundByNameAndMadeAgainOnceDestroyed) {
-    EXPECT_FALSE(Shader::Find("Test/Glow"));
-    const Ref<Shader> loaded = Create<Shader>(Glow());
-    EXPECT_EQ(Shader::Find("Test/Glow"), loaded);
-    DestroyImmediate(loaded);
-    EXPECT_FALSE(Shader::Find("Test/Glow"));
+    // A registered shader stays so for the life of the process.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        EXPECT_FALSE(Shader::Find("Test/Glow"));
+        const Ref<Shader> loaded = Create<Shader>(Glow());
+        EXPECT_EQ(Shader::Find("Test/Glow"), loaded);
+        DestroyImmediate(loaded);
+        EXPECT_FALSE(Shader::Find("Test/Glow"));
 
-    Shader::Register(Glow());
-    const Ref<Shader> first = Shader::Find("Test/Glow");
-    EXPECT_EQ(Shader::Find("Test/Glow"), first);
-    DestroyImmediate(first);
-    EXPECT_TRUE(Shader::Find("Test/Glow"));
+        Shader::Register(Glow());
+        const Ref<Shader> first = Shader::Find("Test/Glow");
+        EXPECT_EQ(Shader::Find("Test/Glow"), first);
+        DestroyImmediate(first);
+        EXPECT_TRUE(Shader::Find("Test/Glow"));
 
-    DestroyImmediate(BuiltInShaders::UiMaterial()->shader);
-    EXPECT_TRUE(BuiltInShaders::SupportsStencil(*BuiltInShaders::UiMaterial()));
+        DestroyImmediate(BuiltInShaders::UiMaterial()->shader);
+        EXPECT_TRUE(BuiltInShaders::SupportsStencil(*BuiltInShaders::UiMaterial()));
+    });
 }
 
 TEST(Shader, RefusesADefinitionThatCannotWork) {

@@ -4,6 +4,7 @@
 #include "platform/canvas/mask.h"
 #include "platform/core/error.h"
 #include "platform/graphics/camera.h"
+#include "tests/platform/input/released_input.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/interactive_canvas.h"
 #include "tests/support/log_capture.h"
@@ -56,7 +57,10 @@ struct RefuseAll : Behaviour, IRaycastFilter {
 class EventSystemTest : public testing::Test {
 protected:
     void SetUp() override {
+        // What the previous test's witnesses noted as they were destroyed.
+        journal.clear();
         StartDrivenPlatform();
+        input_test::ReleaseInput();
         root = InteractiveCanvas();
     }
 

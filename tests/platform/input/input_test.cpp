@@ -4,6 +4,8 @@
 
 #include "platform/graphics/screen.h"
 #include "platform/script/lua_state.h"
+#include "tests/platform/graphics/kept_screen.h"
+#include "tests/platform/input/released_input.h"
 #include "tests/support/driven_frames.h"
 
 namespace platform {
@@ -12,7 +14,10 @@ namespace {
 using support::RunFrames;
 
 class InputTest : public testing::Test {
-    void SetUp() override { support::StartDrivenPlatform(); }
+    void SetUp() override {
+        support::StartDrivenPlatform();
+        input_test::ReleaseInput();
+    }
 };
 
 std::vector<std::pair<int, TouchPhase>> Phases() {
@@ -89,6 +94,7 @@ TEST_F(InputTest, LosingTheFocusLetsGoOfEverything) {
 }
 
 TEST_F(InputTest, ScriptsSeeTheKeyboardFromTheNextFrameAndTheSafeAreaAtOnce) {
+    const graphics_test::KeptScreen screen;
     const auto lua = LuaState::Create();
     const auto seen = [&] {
         return std::tuple(lua->Run<bool>("return host.platform.Input.screenKeyboardVisible"),

@@ -51,8 +51,14 @@ protected:
         source = object->AddComponent<AudioSource>();
         source->clip = Clip("voice");
     }
-    ~AudioSourceTest() override { AudioDevice::Install(nullptr); }
+    // The speaker goes before its device, and the listener's volume is the process's.
+    ~AudioSourceTest() override {
+        if (object) DestroyImmediate(object);
+        AudioDevice::Install(nullptr);
+        AudioListener::setVolume(listenerVolume);
+    }
 
+    const float listenerVolume = AudioListener::volume();
     RecordingDevice device;
     Ref<SceneObject> object;
     Ref<AudioSource> source;

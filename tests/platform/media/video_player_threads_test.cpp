@@ -57,7 +57,12 @@ protected:
         player->loopPointReached.AddListener([this](Ref<VideoPlayer>) { ++ends; });
         player->setUrl("intro.mp4");
     }
-    ~VideoPlayerTest() override { VideoDecoding::Install(nullptr); }
+    // The player goes before its decoding, and the damage that a test asked for stays in it.
+    ~VideoPlayerTest() override {
+        if (player) DestroyImmediate(player->sceneObject());
+        VideoDecoding::Install(nullptr);
+        CountingStream::damagedAt = -1;
+    }
 
     /// Runs empty frames until the open on another thread has been taken up, or five seconds have passed.
     template <class Done>

@@ -4,6 +4,7 @@
 #include "platform/net/http_request.h"
 #include "tests/platform/net/http_probe.h"
 #include "tests/support/driven_frames.h"
+#include "tests/support/test_process.h"
 
 namespace platform::net_test {
 namespace {
@@ -80,28 +81,33 @@ TEST_F(HttpRequests, TheTimeOutCountsFromSend) {
 }
 
 TEST_F(HttpRequests, AbortEndsItAtOnceAndALateReplyChangesNothing) {
-    const auto request = Send({server.UrlOf("/silent")});
-    server.WaitForStalls(1);
-    request->Abort();
-    EXPECT_TRUE(request->isDone());
-    server.Resume();
-    Http::Shutdown();
-    EXPECT_FALSE(request->succeeded());
-    EXPECT_EQ(request->status(), 0);
+    // Shutting down is for good, so it happens in a launch of its own.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        const auto request = Send({server.UrlOf("/silent")});
+        server.WaitForStalls(1);
+        request->Abort();
+        EXPECT_TRUE(request->isDone());
+        server.Resume();
+        Http::Shutdown();
+        EXPECT_FALSE(request->succeeded());
+        EXPECT_EQ(request->status(), 0);
+    });
 }
 
 // The clock stands still here, so only the shutdown can end these calls.
 TEST_F(HttpRequests, ShutdownWaitsForNoServer) {
-    const auto pending = Send({server.UrlOf("/silent")});
-    std::optional<HttpFailure> workerFailure;
-    ThreadPool::Run([&] { workerFailure = FailureOf({server.UrlOf("/silent")}); });
-    server.WaitForStalls(2);
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        const auto pending = Send({server.UrlOf("/silent")});
+        std::optional<HttpFailure> workerFailure;
+        ThreadPool::Run([&] { workerFailure = FailureOf({server.UrlOf("/silent")}); });
+        server.WaitForStalls(2);
 
-    Engine::Shutdown();
-    EXPECT_THAT(pending->error(), HasSubstr("aborted"));
-    EXPECT_EQ(workerFailure, HttpFailure::Aborted);
-    EXPECT_THAT(Send({server.UrlOf("/silent")})->error(), HasSubstr("aborted"));
-    EXPECT_EQ(server.connectionCount(), 2);
+        Engine::Shutdown();
+        EXPECT_THAT(pending->error(), HasSubstr("aborted"));
+        EXPECT_EQ(workerFailure, HttpFailure::Aborted);
+        EXPECT_THAT(Send({server.UrlOf("/silent")})->error(), HasSubstr("aborted"));
+        EXPECT_EQ(server.connectionCount(), 2);
+    });
 }
 
 TEST(HttpRequestAtExit, APendingOneNeitherDelaysNorOutlivesTheProcess) {

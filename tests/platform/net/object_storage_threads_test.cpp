@@ -1,6 +1,8 @@
+#include <ctime>
 #include <future>
 
 #include "platform/core/file.h"
+#include "platform/device/clock.h"
 #include "platform/net/object_storage.h"
 #include "tests/platform/net/http_probe.h"
 #include "tests/support/peer.h"
@@ -48,6 +50,8 @@ for _ in range(int(count)):
 class Storage : public testing::Test {
 protected:
     Storage() { Http::SetExtraCaFile(certificate.file()); }
+    // The certificate's file goes with the test.
+    ~Storage() override { Http::SetExtraCaFile({}); }
 
     static std::string Get(std::string endpoint, std::string_view bucket, std::string_view key,
                            std::string secret = "the-secret") {
@@ -58,6 +62,8 @@ protected:
 };
 
 TEST_F(Storage, APythonServerRecomputesTheSignature) {
+    // The server takes only a signature of the present.
+    Clock::Drive(static_cast<double>(std::time(nullptr)));
     const support::TempFolder folder;
     const auto server = std::async([&] {
         support::RunPython(kBucketServer, "",

@@ -22,6 +22,12 @@ struct Pin : CertificateHook {
 class Tls : public testing::Test {
 protected:
     Tls() { server.Serve("/", "secure"); }
+    // The certificate's file goes with the test, and the process's calls trust what they trusted before.
+    ~Tls() override {
+        Http::SetExtraCaFile({});
+        unsetenv("SSL_CERT_FILE");
+        unsetenv("CURL_CA_BUNDLE");
+    }
 
     static HttpCall Login(const std::string& url, std::shared_ptr<CertificateHook> hook) {
         return {.url = url, .verb = HttpVerb::Post, .body = {'p', 'w'}, .certificateHook = std::move(hook)};

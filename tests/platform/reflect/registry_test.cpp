@@ -123,8 +123,12 @@ TEST_F(Registry, TypesAreFoundByNameAndKnowTheirBases) {
 }
 
 TEST_F(Registry, ANameMayRecurInAnotherModuleButATypeMayNot) {
-    Module& patch = Module::Create("registry_test_patch");
-    RegisterStatic(patch, "game.Pick");
+    // A module lives as long as the process.
+    static Module& patch = []() -> Module& {
+        Module& created = Module::Create("registry_test_patch");
+        RegisterStatic(created, "game.Pick");
+        return created;
+    }();
     EXPECT_EQ(Type::Find("game.Pick"), module.FindType("game.Pick"));
     EXPECT_NE(patch.FindType("game.Pick"), module.FindType("game.Pick"));
 

@@ -35,6 +35,7 @@ Routine KeepingWaits(Routine inner) { co_await WithWaits(inner); }
 TEST_F(BehaviourRoutines, EachWaitEndsOnItsOwnClock) {
     const Ref<Probe> owner = AddProbe("a");
     const auto download = std::make_shared<Download>();
+    const ScopeExit restoreScale([scale = Time::timeScale()] { Time::setTimeScale(scale); });
     Time::setTimeScale(0.5f);
     const std::pair<Routine, int> cases[] = {
         {Await(Wait::Frame()), 1},

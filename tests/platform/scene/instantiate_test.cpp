@@ -51,23 +51,27 @@ struct Rig : IListener, Behaviour {
 class Templates : public SceneTest {
 protected:
     Templates() {
-        Module& module = Module::Create("instantiate_test");
-        RegisterClass<Settings, DataObject>(module, "game.Settings")
-            .Field("volume", &Settings::volume)
-            .Field("self", &Settings::self);
-        RegisterClass<Bone>(module, "game.Bone")
-            .Field("joint", &Bone::joint)
-            .Field("simulatedSteps", &Bone::simulatedSteps, kTransient);
-        RegisterClass<Chain>(module, "game.Chain").Field("bones", &Chain::bones);
-        RegisterClass<Rig, Behaviour>(module, "game.Rig")
-            .Field("head", &Rig::head)
-            .Field("listener", &Rig::listener)
-            .Field("outside", &Rig::outside)
-            .Field("settings", &Rig::settings)
-            .Field("chain", &Rig::chain, kPrivate)
-            .Field("sameChain", &Rig::sameChain)
-            .Field("onTouch", &Rig::onTouch)
-            .Method("Hear", &Rig::Hear);
+        // Types are registered once in a process, as at the start of the client.
+        [[maybe_unused]] static const bool registered = [] {
+            Module& module = Module::Create("instantiate_test");
+            RegisterClass<Settings, DataObject>(module, "game.Settings")
+                .Field("volume", &Settings::volume)
+                .Field("self", &Settings::self);
+            RegisterClass<Bone>(module, "game.Bone")
+                .Field("joint", &Bone::joint)
+                .Field("simulatedSteps", &Bone::simulatedSteps, kTransient);
+            RegisterClass<Chain>(module, "game.Chain").Field("bones", &Chain::bones);
+            RegisterClass<Rig, Behaviour>(module, "game.Rig")
+                .Field("head", &Rig::head)
+                .Field("listener", &Rig::listener)
+                .Field("outside", &Rig::outside)
+                .Field("settings", &Rig::settings)
+                .Field("chain", &Rig::chain, kPrivate)
+                .Field("sameChain", &Rig::sameChain)
+                .Field("onTouch", &Rig::onTouch)
+                .Method("Hear", &Rig::Hear);
+            return true;
+        }();
     }
 };
 

@@ -3,9 +3,11 @@
 #include "platform/core/error.h"
 #include "platform/device/device.h"
 #include "platform/device/preferences.h"
+#include "tests/platform/scene/hook_listener.h"
 #include "tests/platform/scene/scene_fixture.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace platform::scene_test {
 namespace {
@@ -21,33 +23,40 @@ Routine NoteAtEveryPoint(Wait (*wait)(), std::string what) {
 }
 
 TEST_F(LifeCycle, AFrameRunsInOrder) {
-    using enum Engine::FrameHook;
-    const std::pair<Engine::FrameHook, const char*> hooks[] = {
-        {Draw, "draw"},           {GraphicRebuild, "rebuild"},
-        {Layout, "layout"},       {BeforeCanvas, "before-canvas"},
-        {Animation, "animation"}, {Input, "input"}};
-    const Ref<Probe> old = AddProbe("old");
-    RunFrame();
-    for (const auto& [hook, name] : hooks)
-        Engine::Hook(hook).AddListener([name = name] { Probe::trace.push_back(name); });
-    old->StartRoutine(NoteAtEveryPoint(&Wait::EndOfFrame, "end-routine"));
-    old->StartRoutine(NoteAtEveryPoint(&Wait::Frame, "routine"));
-    old->StartRoutine(NoteAtEveryPoint(&Wait::FixedStep, "fixed-routine"));
-    Destroy(AddProbe("new")->sceneObject());
-    TakeTrace();
+    // Fixed steps keep their phase from the process's first frame, so the count in a frame is exact only in a launch of
+    // its own.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        using enum Engine::FrameHook;
+        const std::pair<Engine::FrameHook, const char*> hooks[] = {
+            {Draw, "draw"},           {GraphicRebuild, "rebuild"},
+            {Layout, "layout"},       {BeforeCanvas, "before-canvas"},
+            {Animation, "animation"}, {Input, "input"}};
+        const Ref<Probe> old = AddProbe("old");
+        RunFrame();
+        std::vector<std::unique_ptr<HookListener>> listeners;
+        for (const auto& [hook, name] : hooks) {
+            listeners.push_back(std::make_unique<HookListener>(hook, [name = name] { Probe::trace.push_back(name); }));
+        }
+        old->StartRoutine(NoteAtEveryPoint(&Wait::EndOfFrame, "end-routine"));
+        old->StartRoutine(NoteAtEveryPoint(&Wait::Frame, "routine"));
+        old->StartRoutine(NoteAtEveryPoint(&Wait::FixedStep, "fixed-routine"));
+        Destroy(AddProbe("new")->sceneObject());
+        TakeTrace();
 
-    support::RunFrames(1, 0.045);
-    EXPECT_EQ(TakeTrace(),
-              "input old.fixed fixed-routine old.fixed fixed-routine new.start old.update new.update routine animation "
-              "old.late new.late before-canvas layout rebuild draw end-routine new.disable new.destroy");
+        support::RunFrames(1, 0.045);
+        EXPECT_EQ(
+            TakeTrace(),
+            "input old.fixed fixed-routine old.fixed fixed-routine new.start old.update new.update routine animation "
+            "old.late new.late before-canvas layout rebuild draw end-routine new.disable new.destroy");
+    });
 }
 
 TEST_F(LifeCycle, StartHooksSurroundTheFirstSceneAndSurviveAFailure) {
     using enum Engine::StartHook;
-    Engine::Hook(AfterFirstScene).AddListener([] { Probe::trace.push_back("after"); });
-    Engine::Hook(BeforeFirstScene).AddListener([] { throw Error("broken hook"); });
-    Engine::Hook(BeforeFirstScene).AddListener([] { Probe::trace.push_back("before"); });
-    Engine::Hook(SubsystemRegistration).AddListener([] { Probe::trace.push_back("register"); });
+    const HookListener after(AfterFirstScene, [] { Probe::trace.push_back("after"); });
+    const HookListener broken(BeforeFirstScene, [] { throw Error("broken hook"); });
+    const HookListener before(BeforeFirstScene, [] { Probe::trace.push_back("before"); });
+    const HookListener registration(SubsystemRegistration, [] { Probe::trace.push_back("register"); });
     Engine::Start([] { AddProbe("first"); });
 
     EXPECT_EQ(TakeTrace(), "register before first.wake first.enable after");
@@ -157,25 +166,27 @@ TEST_F(LifeCycle, AnExceptionIsLoggedAndTheFrameGoesOn) {
 }
 
 TEST_F(LifeCycle, PausingAndQuittingNotifyAndSaveThePreferences) {
-    const support::TempFolder folder;
-    Device::SetPaths({.packed = "", .data = "", .persistent = folder.path()});
-    const Ref<Probe> service = AddProbe("service");
-    KeepAcrossScenes(service->sceneObject());
-    AddProbe("off")->setEnabled(false);
-    AddProbe("hidden")->sceneObject()->SetActive(false);
-    service->reactions["pause"] = [] { Preferences::SetString("state", "paused"); };
-    service->reactions["destroy"] = [] { Preferences::SetString("state", "ended"); };
-    TakeTrace();
+    // Shutting down is for good, so it happens in a launch of its own.
+    const support::TempFolder folder(support::TestProcess::persistentFolder() + "/launch");
+    support::InOwnProcess(folder.path(), [&] {
+        const Ref<Probe> service = AddProbe("service");
+        KeepAcrossScenes(service->sceneObject());
+        AddProbe("off")->setEnabled(false);
+        AddProbe("hidden")->sceneObject()->SetActive(false);
+        service->reactions["pause"] = [] { Preferences::SetString("state", "paused"); };
+        service->reactions["destroy"] = [] { Preferences::SetString("state", "ended"); };
+        TakeTrace();
 
-    Engine::SetPaused(true);
-    Engine::SetPaused(true);
-    EXPECT_EQ(TakeTrace(), "service.pause off.pause");
-    EXPECT_THAT(folder.Read(folder.Files().at(0)), testing::HasSubstr("paused"));
+        Engine::SetPaused(true);
+        Engine::SetPaused(true);
+        EXPECT_EQ(TakeTrace(), "service.pause off.pause");
+        EXPECT_THAT(folder.Read(folder.Files().at(0)), testing::HasSubstr("paused"));
 
-    Engine::Shutdown();
-    EXPECT_EQ(TakeTrace(), "service.quit off.quit off.destroy hidden.destroy service.disable service.destroy");
-    EXPECT_THAT(folder.Read(folder.Files().at(0)), testing::HasSubstr("ended"));
-    EXPECT_THAT(AllObjects<Object>(), testing::IsEmpty());
+        Engine::Shutdown();
+        EXPECT_EQ(TakeTrace(), "service.quit off.quit off.destroy hidden.destroy service.disable service.destroy");
+        EXPECT_THAT(folder.Read(folder.Files().at(0)), testing::HasSubstr("ended"));
+        EXPECT_THAT(AllObjects<Object>(), testing::IsEmpty());
+    });
 }
 
 TEST_F(LifeCycle, AnIdleFrameAllocatesNothing) {
@@ -187,7 +198,7 @@ TEST_F(LifeCycle, AnIdleFrameAllocatesNothing) {
     };
     const Ref<Busy> busy = SceneObject::Create("busy")->AddComponent<Busy>();
     busy->StartRoutine(busy->Loop());
-    Engine::Hook(Engine::FrameHook::Draw).AddListener([] {});
+    const HookListener draw(Engine::FrameHook::Draw, [] {});
     support::RunFrames(3);
 
     const support::AllocationCounter allocations;
@@ -199,6 +210,16 @@ TEST_F(LifeCycle, AnIdleFrameAllocatesNothing) {
 /// Handlers that do anything at all to anything, in every notification.
 class Mayhem {
 public:
+    Mayhem() = default;
+    // The probes outlive the test's frame, and must not act for it when they end.
+    ~Mayhem() {
+        for (const Ref<Probe>& probe : probes_) {
+            if (probe) probe->reactions.clear();
+        }
+    }
+    Mayhem(const Mayhem&) = delete;
+    Mayhem& operator=(const Mayhem&) = delete;
+
     void RunFrame() {
         actionsLeft_ = 40;
         for (int turn = 0; turn < 4; ++turn) Act();

@@ -7,6 +7,7 @@
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene.h"
+#include "tests/platform/scene/made_objects.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 
@@ -40,6 +41,8 @@ private:
 class SceneTest : public testing::Test {
 protected:
     SceneTest() {
+        // What the previous test's objects noted as they were destroyed.
+        Probe::trace.clear();
         support::StartDrivenPlatform();
         support::RunFrames(1);
     }
@@ -58,6 +61,7 @@ protected:
         return text;
     }
 
+    MadeObjects made;
     support::LogCapture log;
 };
 

@@ -1,3 +1,4 @@
+#include "platform/core/scope_exit.h"
 #include "platform/math/vector.h"
 #include "platform/modules/code_modules.h"
 #include "platform/reflect/registration.h"
@@ -7,6 +8,7 @@
 #include "platform/script/table_adapter.h"
 #include "tests/platform/script/script_fixture.h"
 #include "tests/support/test_module.h"
+#include "tests/support/test_process.h"
 
 namespace platform {
 namespace {
@@ -65,50 +67,54 @@ class LuaHost : public ScriptFixture {
 protected:
     /// These types come after the state.
     LuaHost() {
-        Module& module = Module::Create("host_binding_test");
-        RegisterTableAdapter<IQuest, TableQuest>();
-        RegisterClass<Route>(module, "shop.Chest.Route")
-            .Constructor<>()
-            .Field("name", &Route::name)
-            .Field("points", &Route::points)
-            .Field("next", &Route::next)
-            .Field("secret", &Route::secret, kPrivate)
-            .Field("onWalked", &Route::onWalked);
-        RegisterClass<Coins>(module, "shop.Coins")
-            .Constructor([](int32_t count) { return Coins{count}; })
-            .Field("count", &Coins::count)
-            .Method("Equals", &Coins::Equals)
-            .StaticMethod("Add", [](Coins a, Coins b) { return Coins{a.count + b.count}; })
-            .StaticMethod("Subtract", [](Coins a, Coins b) { return Coins{a.count - b.count}; })
-            .StaticMethod("Negate", [](Coins a) { return Coins{-a.count}; })
-            .StaticMethod("Multiply", [](Coins a, int32_t n) { return Coins{a.count * n}; })
-            .StaticMethod("Multiply", [](int32_t n, Coins a) { return Coins{n * a.count}; })
-            .StaticMethod("Divide", [](Coins a, int32_t n) { return Coins{a.count / n}; });
-        RegisterClass<Chest, Behaviour>(module, "shop.Chest")
-            .Field("id", &Chest::id)
-            .Field("offset", &Chest::offset)
-            .Field("data", &Chest::data)
-            .Field("table", &Chest::table)
-            .Field("accepts", &Chest::accepts)
-            .Field("route", &Chest::route)
-            .Field("quests", &Chest::quests)
-            .Field("onOpened", &Chest::onOpened)
-            .Field("code", &Chest::code, kPrivate)
-            .Method("Find", [](Chest&, int32_t slot) { return std::tuple(slot > 0, Value(), "gem"); })
-            .Method("Find",
-                    [](Chest&, std::string) {
-                        return std::vector{1, 2};
-                    })
-            .Method("Abandon", [](Chest& self, std::shared_ptr<IQuest> quest) { std::erase(self.quests, quest); })
-            .StaticField("limit", &chestLimit)
-            .StaticField("masterCode", &chestLimit, kPrivate)
-            .StaticProperty("onReset", &OnReset)
-            .StaticMethod("Sum", [](int a, int b, int c, int d, int e) { return a + b + c + d + e; })
-            .StaticMethod("Kind", [](Vector3) { return "vector"; })
-            .StaticMethod("Kind", [](const Route&) { return "route"; })
-            .StaticMethod("Kind", [](std::vector<int32_t>) { return "list"; })
-            .StaticMethod("NameOf", [](const Route& route) { return route.name; });
-        RegisterClass<WideTransform, Transform>(module, "shop.WideTransform").Field("width", &WideTransform::width);
+        // Once in a process, as at the start of the client: the first test meets them registered after its state.
+        [[maybe_unused]] static const bool registered = [] {
+            Module& module = Module::Create("host_binding_test");
+            RegisterTableAdapter<IQuest, TableQuest>();
+            RegisterClass<Route>(module, "shop.Chest.Route")
+                .Constructor<>()
+                .Field("name", &Route::name)
+                .Field("points", &Route::points)
+                .Field("next", &Route::next)
+                .Field("secret", &Route::secret, kPrivate)
+                .Field("onWalked", &Route::onWalked);
+            RegisterClass<Coins>(module, "shop.Coins")
+                .Constructor([](int32_t count) { return Coins{count}; })
+                .Field("count", &Coins::count)
+                .Method("Equals", &Coins::Equals)
+                .StaticMethod("Add", [](Coins a, Coins b) { return Coins{a.count + b.count}; })
+                .StaticMethod("Subtract", [](Coins a, Coins b) { return Coins{a.count - b.count}; })
+                .StaticMethod("Negate", [](Coins a) { return Coins{-a.count}; })
+                .StaticMethod("Multiply", [](Coins a, int32_t n) { return Coins{a.count * n}; })
+                .StaticMethod("Multiply", [](int32_t n, Coins a) { return Coins{n * a.count}; })
+                .StaticMethod("Divide", [](Coins a, int32_t n) { return Coins{a.count / n}; });
+            RegisterClass<Chest, Behaviour>(module, "shop.Chest")
+                .Field("id", &Chest::id)
+                .Field("offset", &Chest::offset)
+                .Field("data", &Chest::data)
+                .Field("table", &Chest::table)
+                .Field("accepts", &Chest::accepts)
+                .Field("route", &Chest::route)
+                .Field("quests", &Chest::quests)
+                .Field("onOpened", &Chest::onOpened)
+                .Field("code", &Chest::code, kPrivate)
+                .Method("Find", [](Chest&, int32_t slot) { return std::tuple(slot > 0, Value(), "gem"); })
+                .Method("Find",
+                        [](Chest&, std::string) {
+                            return std::vector{1, 2};
+                        })
+                .Method("Abandon", [](Chest& self, std::shared_ptr<IQuest> quest) { std::erase(self.quests, quest); })
+                .StaticField("limit", &chestLimit)
+                .StaticField("masterCode", &chestLimit, kPrivate)
+                .StaticProperty("onReset", &OnReset)
+                .StaticMethod("Sum", [](int a, int b, int c, int d, int e) { return a + b + c + d + e; })
+                .StaticMethod("Kind", [](Vector3) { return "vector"; })
+                .StaticMethod("Kind", [](const Route&) { return "route"; })
+                .StaticMethod("Kind", [](std::vector<int32_t>) { return "list"; })
+                .StaticMethod("NameOf", [](const Route& route) { return route.name; });
+            RegisterClass<WideTransform, Transform>(module, "shop.WideTransform").Field("width", &WideTransform::width);
+            return true;
+        }();
 
         Scene::Load("scene");
         chest = state->Run<Ref<Chest>>(R"(
@@ -122,6 +128,7 @@ protected:
 };
 
 TEST_F(LuaHost, ScriptsReachMembersMethodsAndConstants) {
+    const ScopeExit restoreLimit([limit = chestLimit] { chestLimit = limit; });
     Check(R"(
         chest.id = math.mininteger + 1
         Chest.limit = Chest.limit + Chest.Sum(1, 2, 3, 4, 5.0)
@@ -297,18 +304,21 @@ TEST_F(LuaHost, TableStandsForAnInterface) {
 }
 
 TEST_F(LuaHost, ModulesLoadedLaterAreReachedAndListedOnesComeFirst) {
-    Check("assert(host.game == nil)");
-    CodeModules::Load(support::TestModule("alpha"));
-    const Module& beta = CodeModules::Load(support::TestModule("beta"));
-    state->AddSearchedModule(beta);
-    state->AddSearchedModule(beta);
-    EXPECT_THAT(state->searchedModules(), ElementsAre(Module::Find("platform"), &beta));
-    Check(R"(
-        assert(host.game.Entry.Who() == 'beta')
-        local spinner = object:AddComponent(host.game.Spinner)
-        spinner.onTurn:AddListener(print)
-        assert(spinner.turns == 0 and spinner.transform == object.transform)
-    )");
+    // Code modules stay loaded for the life of the process.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        Check("assert(host.game == nil)");
+        CodeModules::Load(support::TestModule("alpha"));
+        const Module& beta = CodeModules::Load(support::TestModule("beta"));
+        state->AddSearchedModule(beta);
+        state->AddSearchedModule(beta);
+        EXPECT_THAT(state->searchedModules(), ElementsAre(Module::Find("platform"), &beta));
+        Check(R"(
+            assert(host.game.Entry.Who() == 'beta')
+            local spinner = object:AddComponent(host.game.Spinner)
+            spinner.onTurn:AddListener(print)
+            assert(spinner.turns == 0 and spinner.transform == object.transform)
+        )");
+    });
 }
 
 }  // namespace

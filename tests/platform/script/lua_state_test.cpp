@@ -168,6 +168,7 @@ TEST_F(Lua, OutputGoesToTheLoggerOrElseTheLog) {
     Check("print('early')");
 
     const auto recorder = std::make_shared<Recorder>();
+    const ScopeExit uninstall([previous = ILuaLogger::installed()] { ILuaLogger::installed() = previous; });
     ILuaLogger::installed() = recorder;
     Check("print(1, nil, 'a') warn('@on') warn('lo', 'w') setmetatable({}, { __gc = function() error('late') end })");
     state->CollectGarbage();
