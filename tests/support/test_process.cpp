@@ -1,5 +1,6 @@
 #include "tests/support/test_process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -70,6 +71,18 @@ void Empty(const std::string& folder) {
     fs::create_directories(folder, ignored);
 }
 
+/// The parent of a launch reads the child's end of a pipe until no process holds it, so a peer that the child starts
+/// and that outlives it would keep the parent waiting: the child's end is closed in whatever it starts.
+void KeepThePipeFromPeers() {
+    // "file|line|index|descriptor"
+    const std::string flag = GTEST_FLAG_GET(internal_run_death_test);
+    const size_t last = flag.rfind('|');
+    if (last == std::string::npos) return;
+    const int descriptor = std::atoi(flag.c_str() + last + 1);
+    const int flags = fcntl(descriptor, F_GETFD);
+    if (flags >= 0) fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC);
+}
+
 class Platform : public testing::Environment {
 public:
     void SetUp() override {
@@ -77,6 +90,7 @@ public:
         const std::optional<Inherited> inherited = Decode(std::getenv(kOwnPaths));
         if (inherited) {
             state.root = inherited->root;
+            KeepThePipeFromPeers();
         } else {
             state.root = (fs::temp_directory_path() / "keln-test-XXXXXX").string();
             if (!mkdtemp(state.root.data())) throw std::runtime_error("cannot create " + state.root);

@@ -33,6 +33,13 @@ import http.server, json, os, ssl, sys, threading, time, urllib.parse
 root, port_file, certificate, key = sys.argv[1:]
 counts, lock = {}, threading.Lock()
 
+# A test process that ends without its destructors (a launch of its own ends so) takes its site with it.
+def orphaned(parent=os.getppid()):
+    while os.getppid() == parent:
+        time.sleep(0.5)
+    os._exit(0)
+threading.Thread(target=orphaned, daemon=True).start()
+
 class Site(http.server.BaseHTTPRequestHandler):
     protocol_version = 'HTTP/1.1'
     def log_message(self, *args): pass
