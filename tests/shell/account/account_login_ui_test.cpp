@@ -8,8 +8,8 @@
 #include "shell/art/crisp_text.h"
 #include "tests/shell/account/account_overlay_fixture.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/relaunch.h"
 #include "tests/support/script_check.h"
+#include "tests/support/test_process.h"
 
 namespace keln::shell {
 namespace {
@@ -361,25 +361,27 @@ TEST_F(AccountOverlayTest, ThePanelFitsTheSafeAreaAboveTheKeyboard) {
 }
 
 TEST_F(AccountOverlayTest, TheNextLaunchFillsInTheRememberedPassword) {
-    const bool relaunched = std::getenv(kLaunchFolderVariable);
-    OpenOnList(kList);
-    Click("ServerForm/ServerGroup");
-    Click("ServerForm/ServerViewport/ServerRows/Server_2");
-    if (relaunched) {
+    const auto choose = [&] {
+        OpenOnList(kList);
+        Click("ServerForm/ServerGroup");
+        Click("ServerForm/ServerViewport/ServerRows/Server_2");
+    };
+    // Each launch answers from a server of its own.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        choose();
+        server.On("/auth/login", {{.body = kLoginReply}});
+        Type("Form/Username", "hero_two");
+        Type("Form/Password", "Mật-khẩu ❤ 2");
+        Click("Form/RememberPassword/Box");
+        Click("Form/Submit");
+        RunUntil([&] { return !logins.empty(); });
+    });
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        choose();
         EXPECT_EQ(Field("Form/Username")->text(), "hero_two");
         EXPECT_EQ(Field("Form/Password")->text(), "Mật-khẩu ❤ 2");
         EXPECT_EQ(Selected(), "Submit");
-        return;
-    }
-    server.On("/auth/login", {{.body = kLoginReply}});
-    Type("Form/Username", "hero_two");
-    Type("Form/Password", "Mật-khẩu ❤ 2");
-    Click("Form/RememberPassword/Box");
-    Click("Form/Submit");
-    RunUntil([&] { return !logins.empty(); });
-    EXPECT_EQ(support::RunChild("AccountOverlayTest.TheNextLaunchFillsInTheRememberedPassword",
-                                std::string(kLaunchFolderVariable) + "=" + data.path()),
-              0);
+    });
 }
 
 TEST_F(AccountOverlayTest, ScriptsReachTheClientAndTheOverlay) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include "platform/text/text.h"
 #include "shell/account/account_login_ui.h"
 #include "shell/register_types.h"
+#include "tests/shell/process_state.h"
 #include "tests/support/bundle_of.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/loopback_server.h"
@@ -54,16 +54,10 @@ inline support::BundleEntries OverlayPictures() {
 /// A client with the overlay's pictures, a screen, and an account service on loopback TLS that answers as told.
 class AccountOverlayTest : public testing::Test {
 protected:
-    static constexpr char kLaunchFolderVariable[] = "KELN_TEST_DEVICE_FOLDER";
-
     void SetUp() override {
         support::StartDrivenPlatform();
         RegisterShellTypes();
         packed.Write("resources.bundle", support::BundleBytes(Pictures(), "resources"));
-        // A launch that follows another in a test keeps the first one's device folder.
-        const char* earlier = std::getenv(kLaunchFolderVariable);
-        platform::Device::SetPaths(
-            {.packed = packed.path(), .data = "", .persistent = earlier ? std::string(earlier) : data.path()});
         platform::Http::SetExtraCaFile(certificate.file());
         platform::Screen::SetSize(1024, 768);
         platform::Screen::SetSafeArea({0, 0, 1024, 768});
@@ -117,8 +111,9 @@ protected:
         RunUntil([] { return bool(Part("ServerForm/ServerGroup")); });
     }
 
-    support::TempFolder data;
-    support::TempFolder packed;
+    ProcessFolder data = ProcessFolder::Persistent();
+    ProcessFolder packed = ProcessFolder::Packed();
+    ForgottenPreferences preferences{{kAccountUrlKey, SavedPassword, SavedPasswordOwner, kLastLoginAccountKey}};
     support::TestCertificate certificate;
     support::LoopbackServer server{certificate};
     std::vector<std::string> logins;

@@ -51,7 +51,6 @@ protected:
     void SetUp() override {
         support::StartDrivenPlatform();
         RegisterShellTypes();
-        platform::Device::SetPaths({.packed = "", .data = "", .persistent = data.path()});
         platform::Http::SetExtraCaFile(certificate.file());
         platform::Engine::Start([] {});
     }
@@ -68,7 +67,8 @@ protected:
         return count;
     }
 
-    support::TempFolder data;
+    ProcessFolder data = ProcessFolder::Persistent();
+    ForgottenPreferences preferences{{kAccountUrlKey, SavedPassword, SavedPasswordOwner, kLastLoginAccountKey}};
     support::TestCertificate certificate;
     support::LoopbackServer server{certificate};
     Replies replies;

@@ -37,7 +37,9 @@ protected:
         support::StartDrivenPlatform();
         keln::RegisterShellTypes();
         Screen::SetSize(1280, 720);
-        game = &CodeModules::Load(ReadFile(KELN_MODULE_FOLDER "/shell/game_ui.bytes"));
+        // A module is never unloaded: the process loads it once.
+        static Module& loaded = CodeModules::Load(ReadFile(KELN_MODULE_FOLDER "/shell/game_ui.bytes"));
+        game = &loaded;
         keln::LuaManager::Init();
         keln::LuaManager::luaState()->Run(R"(
             calls = {}
