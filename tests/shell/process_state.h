@@ -11,6 +11,8 @@
 
 #include "platform/content/bundle.h"
 #include "platform/device/preferences.h"
+#include "shell/desktop/gameplay_keyboard_shortcuts.h"
+#include "shell/errors/client_error_log.h"
 #include "tests/support/test_process.h"
 
 namespace keln::shell {
@@ -90,6 +92,29 @@ public:
 
 private:
     std::vector<platform::Ref<platform::Bundle>> earlier_;
+};
+
+/// Undoes, when this goes, what `Engine::Start` leaves for the process: it destroys the lasting objects that a start
+/// makes (the error log, which begins a session of its own only when none lives, and the keyboard shortcuts, which a
+/// later start forgets without destroying), and gives the error log back the collector's address it had.
+class StartUndone {
+public:
+    StartUndone() = default;
+    ~StartUndone() {
+        if (const platform::Ref<ClientErrorLog> log = ClientErrorLog::instance()) {
+            platform::DestroyImmediate(log->sceneObject());
+        }
+        if (const platform::Ref<::shell::GameplayKeyboardShortcuts> keys =
+                ::shell::GameplayKeyboardShortcuts::instance()) {
+            platform::DestroyImmediate(keys->sceneObject());
+        }
+        ClientErrorLog::Configure(endpoint_, "");
+    }
+    StartUndone(const StartUndone&) = delete;
+    StartUndone& operator=(const StartUndone&) = delete;
+
+private:
+    const std::string endpoint_ = ClientErrorLog::endpoint();
 };
 
 }  // namespace keln::shell

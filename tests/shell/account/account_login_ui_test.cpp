@@ -293,31 +293,34 @@ TEST_F(AccountOverlayTest, TheMenuToggles) {
 }
 
 TEST_F(AccountOverlayTest, AfterLoginTheListKeepsOnlyTheReadyServersAndCanChangeAccount) {
-    std::vector<std::string> chosen;
-    const auto keep = [&](std::string id) { chosen.push_back(std::move(id)); };
-    const std::string three = R"({"items":[{"id":1,"name":"A"},{"id":2,"name":"B"},{"id":9,"name":"C"}]})";
-    AccountLoginUI::OpenServers(three, 1, keep);
-    EXPECT_TRUE(Part("ServerForm/ServerViewport/ServerRows/Server_9"));
-    EXPECT_TRUE(Shown("ServerForm/ServerViewport"));
-    AccountLoginUI::Close();
-    RunFrames(1);
+    // Until a pre-login list is read in the process, every server is kept: a launch of its own.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        std::vector<std::string> chosen;
+        const auto keep = [&](std::string id) { chosen.push_back(std::move(id)); };
+        const std::string three = R"({"items":[{"id":1,"name":"A"},{"id":2,"name":"B"},{"id":9,"name":"C"}]})";
+        AccountLoginUI::OpenServers(three, 1, keep);
+        EXPECT_TRUE(Part("ServerForm/ServerViewport/ServerRows/Server_9"));
+        EXPECT_TRUE(Shown("ServerForm/ServerViewport"));
+        AccountLoginUI::Close();
+        RunFrames(1);
 
-    OpenOnList(R"({"items":[{"id":1,"name":"A"},{"id":2,"name":"B"}]})");
-    AccountLoginUI::OpenServers(three, 1, keep);
-    RunFrames(1);
-    EXPECT_FALSE(Part("ServerForm/ServerViewport/ServerRows/Server_9"));
-    Click("ServerForm/ServerViewport/ServerRows/Server_2");
-    EXPECT_THAT(chosen, ElementsAre("2"));
-    EXPECT_FALSE(overlay());
-    RunFrames(1);
+        OpenOnList(R"({"items":[{"id":1,"name":"A"},{"id":2,"name":"B"}]})");
+        AccountLoginUI::OpenServers(three, 1, keep);
+        RunFrames(1);
+        EXPECT_FALSE(Part("ServerForm/ServerViewport/ServerRows/Server_9"));
+        Click("ServerForm/ServerViewport/ServerRows/Server_2");
+        EXPECT_THAT(chosen, ElementsAre("2"));
+        EXPECT_FALSE(overlay());
+        RunFrames(1);
 
-    AccountLoginUI::SetAccessToken("tok");
-    AccountLoginUI::OpenServers(three, 1, keep);
-    Click("Menu");
-    Click("ClassicMenu/LogoutMenu");
-    EXPECT_THAT(chosen, ElementsAre("2", ""));
-    EXPECT_EQ(AccountLoginUI::AccessToken(), "");
-    EXPECT_THAT(logins, IsEmpty());
+        AccountLoginUI::SetAccessToken("tok");
+        AccountLoginUI::OpenServers(three, 1, keep);
+        Click("Menu");
+        Click("ClassicMenu/LogoutMenu");
+        EXPECT_THAT(chosen, ElementsAre("2", ""));
+        EXPECT_EQ(AccountLoginUI::AccessToken(), "");
+        EXPECT_THAT(logins, IsEmpty());
+    });
 }
 
 TEST_F(AccountOverlayTest, AServerListThatIsNotJsonLeavesNoOverlay) {

@@ -16,6 +16,7 @@
 #include "platform/graphics/screen.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
 #include "platform/text/text.h"
 #include "shell/account/account_login_ui.h"
 #include "shell/register_types.h"
@@ -36,6 +37,13 @@ void RunUntil(Condition condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(condition());
+}
+
+/// Logged in with that token again, or logged out as at the start of the process, without telling the service.
+inline void RestoreLogin(const std::string& token) {
+    if (!token.empty()) return AccountLoginUI::SetAccessToken(token);
+    AccountLoginUI::Logout();
+    if (const auto carrier = platform::SceneObject::Find("AccountLogoutRequest")) platform::DestroyImmediate(carrier);
 }
 
 /// The sample's pictures of the overlay, as the application's resources.
@@ -65,7 +73,13 @@ protected:
         platform::Preferences::SetString(kAccountUrlKey, "https://localhost:" + std::to_string(server.port()));
     }
 
-    void TearDown() override { platform::InjectInput::MouseMove({0, 0}); }
+    void TearDown() override {
+        platform::InjectInput::MouseMove({0, 0});
+        platform::InjectInput::ScreenKeyboard(false, {});
+        // The overlay and the login are the process's.
+        if (overlay()) platform::DestroyImmediate(overlay()->sceneObject());
+        RestoreLogin(accessToken_);
+    }
 
 public:
     static platform::Ref<AccountLoginUI> overlay() { return AccountLoginUI::instance(); }
@@ -111,12 +125,17 @@ protected:
         RunUntil([] { return bool(Part("ServerForm/ServerGroup")); });
     }
 
+    const StartUndone startUndone;
+    const OpenedBundles bundles;
     ProcessFolder data = ProcessFolder::Persistent();
     ProcessFolder packed = ProcessFolder::Packed();
     ForgottenPreferences preferences{{kAccountUrlKey, SavedPassword, SavedPasswordOwner, kLastLoginAccountKey}};
     support::TestCertificate certificate;
     support::LoopbackServer server{certificate};
     std::vector<std::string> logins;
+
+private:
+    const std::string accessToken_ = AccountLoginUI::AccessToken();
 };
 
 }  // namespace keln::shell

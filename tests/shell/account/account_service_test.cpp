@@ -24,6 +24,7 @@
 #include "tests/support/loopback_server.h"
 #include "tests/support/peer.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace keln::shell {
 namespace {
@@ -67,11 +68,21 @@ protected:
         return count;
     }
 
+    ~AccountServiceTest() override {
+        if (AccountLoginUI::instance()) platform::DestroyImmediate(AccountLoginUI::instance()->sceneObject());
+        RestoreLogin(accessToken_);
+    }
+
+    const StartUndone startUndone;
+    const OpenedBundles bundles;
     ProcessFolder data = ProcessFolder::Persistent();
     ForgottenPreferences preferences{{kAccountUrlKey, SavedPassword, SavedPasswordOwner, kLastLoginAccountKey}};
     support::TestCertificate certificate;
     support::LoopbackServer server{certificate};
     Replies replies;
+
+private:
+    const std::string accessToken_ = AccountLoginUI::AccessToken();
 };
 
 TEST_F(AccountServiceTest, TheStoredAddressWinsAndIsReadAtEveryRequest) {
@@ -248,19 +259,23 @@ TEST_F(AccountServiceTest, APinAcceptsOnlyItsOwnCertificate) {
 }
 
 TEST_F(AccountServiceTest, WithoutItsPicturesTheOverlayStillWorks) {
-    support::LogCapture log;
-    UseService();
-    server.Serve("/auth/servers", R"({"items":[{"id":1,"name":"A"}]})");
-    AccountLoginUI::Open({});
-    RunUntil([] {
-        return AccountLoginUI::instance() && AccountLoginUI::instance()->transform()->Find("ServerForm/ServerGroup");
+    // A missing picture is warned of once in a process: a launch of its own.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        support::LogCapture log;
+        UseService();
+        server.Serve("/auth/servers", R"({"items":[{"id":1,"name":"A"}]})");
+        AccountLoginUI::Open({});
+        RunUntil([] {
+            return AccountLoginUI::instance() &&
+                   AccountLoginUI::instance()->transform()->Find("ServerForm/ServerGroup");
+        });
+        AccountLoginUI::instance()->FinishServer("1");
+        RunFrames(2);
+        EXPECT_TRUE(AccountLoginUI::instance()->transform()->Find("Form/Submit"));
+        EXPECT_FALSE(log.messages(platform::LogType::Warning).empty());
+        EXPECT_TRUE(log.messages(platform::LogType::Error).empty());
+        EXPECT_TRUE(log.messages(platform::LogType::Exception).empty());
     });
-    AccountLoginUI::instance()->FinishServer("1");
-    RunFrames(2);
-    EXPECT_TRUE(AccountLoginUI::instance()->transform()->Find("Form/Submit"));
-    EXPECT_FALSE(log.messages(platform::LogType::Warning).empty());
-    EXPECT_TRUE(log.messages(platform::LogType::Error).empty());
-    EXPECT_TRUE(log.messages(platform::LogType::Exception).empty());
 }
 
 /// The remembered password, judged by openssl.

@@ -13,6 +13,7 @@
 #include "platform/android/stand_in_host.h"
 #include "platform/device/device.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
 #include "shell/android/android_player_native.h"
 #include "shell/register_types.h"
 #include "tests/shell/process_state.h"
@@ -36,6 +37,7 @@ protected:
 
     /// The handlers, the host and the bridge's settings are the process's: the next test meets none of this one's.
     ~ShellBridge() override {
+        while (const Ref<SceneObject> boot = SceneObject::Find("Boot")) DestroyImmediate(boot);
         NativeManager::ClearHandler();
         Android::SetHost(nullptr);
         NativeManager::debugConfigHttp() = debugConfigHttp_;

@@ -37,17 +37,9 @@ void Launch() {
     platform::Engine::Start([] {});
 }
 
-/// The error log that a test launched, gone when the test ends: the next launch starts a session of its own only when
-/// no instance lives.
-struct LaunchedErrorLog {
-    ~LaunchedErrorLog() {
-        if (ClientErrorLog::instance()) platform::DestroyImmediate(ClientErrorLog::instance()->sceneObject());
-    }
-};
-
 TEST(ClientErrorLogThreads, CapturesFromManyThreadsWhileFlushing) {
     const shell::ProcessFolder data = shell::ProcessFolder::Persistent();
-    const LaunchedErrorLog launched;
+    const shell::StartUndone launched;
     Launch();
     constexpr int kThreads = 8;
     constexpr int kErrors = 300;
@@ -112,7 +104,7 @@ TEST(ClientErrorLogThreads, CaptureHoldsWhileTheProcessEnds) {
 
 TEST(ClientErrorLogThreads, ALaunchKilledAfterTheConfigurationPagePostsAStallReportNextTime) {
     const shell::ProcessFolder data = shell::ProcessFolder::Persistent();
-    const LaunchedErrorLog launched;
+    const shell::StartUndone launched;
     support::InOwnProcess(data.path(), [] {
         // The launch that dies: it gets as far as the configuration page, and is killed there.
         const pid_t launch = fork();
