@@ -101,8 +101,9 @@ class StartUndone {
 public:
     StartUndone() = default;
     ~StartUndone() {
-        if (const platform::Ref<ClientErrorLog> log = ClientErrorLog::instance()) {
-            platform::DestroyImmediate(log->sceneObject());
+        // Every one: a start while one lives makes another.
+        for (const platform::Ref<ClientErrorLog>& log : platform::AllObjects<ClientErrorLog>()) {
+            if (log) platform::DestroyImmediate(log->sceneObject());
         }
         if (const platform::Ref<::shell::GameplayKeyboardShortcuts> keys =
                 ::shell::GameplayKeyboardShortcuts::instance()) {

@@ -79,6 +79,8 @@ protected:
         // The overlay and the login are the process's.
         if (overlay()) platform::DestroyImmediate(overlay()->sceneObject());
         RestoreLogin(accessToken_);
+        // The chosen server is the process's; none was chosen at its start.
+        AccountLoginUI::ConsumeSelectedLoginServer();
     }
 
 public:

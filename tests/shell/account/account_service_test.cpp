@@ -71,6 +71,8 @@ protected:
     ~AccountServiceTest() override {
         if (AccountLoginUI::instance()) platform::DestroyImmediate(AccountLoginUI::instance()->sceneObject());
         RestoreLogin(accessToken_);
+        // The chosen server is the process's; none was chosen at its start.
+        AccountLoginUI::ConsumeSelectedLoginServer();
     }
 
     const StartUndone startUndone;

@@ -51,7 +51,10 @@ protected:
     // The next test's `Boot` starts a session of its own only once no instance lives, and the collector's address
     // is the process's.
     ~ClientErrorLogTest() override {
-        if (ClientErrorLog::instance()) platform::DestroyImmediate(ClientErrorLog::instance()->sceneObject());
+        // Every one: a `Boot` while one lives makes another.
+        for (const platform::Ref<ClientErrorLog>& log : platform::AllObjects<ClientErrorLog>()) {
+            if (log) platform::DestroyImmediate(log->sceneObject());
+        }
         ClientErrorLog::Configure(endpoint_, "");
     }
 
