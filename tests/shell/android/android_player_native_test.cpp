@@ -160,9 +160,12 @@ TEST_F(PlayerNative, InstallNamesTheReceiverAndTakesOverTheFactory) {
 }
 
 TEST_F(PlayerNative, RebootAsksTheApplicationToQuit) {
-    EXPECT_FALSE(Engine::quitRequested());
-    AndroidPlayerNative().CallMethod(Json::Object({{"method", "reboot"}}));
-    EXPECT_TRUE(Engine::quitRequested());
+    // A request to quit is not taken back: a launch of its own.
+    support::InOwnProcess(support::TestProcess::paths(), [] {
+        EXPECT_FALSE(Engine::quitRequested());
+        AndroidPlayerNative().CallMethod(Json::Object({{"method", "reboot"}}));
+        EXPECT_TRUE(Engine::quitRequested());
+    });
 }
 
 TEST_F(PlayerNative, ScriptsReachItByName) {
