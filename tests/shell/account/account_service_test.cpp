@@ -317,6 +317,22 @@ TEST_F(RememberedPasswordTest, OpensUnderTheDeviceKeyAndWithOpenssl) {
     EXPECT_NE(platform::FromBase64(Preferences::GetString(SavedPassword)), stored);
 }
 
+/// An initial vector and two blocks whose padding openssl refuses under the device's key. Garbage opens with good
+/// padding about once in 256 tries, and the key changes with the installation, so the bytes are chosen for it.
+std::string BadlyPadded(const ProcessFolder& data) {
+    const std::string key = platform::ToHex(AccountLoginUI::LocalKey());
+    for (uint8_t fill = 1;; ++fill) {
+        const platform::Bytes bytes(48, fill);
+        const std::string iv = platform::ToHex(platform::ByteSpan(bytes).first(16));
+        const std::string file = data.Write("padded.bin", std::string(bytes.begin() + 16, bytes.end()));
+        try {
+            support::RunPeer({"openssl", "enc", "-d", "-aes-256-cbc", "-K", key, "-iv", iv, "-in", file});
+        } catch (const std::exception&) {
+            return platform::ToBase64(bytes);
+        }
+    }
+}
+
 TEST_F(RememberedPasswordTest, WhatCannotBeOpenedIsDeletedAndWhatIsNotOursIsKept) {
     Remember("player_1", "password1");
     EXPECT_EQ(AccountLoginUI::ReadRemembered("Player_1"), "");
@@ -331,7 +347,7 @@ TEST_F(RememberedPasswordTest, WhatCannotBeOpenedIsDeletedAndWhatIsNotOursIsKept
         {"", true},
         {"not base64!", false},
         {"QUJD", true},                                       // three bytes
-        {platform::ToBase64(platform::Bytes(48, 1)), false},  // bad padding
+        {BadlyPadded(data), false},                           // bad padding
         {platform::ToBase64(platform::Bytes(40, 1)), false},  // no whole block
     };
     for (const auto& each : cases) {
