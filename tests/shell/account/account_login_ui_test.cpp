@@ -8,8 +8,8 @@
 #include "shell/art/crisp_text.h"
 #include "tests/shell/account/account_overlay_fixture.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/relaunch.h"
 #include "tests/support/script_check.h"
+#include "tests/support/test_process.h"
 
 namespace keln::shell {
 namespace {
@@ -293,31 +293,34 @@ TEST_F(AccountOverlayTest, TheMenuToggles) {
 }
 
 TEST_F(AccountOverlayTest, AfterLoginTheListKeepsOnlyTheReadyServersAndCanChangeAccount) {
-    std::vector<std::string> chosen;
-    const auto keep = [&](std::string id) { chosen.push_back(std::move(id)); };
-    const std::string three = R"({"items":[{"id":1,"name":"A"},{"id":2,"name":"B"},{"id":9,"name":"C"}]})";
-    AccountLoginUI::OpenServers(three, 1, keep);
-    EXPECT_TRUE(Part("ServerForm/ServerViewport/ServerRows/Server_9"));
-    EXPECT_TRUE(Shown("ServerForm/ServerViewport"));
-    AccountLoginUI::Close();
-    RunFrames(1);
+    // Until a pre-login list is read in the process, every server is kept: a launch of its own.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        std::vector<std::string> chosen;
+        const auto keep = [&](std::string id) { chosen.push_back(std::move(id)); };
+        const std::string three = R"({"items":[{"id":1,"name":"A"},{"id":2,"name":"B"},{"id":9,"name":"C"}]})";
+        AccountLoginUI::OpenServers(three, 1, keep);
+        EXPECT_TRUE(Part("ServerForm/ServerViewport/ServerRows/Server_9"));
+        EXPECT_TRUE(Shown("ServerForm/ServerViewport"));
+        AccountLoginUI::Close();
+        RunFrames(1);
 
-    OpenOnList(R"({"items":[{"id":1,"name":"A"},{"id":2,"name":"B"}]})");
-    AccountLoginUI::OpenServers(three, 1, keep);
-    RunFrames(1);
-    EXPECT_FALSE(Part("ServerForm/ServerViewport/ServerRows/Server_9"));
-    Click("ServerForm/ServerViewport/ServerRows/Server_2");
-    EXPECT_THAT(chosen, ElementsAre("2"));
-    EXPECT_FALSE(overlay());
-    RunFrames(1);
+        OpenOnList(R"({"items":[{"id":1,"name":"A"},{"id":2,"name":"B"}]})");
+        AccountLoginUI::OpenServers(three, 1, keep);
+        RunFrames(1);
+        EXPECT_FALSE(Part("ServerForm/ServerViewport/ServerRows/Server_9"));
+        Click("ServerForm/ServerViewport/ServerRows/Server_2");
+        EXPECT_THAT(chosen, ElementsAre("2"));
+        EXPECT_FALSE(overlay());
+        RunFrames(1);
 
-    AccountLoginUI::SetAccessToken("tok");
-    AccountLoginUI::OpenServers(three, 1, keep);
-    Click("Menu");
-    Click("ClassicMenu/LogoutMenu");
-    EXPECT_THAT(chosen, ElementsAre("2", ""));
-    EXPECT_EQ(AccountLoginUI::AccessToken(), "");
-    EXPECT_THAT(logins, IsEmpty());
+        AccountLoginUI::SetAccessToken("tok");
+        AccountLoginUI::OpenServers(three, 1, keep);
+        Click("Menu");
+        Click("ClassicMenu/LogoutMenu");
+        EXPECT_THAT(chosen, ElementsAre("2", ""));
+        EXPECT_EQ(AccountLoginUI::AccessToken(), "");
+        EXPECT_THAT(logins, IsEmpty());
+    });
 }
 
 TEST_F(AccountOverlayTest, AServerListThatIsNotJsonLeavesNoOverlay) {
@@ -361,25 +364,27 @@ TEST_F(AccountOverlayTest, ThePanelFitsTheSafeAreaAboveTheKeyboard) {
 }
 
 TEST_F(AccountOverlayTest, TheNextLaunchFillsInTheRememberedPassword) {
-    const bool relaunched = std::getenv(kLaunchFolderVariable);
-    OpenOnList(kList);
-    Click("ServerForm/ServerGroup");
-    Click("ServerForm/ServerViewport/ServerRows/Server_2");
-    if (relaunched) {
+    const auto choose = [&] {
+        OpenOnList(kList);
+        Click("ServerForm/ServerGroup");
+        Click("ServerForm/ServerViewport/ServerRows/Server_2");
+    };
+    // Each launch answers from a server of its own.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        choose();
+        server.On("/auth/login", {{.body = kLoginReply}});
+        Type("Form/Username", "hero_two");
+        Type("Form/Password", "Mật-khẩu ❤ 2");
+        Click("Form/RememberPassword/Box");
+        Click("Form/Submit");
+        RunUntil([&] { return !logins.empty(); });
+    });
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        choose();
         EXPECT_EQ(Field("Form/Username")->text(), "hero_two");
         EXPECT_EQ(Field("Form/Password")->text(), "Mật-khẩu ❤ 2");
         EXPECT_EQ(Selected(), "Submit");
-        return;
-    }
-    server.On("/auth/login", {{.body = kLoginReply}});
-    Type("Form/Username", "hero_two");
-    Type("Form/Password", "Mật-khẩu ❤ 2");
-    Click("Form/RememberPassword/Box");
-    Click("Form/Submit");
-    RunUntil([&] { return !logins.empty(); });
-    EXPECT_EQ(support::RunChild("AccountOverlayTest.TheNextLaunchFillsInTheRememberedPassword",
-                                std::string(kLaunchFolderVariable) + "=" + data.path()),
-              0);
+    });
 }
 
 TEST_F(AccountOverlayTest, ScriptsReachTheClientAndTheOverlay) {

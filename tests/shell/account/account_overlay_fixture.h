@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,9 +16,11 @@
 #include "platform/graphics/screen.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
 #include "platform/text/text.h"
 #include "shell/account/account_login_ui.h"
 #include "shell/register_types.h"
+#include "tests/shell/process_state.h"
 #include "tests/support/bundle_of.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/loopback_server.h"
@@ -38,6 +39,13 @@ void RunUntil(Condition condition) {
     ASSERT_TRUE(condition());
 }
 
+/// Logged in with that token again, or logged out as at the start of the process, without telling the service.
+inline void RestoreLogin(const std::string& token) {
+    if (!token.empty()) return AccountLoginUI::SetAccessToken(token);
+    AccountLoginUI::Logout();
+    if (const auto carrier = platform::SceneObject::Find("AccountLogoutRequest")) platform::DestroyImmediate(carrier);
+}
+
 /// The sample's pictures of the overlay, as the application's resources.
 inline support::BundleEntries OverlayPictures() {
     support::BundleEntries entries;
@@ -54,16 +62,10 @@ inline support::BundleEntries OverlayPictures() {
 /// A client with the overlay's pictures, a screen, and an account service on loopback TLS that answers as told.
 class AccountOverlayTest : public testing::Test {
 protected:
-    static constexpr char kLaunchFolderVariable[] = "KELN_TEST_DEVICE_FOLDER";
-
     void SetUp() override {
         support::StartDrivenPlatform();
         RegisterShellTypes();
         packed.Write("resources.bundle", support::BundleBytes(Pictures(), "resources"));
-        // A launch that follows another in a test keeps the first one's device folder.
-        const char* earlier = std::getenv(kLaunchFolderVariable);
-        platform::Device::SetPaths(
-            {.packed = packed.path(), .data = "", .persistent = earlier ? std::string(earlier) : data.path()});
         platform::Http::SetExtraCaFile(certificate.file());
         platform::Screen::SetSize(1024, 768);
         platform::Screen::SetSafeArea({0, 0, 1024, 768});
@@ -71,7 +73,15 @@ protected:
         platform::Preferences::SetString(kAccountUrlKey, "https://localhost:" + std::to_string(server.port()));
     }
 
-    void TearDown() override { platform::InjectInput::MouseMove({0, 0}); }
+    void TearDown() override {
+        platform::InjectInput::MouseMove({0, 0});
+        platform::InjectInput::ScreenKeyboard(false, {});
+        // The overlay and the login are the process's.
+        if (overlay()) platform::DestroyImmediate(overlay()->sceneObject());
+        RestoreLogin(accessToken_);
+        // The chosen server is the process's; none was chosen at its start.
+        AccountLoginUI::ConsumeSelectedLoginServer();
+    }
 
 public:
     static platform::Ref<AccountLoginUI> overlay() { return AccountLoginUI::instance(); }
@@ -117,11 +127,17 @@ protected:
         RunUntil([] { return bool(Part("ServerForm/ServerGroup")); });
     }
 
-    support::TempFolder data;
-    support::TempFolder packed;
+    const StartUndone startUndone;
+    const OpenedBundles bundles;
+    ProcessFolder data = ProcessFolder::Persistent();
+    ProcessFolder packed = ProcessFolder::Packed();
+    ForgottenPreferences preferences{{kAccountUrlKey, SavedPassword, SavedPasswordOwner, kLastLoginAccountKey}};
     support::TestCertificate certificate;
     support::LoopbackServer server{certificate};
     std::vector<std::string> logins;
+
+private:
+    const std::string accessToken_ = AccountLoginUI::AccessToken();
 };
 
 }  // namespace keln::shell

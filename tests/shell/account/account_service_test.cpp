@@ -24,6 +24,7 @@
 #include "tests/support/loopback_server.h"
 #include "tests/support/peer.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace keln::shell {
 namespace {
@@ -51,7 +52,6 @@ protected:
     void SetUp() override {
         support::StartDrivenPlatform();
         RegisterShellTypes();
-        platform::Device::SetPaths({.packed = "", .data = "", .persistent = data.path()});
         platform::Http::SetExtraCaFile(certificate.file());
         platform::Engine::Start([] {});
     }
@@ -68,10 +68,23 @@ protected:
         return count;
     }
 
-    support::TempFolder data;
+    ~AccountServiceTest() override {
+        if (AccountLoginUI::instance()) platform::DestroyImmediate(AccountLoginUI::instance()->sceneObject());
+        RestoreLogin(accessToken_);
+        // The chosen server is the process's; none was chosen at its start.
+        AccountLoginUI::ConsumeSelectedLoginServer();
+    }
+
+    const StartUndone startUndone;
+    const OpenedBundles bundles;
+    ProcessFolder data = ProcessFolder::Persistent();
+    ForgottenPreferences preferences{{kAccountUrlKey, SavedPassword, SavedPasswordOwner, kLastLoginAccountKey}};
     support::TestCertificate certificate;
     support::LoopbackServer server{certificate};
     Replies replies;
+
+private:
+    const std::string accessToken_ = AccountLoginUI::AccessToken();
 };
 
 TEST_F(AccountServiceTest, TheStoredAddressWinsAndIsReadAtEveryRequest) {
@@ -248,19 +261,23 @@ TEST_F(AccountServiceTest, APinAcceptsOnlyItsOwnCertificate) {
 }
 
 TEST_F(AccountServiceTest, WithoutItsPicturesTheOverlayStillWorks) {
-    support::LogCapture log;
-    UseService();
-    server.Serve("/auth/servers", R"({"items":[{"id":1,"name":"A"}]})");
-    AccountLoginUI::Open({});
-    RunUntil([] {
-        return AccountLoginUI::instance() && AccountLoginUI::instance()->transform()->Find("ServerForm/ServerGroup");
+    // A missing picture is warned of once in a process: a launch of its own.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        support::LogCapture log;
+        UseService();
+        server.Serve("/auth/servers", R"({"items":[{"id":1,"name":"A"}]})");
+        AccountLoginUI::Open({});
+        RunUntil([] {
+            return AccountLoginUI::instance() &&
+                   AccountLoginUI::instance()->transform()->Find("ServerForm/ServerGroup");
+        });
+        AccountLoginUI::instance()->FinishServer("1");
+        RunFrames(2);
+        EXPECT_TRUE(AccountLoginUI::instance()->transform()->Find("Form/Submit"));
+        EXPECT_FALSE(log.messages(platform::LogType::Warning).empty());
+        EXPECT_TRUE(log.messages(platform::LogType::Error).empty());
+        EXPECT_TRUE(log.messages(platform::LogType::Exception).empty());
     });
-    AccountLoginUI::instance()->FinishServer("1");
-    RunFrames(2);
-    EXPECT_TRUE(AccountLoginUI::instance()->transform()->Find("Form/Submit"));
-    EXPECT_FALSE(log.messages(platform::LogType::Warning).empty());
-    EXPECT_TRUE(log.messages(platform::LogType::Error).empty());
-    EXPECT_TRUE(log.messages(platform::LogType::Exception).empty());
 }
 
 /// The remembered password, judged by openssl.
@@ -300,6 +317,22 @@ TEST_F(RememberedPasswordTest, OpensUnderTheDeviceKeyAndWithOpenssl) {
     EXPECT_NE(platform::FromBase64(Preferences::GetString(SavedPassword)), stored);
 }
 
+/// An initial vector and two blocks whose padding openssl refuses under the device's key. Garbage opens with good
+/// padding about once in 256 tries, and the key changes with the installation, so the bytes are chosen for it.
+std::string BadlyPadded(const ProcessFolder& data) {
+    const std::string key = platform::ToHex(AccountLoginUI::LocalKey());
+    for (uint8_t fill = 1;; ++fill) {
+        const platform::Bytes bytes(48, fill);
+        const std::string iv = platform::ToHex(platform::ByteSpan(bytes).first(16));
+        const std::string file = data.Write("padded.bin", std::string(bytes.begin() + 16, bytes.end()));
+        try {
+            support::RunPeer({"openssl", "enc", "-d", "-aes-256-cbc", "-K", key, "-iv", iv, "-in", file});
+        } catch (const std::exception&) {
+            return platform::ToBase64(bytes);
+        }
+    }
+}
+
 TEST_F(RememberedPasswordTest, WhatCannotBeOpenedIsDeletedAndWhatIsNotOursIsKept) {
     Remember("player_1", "password1");
     EXPECT_EQ(AccountLoginUI::ReadRemembered("Player_1"), "");
@@ -314,7 +347,7 @@ TEST_F(RememberedPasswordTest, WhatCannotBeOpenedIsDeletedAndWhatIsNotOursIsKept
         {"", true},
         {"not base64!", false},
         {"QUJD", true},                                       // three bytes
-        {platform::ToBase64(platform::Bytes(48, 1)), false},  // bad padding
+        {BadlyPadded(data), false},                           // bad padding
         {platform::ToBase64(platform::Bytes(40, 1)), false},  // no whole block
     };
     for (const auto& each : cases) {

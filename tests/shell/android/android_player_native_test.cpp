@@ -8,6 +8,7 @@
 #include "tests/shell/android/shell_bridge_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/script_check.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(PlayerNative, StartReplyBeforeInstallNamesTheLastEntryAndArrivesInsideThe
     EXPECT_EQ(reply["versionCode"].kind(), Json::Kind::Integer);
     EXPECT_EQ(reply["versionCode"].AsInt32(), 42);
     EXPECT_EQ(reply["downloadPolicy"].AsInt32(), 0);
-    EXPECT_EQ(reply["installDir"].AsText(), folder.PathOf("data") + "/download/");
+    EXPECT_EQ(reply["installDir"].AsText(), support::TestProcess::persistentFolder() + "/download/");
     EXPECT_EQ(reply["guid"].AsInt32(), 7);
 }
 
@@ -159,9 +160,12 @@ TEST_F(PlayerNative, InstallNamesTheReceiverAndTakesOverTheFactory) {
 }
 
 TEST_F(PlayerNative, RebootAsksTheApplicationToQuit) {
-    EXPECT_FALSE(Engine::quitRequested());
-    AndroidPlayerNative().CallMethod(Json::Object({{"method", "reboot"}}));
-    EXPECT_TRUE(Engine::quitRequested());
+    // A request to quit is not taken back: a launch of its own.
+    support::InOwnProcess(support::TestProcess::paths(), [] {
+        EXPECT_FALSE(Engine::quitRequested());
+        AndroidPlayerNative().CallMethod(Json::Object({{"method", "reboot"}}));
+        EXPECT_TRUE(Engine::quitRequested());
+    });
 }
 
 TEST_F(PlayerNative, ScriptsReachItByName) {

@@ -28,7 +28,6 @@ struct Receiver final : NativeBridge_Dll {};
 class ConfigLookup : public ShellBridge {
 protected:
     ConfigLookup() {
-        const Ref<SceneObject> root = SceneObject::Create("Boot");
         root->AddComponent<Receiver>();
         AndroidPlayerNative::Install(root);
         AndroidPlayerNative::errorLogConfigure() = [this](std::string url, std::string version) {
@@ -36,6 +35,10 @@ protected:
             if (url == "https://throw") throw InvalidOperationError("refused");
         };
         Hear({"requestStart"});
+    }
+    ~ConfigLookup() override {
+        AndroidPlayerNative::errorLogConfigure() = errorLogConfigure_;
+        DestroyImmediate(root);
     }
 
     /// Sends "requestStart" with these page addresses and waits for its reply, in frames of `seconds`.
@@ -56,6 +59,8 @@ protected:
         return warnings;
     }
 
+    const AndroidPlayerNative::ErrorLogConfigure errorLogConfigure_ = AndroidPlayerNative::errorLogConfigure();
+    const Ref<SceneObject> root = SceneObject::Create("Boot");
     support::LoopbackServer server;
     std::vector<std::string> configured;
 };

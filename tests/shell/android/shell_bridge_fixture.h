@@ -13,27 +13,36 @@
 #include "platform/android/stand_in_host.h"
 #include "platform/device/device.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
 #include "shell/android/android_player_native.h"
 #include "shell/register_types.h"
+#include "tests/shell/process_state.h"
 #include "tests/support/driven_frames.h"
-#include "tests/support/temp_folder.h"
 
 namespace keln {
 
 /// The shell over the desktop's stand-in host, whose console lines and the bridge's replies the test reads.
 class ShellBridge : public testing::Test {
 protected:
-    /// The packed files lie in the folder's "packed", the persistent ones in its "data".
+    /// The packed files lie in the process's packed folder, the persistent ones in its persistent folder.
     explicit ShellBridge(bool withHost = true) {
         support::StartDrivenPlatform();
         RegisterShellTypes();
-        Device::SetPaths(
-            {.packed = folder.PathOf("packed"), .data = folder.PathOf("packed"), .persistent = folder.PathOf("data")});
         Device::SetApplication("com.wexo.zu", "2.3.1");
         if (withHost) {
             Android::SetHost(std::make_shared<StandInHost>(
                 StandInHost::Settings{.versionCode = 42, .console = [this](std::string_view line) { Note(line); }}));
         }
+    }
+
+    /// The handlers, the host and the bridge's settings are the process's: the next test meets none of this one's.
+    ~ShellBridge() override {
+        while (const Ref<SceneObject> boot = SceneObject::Find("Boot")) DestroyImmediate(boot);
+        NativeManager::ClearHandler();
+        Android::SetHost(nullptr);
+        NativeManager::debugConfigHttp() = debugConfigHttp_;
+        NativeManager::sdkInfo() = sdkInfo_;
+        NativeManager::configInfo() = configInfo_;
     }
 
     /// Every reply of these methods, as JSON text, in order.
@@ -62,7 +71,8 @@ protected:
         return true;
     }
 
-    support::TempFolder folder;
+    keln::shell::ForgottenPreferences preferences{
+        {AndroidPlayerNative::kAccountUrlKey, AndroidPlayerNative::kConfigUrlKey}};
     std::vector<std::string> replies;
     std::vector<Json> heard;
 
@@ -72,6 +82,9 @@ private:
         console_.emplace_back(line);
     }
 
+    const std::string debugConfigHttp_ = NativeManager::debugConfigHttp();
+    const Json sdkInfo_ = NativeManager::sdkInfo();
+    const Json configInfo_ = NativeManager::configInfo();
     mutable std::mutex mutex_;
     std::vector<std::string> console_;
 };

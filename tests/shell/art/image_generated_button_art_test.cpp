@@ -9,9 +9,9 @@
 #include "platform/scene/scene.h"
 #include "shell/register_types.h"
 #include "tests/shell/art/generated_pictures.h"
+#include "tests/shell/process_state.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/script_check.h"
-#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -47,7 +47,6 @@ protected:
         support::StartDrivenPlatform();
         keln::RegisterShellTypes();
         packed.Write("resources.bundle", support::BundleBytes(pictures, "resources"));
-        Device::SetPaths({.packed = packed.path(), .data = "", .persistent = data.path()});
         Scene::Load("art");
         root = RectTransform::Create("Canvas");
         root->sceneObject()->AddComponent<Canvas>();
@@ -85,7 +84,8 @@ protected:
         return overlay ? overlay->GetComponent<Image>() : nullptr;
     }
 
-    support::TempFolder packed, data;
+    const keln::shell::OpenedBundles bundles;
+    const keln::shell::ProcessFolder packed = keln::shell::ProcessFolder::Packed();
     Ref<RectTransform> root;
 };
 

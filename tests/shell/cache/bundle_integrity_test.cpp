@@ -15,6 +15,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/script_check.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -184,28 +185,34 @@ TEST(BundleIntegrity, MissingCacheFolderEndsTheScanSilently) {
 }
 
 TEST(BundleIntegrity, BeginWithoutPersistentFolderStartsNothing) {
-    EXPECT_EQ(BundleIntegrity::started(), 0);
-    support::LogCapture log;
-    BundleIntegrity::Begin();
-    BundleIntegrity::Begin();
-    EXPECT_EQ(BundleIntegrity::started(), 1);
-    EXPECT_THAT(log.lines(), IsEmpty());
+    // The first call of a process whose paths are not set yet.
+    support::InOwnProcess([&] {
+        EXPECT_EQ(BundleIntegrity::started(), 0);
+        support::LogCapture log;
+        BundleIntegrity::Begin();
+        BundleIntegrity::Begin();
+        EXPECT_EQ(BundleIntegrity::started(), 1);
+        EXPECT_THAT(log.lines(), IsEmpty());
+    });
 }
 
 TEST(BundleIntegrity, ScriptsReachTheScan) {
-    support::StartDrivenPlatform();
-    RegisterShellTypes();
-    support::TempFolder cache;
-    cache.Write(Named("a", kAbc), "abd");
-    const std::shared_ptr<platform::LuaState> state = platform::LuaState::Create();
-    state->Run(fmt::format("root = '{}'", cache.path()), "=root");
-    support::RunChunk(*state, R"(
-        local B = host.keln.BundleIntegrity
-        assert(B.started == 0)
-        assert(B.IsHex32("a.900150983cd24fb0d6963f7d28e17f72", 2) and not B.IsHex32("a.9", 2))
-        B.Scan(root)
-    )");
-    EXPECT_FALSE(fs::exists(cache.PathOf(Named("a", kAbc))));
+    // A process that has not begun the scan.
+    support::InOwnProcess([&] {
+        support::StartDrivenPlatform();
+        RegisterShellTypes();
+        support::TempFolder cache;
+        cache.Write(Named("a", kAbc), "abd");
+        const std::shared_ptr<platform::LuaState> state = platform::LuaState::Create();
+        state->Run(fmt::format("root = '{}'", cache.path()), "=root");
+        support::RunChunk(*state, R"(
+            local B = host.keln.BundleIntegrity
+            assert(B.started == 0)
+            assert(B.IsHex32("a.900150983cd24fb0d6963f7d28e17f72", 2) and not B.IsHex32("a.9", 2))
+            B.Scan(root)
+        )");
+        EXPECT_FALSE(fs::exists(cache.PathOf(Named("a", kAbc))));
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,8 +12,10 @@
 
 #include "platform/device/device.h"
 #include "shell/cache/bundle_integrity.h"
+#include "tests/shell/process_state.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/relaunch.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -50,29 +53,39 @@ bool Eventually(Condition condition) {
     return condition();
 }
 
+// The first call of the process starts the scan: a launch of its own.
 TEST(BundleIntegrityThreads, BeginScansThePersistentCacheOnceInTheBackground) {
-    support::TempFolder data;
-    platform::Device::SetPaths({.packed = "", .data = "", .persistent = data.path()});
+    const shell::ProcessFolder data = shell::ProcessFolder::Persistent();
     const std::string damaged = data.Write(fmt::format("cache/a.{}", kAbc), "abd");
     data.Write(fmt::format("cache/b.{}", kAbc), "abc");
-    support::LogCapture log;
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        support::LogCapture log;
 
-    BundleIntegrity::Begin();
-    BundleIntegrity::Begin();
+        BundleIntegrity::Begin();
+        BundleIntegrity::Begin();
 
-    ASSERT_TRUE(Eventually([&] { return fs::exists(data.PathOf("cache/.verified")); }));
-    EXPECT_FALSE(fs::exists(damaged));
-    EXPECT_EQ(data.Read("cache/.verified").find("/b."), 0u);
-    ASSERT_TRUE(Eventually([&] { return log.messages(platform::LogType::Warning).size() >= 2; }));
-    EXPECT_THAT(log.messages(platform::LogType::Warning),
-                ElementsAre(fmt::format("BundleIntegrity: removed corrupted cache file /a.{}", kAbc),
-                            "BundleIntegrity: 1 corrupted cache file(s) removed, 2 hashed"));
+        ASSERT_TRUE(Eventually([&] { return fs::exists(data.PathOf("cache/.verified")); }));
+        EXPECT_FALSE(fs::exists(damaged));
+        EXPECT_EQ(data.Read("cache/.verified").find("/b."), 0u);
+        ASSERT_TRUE(Eventually([&] { return log.messages(platform::LogType::Warning).size() >= 2; }));
+        EXPECT_THAT(log.messages(platform::LogType::Warning),
+                    ElementsAre(fmt::format("BundleIntegrity: removed corrupted cache file /a.{}", kAbc),
+                                "BundleIntegrity: 1 corrupted cache file(s) removed, 2 hashed"));
+    });
 }
 
-// A long scan runs on one named thread below normal priority, and the end of the process stops and joins it.
+constexpr char kScanningLaunch[] = "KELN_SCANNING_LAUNCH";
+
+// A long scan runs on one named thread below normal priority, and the end of the process stops and joins it: a
+// program of its own, which ends as the client does.
 TEST(BundleIntegrityThreads, OneLowPriorityThreadThatExitStops) {
-    support::TempFolder data;
-    platform::Device::SetPaths({.packed = "", .data = "", .persistent = data.path()});
+    if (!std::getenv(kScanningLaunch)) {
+        EXPECT_EQ(support::RunChild("BundleIntegrityThreads.OneLowPriorityThreadThatExitStops",
+                                    std::string(kScanningLaunch) + "=1"),
+                  0);
+        return;
+    }
+    const shell::ProcessFolder data = shell::ProcessFolder::Persistent();
     const std::string big = data.Write(fmt::format("cache/big.{}", kAbc), "");
     fs::resize_file(big, 8LL << 30);  // sparse: it costs no disk, only reading
 

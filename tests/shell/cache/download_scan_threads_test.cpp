@@ -11,10 +11,12 @@
 #include "platform/device/device.h"
 #include "shell/cache/bundle_integrity.h"
 #include "tests/framework/runtime/net/resource_site.h"
+#include "tests/shell/process_state.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -22,19 +24,8 @@ namespace {
 using ::testing::ElementsAre;
 namespace fs = std::filesystem;
 
-/// The persistent folder is fixed once per process.
-const support::TempFolder& Persistent() {
-    static const support::TempFolder folder;
-    return folder;
-}
-
 void StartWithPersistentFolder() {
     support::StartDrivenPlatform();
-    static const bool once = [] {
-        Device::SetPaths({.packed = "", .data = "", .persistent = Persistent().path()});
-        return true;
-    }();
-    (void)once;
     FileTools::Start();
     ThreadSystem::Setup();
 }
@@ -43,7 +34,7 @@ void StartWithPersistentFolder() {
 // points: the download fails instead, and nothing is written there.
 TEST(CacheScanWithDownloads, ADownloadFollowsNoLinkOutOfTheDataFolder) {
     StartWithPersistentFolder();
-    const support::TempFolder& persistent = Persistent();
+    const shell::ProcessFolder persistent = shell::ProcessFolder::Persistent();
     const std::string content = "abc";
     const auto asset = std::make_shared<net_test::TestAsset>("asm/hotfix/hotfix.bytes",
                                                              HashCode::Parse("900150983cd24fb0d6963f7d28e17f72"), 3);
@@ -73,51 +64,54 @@ TEST(CacheScanWithDownloads, ADownloadFollowsNoLinkOutOfTheDataFolder) {
 // The scan started at start-up meets a download that is still under way: it removes the damaged file beside it, leaves
 // the download's temporary alone, and the download then lands whole and is found intact by the next scan.
 TEST(CacheScanWithDownloads, RemovesADamagedFileAndSparesADownloadInProgress) {
-    StartWithPersistentFolder();
-    const support::TempFolder& persistent = Persistent();
-    const support::LogCapture log;
+    // The scan is the first of the process: a launch of its own.
+    support::InOwnProcess(support::TestProcess::paths(), [] {
+        StartWithPersistentFolder();
+        const shell::ProcessFolder persistent = shell::ProcessFolder::Persistent();
+        const support::LogCapture log;
 
-    const std::string abc = "900150983cd24fb0d6963f7d28e17f72";
-    const std::string damaged = persistent.Write("cache/maps/old.bytes." + abc, "abd");
-    const std::string content(300'000, 'm');
-    const std::string hash = support::RunPeer({"md5sum"}, content).substr(0, 32);
-    const auto asset = std::make_shared<net_test::TestAsset>("maps/town.bytes", HashCode::Parse(hash), 300'000);
+        const std::string abc = "900150983cd24fb0d6963f7d28e17f72";
+        const std::string damaged = persistent.Write("cache/maps/old.bytes." + abc, "abd");
+        const std::string content(300'000, 'm');
+        const std::string hash = support::RunPeer({"md5sum"}, content).substr(0, 32);
+        const auto asset = std::make_shared<net_test::TestAsset>("maps/town.bytes", HashCode::Parse(hash), 300'000);
 
-    support::LoopbackServer server;
-    server.On("/android/res/" + CacheName(*asset),
-              {{.body = content, .fault = support::ScriptedReply::Fault::Stall, .faultAt = 100'000}});
-    RemoteAssetSite::ParseConfigInfo(Json::Object({{"ResourceURL", server.UrlOf("")}}));
-    const auto queue = LoadQueue::Create(1);
-    auto results = std::make_shared<std::vector<LoadResult>>();
-    queue->LoadAsset(std::make_shared<Req_AssetFile>(asset, nullptr),
-                     [results](auto, LoadResult result) { results->push_back(result); });
-    queue->Start();
-    const auto temporaries = [&] {
-        std::vector<std::string> found;
-        for (const std::string& file : persistent.Files())
-            if (AtomicFile::IsTemporary(file)) found.push_back(file);
-        return found;
-    };
-    // Frames that take no time, so that the stall does not end the transfer.
-    server.WaitForStalls(1);
-    ASSERT_TRUE(net_test::RunFramesUntil([&] { return temporaries().size() == 1; }, 0));
+        support::LoopbackServer server;
+        server.On("/android/res/" + CacheName(*asset),
+                  {{.body = content, .fault = support::ScriptedReply::Fault::Stall, .faultAt = 100'000}});
+        RemoteAssetSite::ParseConfigInfo(Json::Object({{"ResourceURL", server.UrlOf("")}}));
+        const auto queue = LoadQueue::Create(1);
+        auto results = std::make_shared<std::vector<LoadResult>>();
+        queue->LoadAsset(std::make_shared<Req_AssetFile>(asset, nullptr),
+                         [results](auto, LoadResult result) { results->push_back(result); });
+        queue->Start();
+        const auto temporaries = [&] {
+            std::vector<std::string> found;
+            for (const std::string& file : persistent.Files())
+                if (AtomicFile::IsTemporary(file)) found.push_back(file);
+            return found;
+        };
+        // Frames that take no time, so that the stall does not end the transfer.
+        server.WaitForStalls(1);
+        ASSERT_TRUE(net_test::RunFramesUntil([&] { return temporaries().size() == 1; }, 0));
 
-    BundleIntegrity::Begin();
-    ASSERT_TRUE(net_test::RunFramesUntil([&] { return fs::exists(persistent.PathOf("cache/.verified")); }, 0));
-    EXPECT_FALSE(fs::exists(damaged));
-    EXPECT_EQ(temporaries().size(), 1u);
+        BundleIntegrity::Begin();
+        ASSERT_TRUE(net_test::RunFramesUntil([&] { return fs::exists(persistent.PathOf("cache/.verified")); }, 0));
+        EXPECT_FALSE(fs::exists(damaged));
+        EXPECT_EQ(temporaries().size(), 1u);
 
-    server.Resume();
-    ASSERT_TRUE(net_test::RunFramesUntil([&] { return queue->Empty(); }));
-    EXPECT_THAT(*results, ElementsAre(LoadResult::OK));
-    const std::string landed = "cache/" + CacheName(*asset);
-    EXPECT_EQ(support::RunPeer({"md5sum", persistent.PathOf(landed)}).substr(0, 32), hash);
+        server.Resume();
+        ASSERT_TRUE(net_test::RunFramesUntil([&] { return queue->Empty(); }));
+        EXPECT_THAT(*results, ElementsAre(LoadResult::OK));
+        const std::string landed = "cache/" + CacheName(*asset);
+        EXPECT_EQ(support::RunPeer({"md5sum", persistent.PathOf(landed)}).substr(0, 32), hash);
 
-    BundleIntegrity::Scan(persistent.PathOf("cache"));
-    EXPECT_EQ(persistent.Read("cache/.verified").find("/" + CacheName(*asset) + "|300000|"), 0u);
-    EXPECT_THAT(log.messages(LogType::Warning),
-                ElementsAre("BundleIntegrity: removed corrupted cache file /maps/old.bytes." + abc,
-                            "BundleIntegrity: 1 corrupted cache file(s) removed, 1 hashed"));
+        BundleIntegrity::Scan(persistent.PathOf("cache"));
+        EXPECT_EQ(persistent.Read("cache/.verified").find("/" + CacheName(*asset) + "|300000|"), 0u);
+        EXPECT_THAT(log.messages(LogType::Warning),
+                    ElementsAre("BundleIntegrity: removed corrupted cache file /maps/old.bytes." + abc,
+                                "BundleIntegrity: 1 corrupted cache file(s) removed, 1 hashed"));
+    });
 }
 
 }  // namespace

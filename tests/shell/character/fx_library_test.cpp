@@ -5,9 +5,10 @@
 #include "platform/content/resources.h"
 #include "platform/device/device.h"
 #include "shell/register_types.h"
+#include "tests/shell/process_state.h"
 #include "tests/support/bundle_of.h"
 #include "tests/support/driven_frames.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 #include "tests/support/zip_package.h"
 
 namespace {
@@ -22,16 +23,16 @@ protected:
         keln::RegisterShellTypes();
     }
 
-    void Pack(const std::string& index) {
+    /// The paths of a launch whose application package holds the library's index.
+    static Device::Paths Pack(const std::string& index) {
         const std::string resources = support::BundleBytes({{"Grimvale/GVFxLibrary.asset", index},
                                                             {"Grimvale/spark.json", R"({"spark": 1})"},
                                                             {"Grimvale/other.json", R"({"other": 2})"}});
+        const keln::shell::ProcessFolder folder = keln::shell::ProcessFolder::Persistent();
         const std::string package =
             folder.Write("game.apk", support::ZipPackage({{"assets/resources.bundle", resources}}));
-        Device::SetPaths({package + "!/assets", package, folder.path()});
+        return {package + "!/assets", package, folder.path()};
     }
-
-    support::TempFolder folder;
 };
 
 TEST_F(FxLibrary, WithoutTheIndexEveryLookUpGivesNone) {
@@ -42,22 +43,25 @@ TEST_F(FxLibrary, WithoutTheIndexEveryLookUpGivesNone) {
 }
 
 TEST_F(FxLibrary, NamesCompareWithoutCaseTheFirstEntryWinsAndTheMapsStayAsBuilt) {
-    Pack(R"({"$type": "managed.grimvale.GVFxLibrary",
+    // A package path is a launch of its own.
+    support::InOwnProcess(Pack(R"({"$type": "managed.grimvale.GVFxLibrary",
              "jsons": [{"name": "Spark", "asset": "Grimvale/spark.json"}, {"name": "SPARK", "asset": "Grimvale/other.json"},
-                       {"name": "", "asset": "Grimvale/other.json"}]})");
-    const Ref<GVFxLibrary> library = GVFxLibrary::Instance();
-    ASSERT_TRUE(library);
-    EXPECT_EQ(GVFxLibrary::Instance(), library);
-    ASSERT_TRUE(GVFxLibrary::Json("spark"));
-    EXPECT_EQ(GVFxLibrary::Json("sPaRk")->text(), R"({"spark": 1})");
-    EXPECT_FALSE(GVFxLibrary::Json("sparks"));
-    EXPECT_FALSE(GVFxLibrary::Texture(""));
-    EXPECT_FALSE(GVFxLibrary::Sound("spark"));
-    library->jsons.clear();
-    EXPECT_TRUE(GVFxLibrary::Json("spark"));
-    // Unloaded, it is loaded again on the next use.
-    DestroyImmediate(library);
-    EXPECT_TRUE(GVFxLibrary::Instance());
+                       {"name": "", "asset": "Grimvale/other.json"}]})"),
+                          [] {
+                              const Ref<GVFxLibrary> library = GVFxLibrary::Instance();
+                              ASSERT_TRUE(library);
+                              EXPECT_EQ(GVFxLibrary::Instance(), library);
+                              ASSERT_TRUE(GVFxLibrary::Json("spark"));
+                              EXPECT_EQ(GVFxLibrary::Json("sPaRk")->text(), R"({"spark": 1})");
+                              EXPECT_FALSE(GVFxLibrary::Json("sparks"));
+                              EXPECT_FALSE(GVFxLibrary::Texture(""));
+                              EXPECT_FALSE(GVFxLibrary::Sound("spark"));
+                              library->jsons.clear();
+                              EXPECT_TRUE(GVFxLibrary::Json("spark"));
+                              // Unloaded, it is loaded again on the next use.
+                              DestroyImmediate(library);
+                              EXPECT_TRUE(GVFxLibrary::Instance());
+                          });
 }
 
 }  // namespace

@@ -164,6 +164,10 @@ TEST_F(NativeAnimation, AddedClipsKeepTheNamesThatArePresentAndSkillsFindTheirCl
 }
 
 TEST_F(NativeAnimation, TheCycleStepsThroughStandRunAndAttack) {
+    // The cycle keeps its deadlines in single precision: begin on a whole frame of 1/64 s, as the process's first test
+    // does, so that they round the same wherever the clock stands.
+    const double now = Time::time();
+    RunFrames(1, std::ceil(now * 64) / 64 - now);
     Wake(Source({ClipJson("Stand", 4, 10, true, false), ClipJson("Run", 4, 10, true, false),
                  ClipJson("Attack", 4, 10, true, false)}));
     const Ref<shell::GVNativeAnimationCycle> cycle = character->AddComponent<shell::GVNativeAnimationCycle>();

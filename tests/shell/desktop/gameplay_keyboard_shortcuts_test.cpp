@@ -15,9 +15,11 @@
 #include "platform/graphics/screen.h"
 #include "platform/modules/code_modules.h"
 #include "platform/reflect/conversion.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/script/lua_state.h"
 #include "shell/register_types.h"
+#include "tests/shell/process_state.h"
 #include "tests/support/interactive_canvas.h"
 #include "tests/support/log_capture.h"
 
@@ -36,8 +38,12 @@ protected:
     void SetUp() override {
         support::StartDrivenPlatform();
         keln::RegisterShellTypes();
+        // As a launch does: its start forgets what an earlier one's shortcuts knew.
+        Engine::Start([] {});
         Screen::SetSize(1280, 720);
-        game = &CodeModules::Load(ReadFile(KELN_MODULE_FOLDER "/shell/game_ui.bytes"));
+        // A module is never unloaded: the process loads it once.
+        static Module& loaded = CodeModules::Load(ReadFile(KELN_MODULE_FOLDER "/shell/game_ui.bytes"));
+        game = &loaded;
         keln::LuaManager::Init();
         keln::LuaManager::luaState()->Run(R"(
             calls = {}
@@ -123,6 +129,20 @@ protected:
     void Hold(Key key) const { InjectInput::KeyDown(key); }
     void Let(Key key) const { InjectInput::KeyUp(key); }
 
+    /// The module outlives the test: the next one begins a screen of its own.
+    void TearDown() override {
+        if (GameplayKeyboardShortcuts::instance())
+            DestroyImmediate(GameplayKeyboardShortcuts::instance()->sceneObject());
+        if (canvas) DestroyImmediate(canvas->sceneObject());
+        GameType("game.Journal").Call("Forget", {});
+        keln::LuaManager::luaState()->Run(R"(
+            for _, name in ipairs({'mainicon_entry_config', 'BottomMidMediator_Scene', 'ChatMediator_Common'}) do
+                package.loaded[name] = nil
+                package.preload[name] = nil
+            end)");
+    }
+
+    const keln::shell::StartUndone startUndone;
     const Module* game = nullptr;
     Ref<RectTransform> canvas;
     Ref<RectTransform> uiRoot;

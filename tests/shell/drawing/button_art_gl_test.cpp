@@ -13,8 +13,8 @@
 #include "shell/register_types.h"
 #include "tests/shell/art/generated_pictures.h"
 #include "tests/shell/drawing/screen_pictures.h"
+#include "tests/shell/process_state.h"
 #include "tests/support/driven_frames.h"
-#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -38,7 +38,6 @@ protected:
         support::StartDrivenPlatform();
         keln::RegisterShellTypes();
         packed.Write("resources.bundle", support::BundleBytes(keln::shell_art_test::GeneratedPictures(), "resources"));
-        Device::SetPaths({.packed = packed.path(), .data = "", .persistent = data.path()});
         Scene::Load("art");
         root = RectTransform::Create("Canvas");
         root->sceneObject()->AddComponent<Canvas>();
@@ -145,7 +144,8 @@ protected:
     }
 
     Desktop desktop;
-    support::TempFolder packed, data;
+    const keln::shell::OpenedBundles bundles;
+    const keln::shell::ProcessFolder packed = keln::shell::ProcessFolder::Packed();
     Ref<RectTransform> root, panel;
 };
 

@@ -19,11 +19,12 @@
 #include "platform/scene/scene.h"
 #include "platform/script/lua_state.h"
 #include "shell/register_types.h"
+#include "tests/shell/process_state.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/peer.h"
 #include "tests/support/script_check.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -46,7 +47,15 @@ protected:
     ClientErrorLogTest() {
         support::StartDrivenPlatform();
         RegisterShellTypes();
-        platform::Device::SetPaths({.packed = "", .data = "", .persistent = data.path()});
+    }
+    // The next test's `Boot` starts a session of its own only once no instance lives, and the collector's address
+    // is the process's.
+    ~ClientErrorLogTest() override {
+        // Every one: a `Boot` while one lives makes another.
+        for (const platform::Ref<ClientErrorLog>& log : platform::AllObjects<ClientErrorLog>()) {
+            if (log) platform::DestroyImmediate(log->sceneObject());
+        }
+        ClientErrorLog::Configure(endpoint_, "");
     }
 
     std::string PathOf(const std::string& name) const { return data.PathOf("errlog/" + name); }
@@ -88,7 +97,10 @@ protected:
         return done();
     }
 
-    support::TempFolder data;
+    shell::ProcessFolder data = shell::ProcessFolder::Persistent();
+
+private:
+    const std::string endpoint_ = ClientErrorLog::endpoint();
 };
 
 // Two places with the same body: an optimising build would fold them into one function (noipa keeps them apart)
@@ -258,31 +270,34 @@ TEST_F(ClientErrorLogTest, ConfigureTakesOnlyPlainHttpsAddressesWithAHostName) {
 }
 
 TEST_F(ClientErrorLogTest, FlushesWriteEachChangedGroupWithTheLatestEnvironment) {
-    ClientErrorLog::Boot();
-    support::RunFrames(1);
-    ClientErrorLog::Configure("https://collector.example/api/client-errors", "2.0.1");
-    ClientErrorLog::Identity("account 7", "password 8");
-    ClientErrorLog::Capture("broken", "frame", LogType::Error);
-    // A pause flushes at once.
-    platform::Engine::SetPaused(true);
-    const std::string file = EventFile(ClientErrorLog::Reports()[0].fingerprint);
-    ASSERT_TRUE(FramesUntil([&] { return Exists(file); }, 0));
-    platform::Engine::SetPaused(false);
-    Json report = Read(file);
-    EXPECT_EQ(report["res_version"].AsText(), "2.0.1");
-    EXPECT_EQ(report["account_id"].AsText(), "account 7");
-    EXPECT_EQ(report["role_id"].AsText(), "[redacted sensitive line]");
-    EXPECT_EQ(report["last_milestone"].AsText(), "config_fetched");
-    EXPECT_EQ(report["count"].AsInt32(), 1);
+    // It ends with the end of the process: a launch of its own.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        ClientErrorLog::Boot();
+        support::RunFrames(1);
+        ClientErrorLog::Configure("https://collector.example/api/client-errors", "2.0.1");
+        ClientErrorLog::Identity("account 7", "password 8");
+        ClientErrorLog::Capture("broken", "frame", LogType::Error);
+        // A pause flushes at once.
+        platform::Engine::SetPaused(true);
+        const std::string file = EventFile(ClientErrorLog::Reports()[0].fingerprint);
+        ASSERT_TRUE(FramesUntil([&] { return Exists(file); }, 0));
+        platform::Engine::SetPaused(false);
+        Json report = Read(file);
+        EXPECT_EQ(report["res_version"].AsText(), "2.0.1");
+        EXPECT_EQ(report["account_id"].AsText(), "account 7");
+        EXPECT_EQ(report["role_id"].AsText(), "[redacted sensitive line]");
+        EXPECT_EQ(report["last_milestone"].AsText(), "config_fetched");
+        EXPECT_EQ(report["count"].AsInt32(), 1);
 
-    ClientErrorLog::Capture("broken", "frame", LogType::Error);
-    ASSERT_TRUE(FramesUntil([&] { return Read(file)["count"].AsInt32() == 2; }));
-    EXPECT_EQ(Read(file)["scene"].AsText(), platform::Scene::Active()->name());
+        ClientErrorLog::Capture("broken", "frame", LogType::Error);
+        ASSERT_TRUE(FramesUntil([&] { return Read(file)["count"].AsInt32() == 2; }));
+        EXPECT_EQ(Read(file)["scene"].AsText(), platform::Scene::Active()->name());
 
-    // At the end every group is written once more, in the quit notification.
-    ClientErrorLog::Capture("broken", "frame", LogType::Error);
-    platform::Engine::Shutdown();
-    EXPECT_EQ(Read(file)["count"].AsInt32(), 3);
+        // At the end every group is written once more, in the quit notification.
+        ClientErrorLog::Capture("broken", "frame", LogType::Error);
+        platform::Engine::Shutdown();
+        EXPECT_EQ(Read(file)["count"].AsInt32(), 3);
+    });
 }
 
 TEST_F(ClientErrorLogTest, AFailedWriteIsTriedAgainAtTheNextFlush) {

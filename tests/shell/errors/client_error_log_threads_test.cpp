@@ -1,8 +1,11 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -13,10 +16,11 @@
 #include "platform/scene/engine.h"
 #include "shell/errors/client_error_log.h"
 #include "shell/register_types.h"
+#include "tests/shell/process_state.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/relaunch.h"
 #include "tests/support/sample_services.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -26,17 +30,17 @@ using platform::Json;
 using platform::LogType;
 using ::testing::SizeIs;
 
-/// Starts the platform as the client does, with the error log booted before the first scene.
-void Launch(const std::string& persistent) {
+/// Starts the platform as the client does, with the error log booted before the first scene, in the process's folders.
+void Launch() {
     support::StartDrivenPlatform();
     RegisterShellTypes();
-    platform::Device::SetPaths({.packed = "", .data = "", .persistent = persistent});
     platform::Engine::Start([] {});
 }
 
 TEST(ClientErrorLogThreads, CapturesFromManyThreadsWhileFlushing) {
-    const support::TempFolder data;
-    Launch(data.path());
+    const shell::ProcessFolder data = shell::ProcessFolder::Persistent();
+    const shell::StartUndone launched;
+    Launch();
     constexpr int kThreads = 8;
     constexpr int kErrors = 300;
     std::vector<std::thread> threads;
@@ -77,10 +81,18 @@ struct LogsAtExit {
     ~LogsAtExit() { platform::Log::Error("failed while the process ends"); }
 };
 
+constexpr char kEndingLaunch[] = "KELN_ENDING_LAUNCH";
+
 TEST(ClientErrorLogThreads, CaptureHoldsWhileTheProcessEnds) {
+    // The process must end right after the test, with the error log still live: a program of its own.
+    if (!std::getenv(kEndingLaunch)) {
+        EXPECT_EQ(support::RunChild("ClientErrorLogThreads.CaptureHoldsWhileTheProcessEnds",
+                                    std::string(kEndingLaunch) + "=1"),
+                  0);
+        return;
+    }
     static LogsAtExit early;
-    const support::TempFolder data;
-    Launch(data.path());
+    Launch();
     static LogsAtExit late;
     std::thread([] {
         for (int i = 0; i < 100; ++i) platform::Log::Error("a thread fails");
@@ -90,24 +102,23 @@ TEST(ClientErrorLogThreads, CaptureHoldsWhileTheProcessEnds) {
     EXPECT_THAT(ClientErrorLog::Reports(), testing::Not(testing::IsEmpty()));
 }
 
-constexpr char kKilledLaunch[] = "KELN_KILLED_LAUNCH";
-
-/// The launch that dies: it gets as far as the configuration page, and is killed there.
-[[noreturn]] void DieAfterTheConfigurationPage(const std::string& persistent) {
-    Launch(persistent);
-    support::RunFrames(2);
-    ClientErrorLog::Configure("https://collector.example/api/client-errors", "");
-    raise(SIGKILL);
-    std::abort();
-}
-
 TEST(ClientErrorLogThreads, ALaunchKilledAfterTheConfigurationPagePostsAStallReportNextTime) {
-    if (const char* persistent = std::getenv(kKilledLaunch)) DieAfterTheConfigurationPage(persistent);
-    const support::TempFolder data;
-    const int status =
-        support::RunChild("ClientErrorLogThreads.ALaunchKilledAfterTheConfigurationPagePostsAStallReportNextTime",
-                          std::string(kKilledLaunch) + "=" + data.path());
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const shell::ProcessFolder data = shell::ProcessFolder::Persistent();
+    const shell::StartUndone launched;
+    support::InOwnProcess(data.path(), [] {
+        // The launch that dies: it gets as far as the configuration page, and is killed there.
+        const pid_t launch = fork();
+        if (launch == 0) {
+            Launch();
+            support::RunFrames(2);
+            ClientErrorLog::Configure("https://collector.example/api/client-errors", "");
+            raise(SIGKILL);
+            std::abort();
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(launch, &status, 0), launch);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    });
     const Json marker = Json::Parse(data.Read("errlog/startup.json"));
     ASSERT_EQ(marker["milestone"].AsText(), "config_fetched");
     const std::string killedSession = marker["session_id"].AsText();
@@ -115,7 +126,7 @@ TEST(ClientErrorLogThreads, ALaunchKilledAfterTheConfigurationPagePostsAStallRep
     const support::SampleServices services;
     ASSERT_TRUE(services.facts.isObject());
     platform::Http::SetExtraCaFile(services.facts["certificate"].AsText());
-    Launch(data.path());
+    Launch();
     // What the configuration page names as "ErrorLogURL".
     ClientErrorLog::Configure(
         fmt::format("https://localhost:{}/api/client-errors", services.facts["ports"]["collector"].AsInt32()), "");

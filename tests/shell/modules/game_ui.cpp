@@ -151,6 +151,14 @@ KELN_MODULE(module) {
                           taken.swap(Journal());
                           return taken;
                       })
+        // A new screen of the game: no panel open, no mediator, nobody followed, nothing noted.
+        .StaticMethod("Forget",
+                      [] {
+                          OpenPanels().clear();
+                          Mediators().clear();
+                          followTarget.reset();
+                          Journal().clear();
+                      })
         .StaticMethod("Follow", [](Vector3 feet) {
             followTarget = std::make_shared<Hero>();
             followTarget->feet = feet;

@@ -135,11 +135,17 @@ TEST_F(StartModule, TheStarterTakesItsSettingsAsAScenesJsonGivesThem) {
 
 class Entry : public StartModule {
 protected:
+    /// A module is never unloaded: the process loads the game once, and each test lists it as loaded on its own.
     static Module& LoadGame() {
-        Module& game = CodeModules::Load(ReadFile(KELN_MODULE_FOLDER "/shell/hotfix.bytes"));
+        static Module& game = CodeModules::Load(ReadFile(KELN_MODULE_FOLDER "/shell/hotfix.bytes"));
         keln::HotfixDll::hotAssemblies().push_back(&game);
         return game;
     }
+
+    ~Entry() override { keln::HotfixDll::hotAssemblies() = loaded_; }
+
+private:
+    const std::vector<Module*> loaded_ = keln::HotfixDll::hotAssemblies();
 };
 
 TEST_F(Entry, StartIsCalledWithTheArgumentsAndItsRoutineReturned) {
@@ -150,11 +156,13 @@ TEST_F(Entry, StartIsCalledWithTheArgumentsAndItsRoutineReturned) {
     Routine routine = HotfixEntry::Launch("main.GameActivity", BorrowedValue(args));
     const Type& activity = *game.FindType("main.GameActivity");
     EXPECT_EQ(activity.Call("given", {}), Value("gate 3@Boot"));
-    EXPECT_EQ(activity.Call("steps", {}), Value(0));
+    // The module counts the steps of every run in the process.
+    const int64_t before = FromValue<int64_t>(activity.Call("steps", {}));
     int32_t yields = 0;
     while (routine.Step()) ++yields;
     EXPECT_EQ(yields, 3);
-    EXPECT_EQ(activity.Call("steps", {}), Value(4));
+    EXPECT_EQ(activity.Call("steps", {}), Value(before + 4));
+    DestroyImmediate(args.root);
 }
 
 TEST_F(Entry, EachMissingPieceHasItsOwnError) {
@@ -170,7 +178,10 @@ TEST_F(Entry, EachMissingPieceHasItsOwnError) {
         HotfixEntry::MissingModuleError);
 
     // A type of that name in the client is not the game's.
-    RegisterStatic(Module::Create("decoy"), "main.Decoy").StaticMethod("Start", [](Value) { return Routine(); });
+    // A module lives as long as the process.
+    if (!Module::Find("decoy")) {
+        RegisterStatic(Module::Create("decoy"), "main.Decoy").StaticMethod("Start", [](Value) { return Routine(); });
+    }
     LoadGame();
     struct Case {
         std::string activity;

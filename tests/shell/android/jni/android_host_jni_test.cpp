@@ -9,7 +9,6 @@
 #include "shell/startup/native_bridge.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/java_machine.h"
-#include "tests/support/temp_folder.h"
 
 /// The virtual machine never frees its own state. References that we leak are caught by its small heap instead.
 extern "C" int __lsan_is_turned_off() { return 1; }
@@ -26,13 +25,20 @@ protected:
     JavaHost() {
         support::StartDrivenPlatform();
         RegisterShellTypes();
-        Device::SetPaths({.packed = "", .data = "", .persistent = folder.PathOf("data")});
         Device::SetApplication("com.wexo.zu", "1.0.35");
         support::StartJavaHost(KELN_TEST_HOST_JAR);
         NativeManager::AddHandler("requestStart",
                                   Delegate<void(Json)>([this](Json reply) { replies.push_back(reply); }));
         NativeManager::AddHandler("requestPermission",
                                   Delegate<void(Json)>([this](Json reply) { replies.push_back(reply); }));
+    }
+
+    /// The bridge class, the handlers and the scene are the process's: the next test meets none of this one's.
+    ~JavaHost() override {
+        Calls();
+        NativeManager::ClearHandler();
+        NativeManager::debugConfigHttp() = debugConfigHttp_;
+        if (const Ref<SceneObject> boot = SceneObject::Find("Boot")) DestroyImmediate(boot);
     }
 
     static std::string Calls() {
@@ -44,7 +50,7 @@ protected:
         return s_bridge;
     }
 
-    support::TempFolder folder;
+    const std::string debugConfigHttp_ = NativeManager::debugConfigHttp();
     std::vector<Json> replies;
 };
 
