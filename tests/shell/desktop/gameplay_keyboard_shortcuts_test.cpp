@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "framework/assets/lua/lua_manager.h"
@@ -65,7 +66,10 @@ protected:
             "sub_0", RectTransform::Create("content", RectTransform::Create("BottomRightlPanel_Scene",
                                                                             RectTransform::Create("Bottom", groupUi))));
         GameplayKeyboardShortcuts::Install();
-        RunFrames(1);
+        // Deadlines come due on frames of 1/64 s counted from here: begin on a whole one, as the process's first test
+        // does, so that a deadline and a frame that meet compare alike wherever the clock stands.
+        const double now = Time::unscaledTime();
+        RunFrames(1, std::ceil(now * 64) / 64 - now);
         Journal();
     }
 
