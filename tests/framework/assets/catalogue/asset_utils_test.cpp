@@ -135,12 +135,14 @@ struct HotfixOnly {};
 struct Unversioned {};
 
 TEST(ScriptVersion, TheAheadOfTimeVersionWinsThenTheHotUpdateOneThenZero) {
-    Module& module = Module::Create("test.versions");
-    RegisterClass<Versioned>(module, "test.Versioned")
-        .Attribute(ScriptHotfixAttribute{5})
-        .Attribute(ScriptAotAttribute{3});
-    RegisterClass<HotfixOnly>(module, "test.HotfixOnly").Attribute(ScriptHotfixAttribute{7});
-    RegisterClass<Unversioned>(module, "test.Unversioned");
+    if (!Module::Find("test.versions")) {
+        Module& module = Module::Create("test.versions");
+        RegisterClass<Versioned>(module, "test.Versioned")
+            .Attribute(ScriptHotfixAttribute{5})
+            .Attribute(ScriptAotAttribute{3});
+        RegisterClass<HotfixOnly>(module, "test.HotfixOnly").Attribute(ScriptHotfixAttribute{7});
+        RegisterClass<Unversioned>(module, "test.Unversioned");
+    }
     EXPECT_EQ(ScriptVersion::Version(TypeOf<Versioned>()), 3);
     EXPECT_EQ(ScriptVersion::Version(TypeOf<HotfixOnly>()), 7);
     EXPECT_EQ(ScriptVersion::Version(TypeOf<Unversioned>()), 0);
@@ -152,6 +154,7 @@ class OtherNode final : public RuntimeTreeArray<OtherNode> {};
 TEST(TreeFileUtils, TreesAreFoundByNameOrFileNameInTheFirstRecordThatHasOneOfTheType) {
     using namespace keln::test;
     CatalogueFolders folders;
+    const RegisteredFamilies families;
     TreeFactory::Register<TestNode>(kRoot);
     TreeFactory::Register<TestNode>(kLeaf, [](IByteReader& reader, StringTable, TreeCore& node) {
         dynamic_cast<TestNode&>(node).value = reader.ReadInt();

@@ -23,6 +23,7 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "tests/framework/assets/process_folders.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -58,9 +59,19 @@ protected:
     MemoryReports() {
         support::StartDrivenPlatform();
         RegisterAssetTypes();
-        Device::SetPaths({.packed = "/pack", .data = "/app/data", .persistent = folder.path()});
         FileTools::Start();
-        Module& module = Module::Create("game_test");
+        // A module stays for the process: the first test makes it.
+        if (!Module::Find("game_test")) Module::Create("game_test", RegisterGameTypes);
+    }
+    ~MemoryReports() override {
+        // A long chain would unwind recursively in its destructors.
+        for (std::shared_ptr<Node> node = std::move(Holders::chain); node;) node = std::move(node->next);
+        Holders::door = {};
+        Holders::numbers.clear();
+        Others::door = {};
+    }
+
+    static void RegisterGameTypes(Module& module) {
         RegisterClass<Prop, Object>(module, "game.Prop");
         RegisterClass<Node>(module, "game.Node").Field("item", &Node::item).Field("next", &Node::next);
         RegisterStatic(module, "game.Holders")
@@ -70,10 +81,6 @@ protected:
         RegisterStatic(module, "game.Others").StaticField("door", &Others::door).StaticProperty("gate", &Others::Gate);
         RegisterStatic(module, "game.thread.Busy").StaticField("door", &Holders::door);
     }
-    ~MemoryReports() override {
-        // A long chain would unwind recursively in its destructors.
-        for (std::shared_ptr<Node> node = std::move(Holders::chain); node;) node = std::move(node->next);
-    }
 
     std::string Walk(std::string_view typeName) {
         ReportAsset::UsageMap usage;
@@ -81,7 +88,7 @@ protected:
         return ReportAsset::Render(usage);
     }
 
-    support::TempFolder folder;
+    const support::TempFolder& folder = PersistentFolder();
 };
 
 TEST_F(MemoryReports, EveryPathToAnObjectIsListedOnceItIsReached) {
@@ -126,7 +133,7 @@ TEST_F(MemoryReports, TheClientsLayersAndTheGamesCodeModulesAreSearched) {
     for (const std::string_view name : {"foundation", "runtime", "assets"}) {
         EXPECT_TRUE(ReportAsset::IsSearched(*Module::Find(name))) << name;
     }
-    Module& loaded = Module::Create("hotfix_test");
+    Module& loaded = Module::Find("hotfix_test") ? *Module::Find("hotfix_test") : Module::Create("hotfix_test");
     EXPECT_FALSE(ReportAsset::IsSearched(loaded));
     HotfixDll::hotAssemblies().push_back(&loaded);
     EXPECT_TRUE(ReportAsset::IsSearched(loaded));
