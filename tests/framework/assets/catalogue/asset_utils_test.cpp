@@ -14,6 +14,7 @@
 #include "tests/framework/assets/catalogue/catalogue_fixture.h"
 #include "tests/framework/assets/trees/test_packages.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -194,13 +195,16 @@ TEST(TreeFileUtils, TreesAreFoundByNameOrFileNameInTheFirstRecordThatHasOneOfThe
 }
 
 TEST(AssetFacade, FlagsForScriptsStartFalseAndTheGameModeIsOn) {
-    EXPECT_FALSE(AssetUtils::systemReady());
-    EXPECT_FALSE(AssetUtils::isPcDebuging());
-    EXPECT_FALSE(AssetUtils::isSceneDebuging());
-    EXPECT_TRUE(AssetUtils::isGameMode());
-    const AssetPtr ptr{"Assets/Res/ui/door.prefab", "00ff"};
-    const std::string& file = ptr;
-    EXPECT_EQ(file, "Assets/Res/ui/door.prefab");
+    // The flags are the process's, and these are their values at its start.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        EXPECT_FALSE(AssetUtils::systemReady());
+        EXPECT_FALSE(AssetUtils::isPcDebuging());
+        EXPECT_FALSE(AssetUtils::isSceneDebuging());
+        EXPECT_TRUE(AssetUtils::isGameMode());
+        const AssetPtr ptr{"Assets/Res/ui/door.prefab", "00ff"};
+        const std::string& file = ptr;
+        EXPECT_EQ(file, "Assets/Res/ui/door.prefab");
+    });
 }
 
 }  // namespace

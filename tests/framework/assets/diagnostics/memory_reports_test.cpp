@@ -12,6 +12,7 @@
 #include "framework/foundation/runtime/scene_object_pool.h"
 #include "framework/foundation/runtime/scene_object_utils.h"
 #include "framework/runtime/tasks/coroutine_task.h"
+#include "platform/core/scope_exit.h"
 #include "platform/device/clock.h"
 #include "platform/device/device.h"
 #include "platform/graphics/built_in_shaders.h"
@@ -27,6 +28,7 @@
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -198,54 +200,61 @@ TEST_F(MemoryReports, StoppingEndsTheWalk) {
 }
 
 TEST_F(MemoryReports, CountsAreComparedWithThePreviousOnes) {
-    support::LogCapture log;
-    std::optional<MemoryResourcePrint::History> history;
-    MemoryResourcePrint::PrintKind("platform.Material", {"stone", "stone", "wood"}, history);
-    MemoryResourcePrint::PrintKind("platform.Material", {"stone", "stone", "wood"}, history);
-    MemoryResourcePrint::PrintKind("platform.Material", {"glass", "wood", "wood", "wood", "wood", "wood", "wood"},
-                                   history);
-    MemoryResourcePrint::PrintKind("platform.Material", {"glass", "wood", "wood"}, history);
-    EXPECT_THAT(log.messages(LogType::Log),
-                ElementsAre("-------- count of <platform.Material> current:3 ,history:0--------",
-                            "-------- count of <platform.Material> current:3 ,history:3--------",
-                            "dif<platform.Material>--------------\r\n",
-                            "-------- count of <platform.Material> current:7 ,history:3--------",
-                            "dif<platform.Material>--------------\r\nglass add 1\r\nwood 6=>1 +5\r\nstone delete 2\r\n",
-                            "-------- count of <platform.Material> current:3 ,history:7--------",
-                            "dif<platform.Material>--------------\r\nwood 2=>6 -4\r\n"));
+    // Each print compares with the process's previous one, and these count from its first.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        support::LogCapture log;
+        std::optional<MemoryResourcePrint::History> history;
+        MemoryResourcePrint::PrintKind("platform.Material", {"stone", "stone", "wood"}, history);
+        MemoryResourcePrint::PrintKind("platform.Material", {"stone", "stone", "wood"}, history);
+        MemoryResourcePrint::PrintKind("platform.Material", {"glass", "wood", "wood", "wood", "wood", "wood", "wood"},
+                                       history);
+        MemoryResourcePrint::PrintKind("platform.Material", {"glass", "wood", "wood"}, history);
+        EXPECT_THAT(
+            log.messages(LogType::Log),
+            ElementsAre("-------- count of <platform.Material> current:3 ,history:0--------",
+                        "-------- count of <platform.Material> current:3 ,history:3--------",
+                        "dif<platform.Material>--------------\r\n",
+                        "-------- count of <platform.Material> current:7 ,history:3--------",
+                        "dif<platform.Material>--------------\r\nglass add 1\r\nwood 6=>1 +5\r\nstone delete 2\r\n",
+                        "-------- count of <platform.Material> current:3 ,history:7--------",
+                        "dif<platform.Material>--------------\r\nwood 2=>6 -4\r\n"));
+    });
 }
 
 TEST_F(MemoryReports, LoadedMaterialsTexturesAndMeshesAreCounted) {
-    support::LogCapture log;
-    const Ref<Material> first = Create<Material>(BuiltInShaders::UiMaterial());
-    const Ref<Material> second = Create<Material>(first);
-    const Ref<Mesh> mesh = Create<Mesh>();
-    const Ref<PixelTexture> picture = Create<PixelTexture>(2, 2);
-    const Ref<RenderTexture> target = Create<RenderTexture>(2, 2);
-    picture->setName("stone");
-    target->setName("stone");
-    first->setName("stone");
-    second->setName("stone");
-    mesh->setName("quad");
-    const auto counts = [&] {
-        std::vector<std::string> found;
-        for (const std::string& line : log.messages(LogType::Log)) {
-            if (line.find("count of <") != std::string::npos || line.find("stone") != std::string::npos) {
-                found.push_back(line);
+    // Each print compares with the process's previous one, and these count from its first.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        support::LogCapture log;
+        const Ref<Material> first = Create<Material>(BuiltInShaders::UiMaterial());
+        const Ref<Material> second = Create<Material>(first);
+        const Ref<Mesh> mesh = Create<Mesh>();
+        const Ref<PixelTexture> picture = Create<PixelTexture>(2, 2);
+        const Ref<RenderTexture> target = Create<RenderTexture>(2, 2);
+        picture->setName("stone");
+        target->setName("stone");
+        first->setName("stone");
+        second->setName("stone");
+        mesh->setName("quad");
+        const auto counts = [&] {
+            std::vector<std::string> found;
+            for (const std::string& line : log.messages(LogType::Log)) {
+                if (line.find("count of <") != std::string::npos || line.find("stone") != std::string::npos) {
+                    found.push_back(line);
+                }
             }
-        }
-        return found;
-    };
-    MemoryResourcePrint::Print();
-    const std::vector<std::string> firstCounts = counts();
-    ASSERT_EQ(firstCounts.size(), 3u);
-    EXPECT_THAT(firstCounts[0], testing::HasSubstr("count of <platform.Material> current:"));
-    // The 2D textures, which the render target is not.
-    EXPECT_THAT(firstCounts[1], testing::HasSubstr("count of <platform.PixelTexture> current:1 "));
-    EXPECT_THAT(firstCounts[2], testing::HasSubstr("count of <platform.Mesh> current:"));
-    DestroyImmediate(second);
-    MemoryResourcePrint::Print();
-    EXPECT_THAT(counts(), testing::Contains(testing::HasSubstr("stone 1=>2 -1\r\n")));
+            return found;
+        };
+        MemoryResourcePrint::Print();
+        const std::vector<std::string> firstCounts = counts();
+        ASSERT_EQ(firstCounts.size(), 3u);
+        EXPECT_THAT(firstCounts[0], testing::HasSubstr("count of <platform.Material> current:"));
+        // The 2D textures, which the render target is not.
+        EXPECT_THAT(firstCounts[1], testing::HasSubstr("count of <platform.PixelTexture> current:1 "));
+        EXPECT_THAT(firstCounts[2], testing::HasSubstr("count of <platform.Mesh> current:"));
+        DestroyImmediate(second);
+        MemoryResourcePrint::Print();
+        EXPECT_THAT(counts(), testing::Contains(testing::HasSubstr("stone 1=>2 -1\r\n")));
+    });
 }
 
 class LostSource : public Behaviour, public IPrefabSource {
@@ -285,6 +294,12 @@ TEST_F(MemoryReports, TheBundleCheckComparesLongLivedTemplatesWithKeptBundles) {
     const Ref<SceneObject> lost = SceneObject::Create("lost");
     lost->AddComponent<LostSource>();
     lost->transform()->SetParent(SceneObjectUtils::longLiveObject()->transform());
+    // The check walks every long-lived object and the current catalogue: the next test meets neither of these.
+    const ScopeExit undo([&] {
+        DestroyImmediate(Ref<Object>(hero));
+        DestroyImmediate(Ref<Object>(lost));
+        AssetDB::SetInstance(nullptr);
+    });
 
     MemoryResourcePrint::PrintSceneObjectPoolUsage();
     BundleCatalogue()->MakeCurrent();
