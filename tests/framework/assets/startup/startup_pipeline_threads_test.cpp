@@ -47,9 +47,11 @@ protected:
     std::vector<std::string> Errors() const { return startup_test::ErrorLines(log); }
 
     /// Runs `checks` in a launch of its own: the road loads the code module "hotfix", which stays for the life of its
-    /// process. The launch's site goes when its checks end, and with it the last process that the launch started.
+    /// process. The launch's road and site are its own, and the site goes when the checks end, with it the last process
+    /// that the launch started.
     void Launch(const std::function<void()>& checks) {
         support::InOwnProcess(support::TestProcess::paths(), [&] {
+            road.emplace();
             checks();
             road.reset();
         });
@@ -57,7 +59,7 @@ protected:
 
     const support::TempFolder& packed = PackedFolder();
     const support::TempFolder& persistent = PersistentFolder();
-    std::optional<StartupRoad> road{std::in_place};
+    std::optional<StartupRoad> road;
     support::LogCapture log;
 };
 
