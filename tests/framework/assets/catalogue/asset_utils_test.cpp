@@ -14,6 +14,7 @@
 #include "tests/framework/assets/catalogue/catalogue_fixture.h"
 #include "tests/framework/assets/trees/test_packages.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -135,12 +136,14 @@ struct HotfixOnly {};
 struct Unversioned {};
 
 TEST(ScriptVersion, TheAheadOfTimeVersionWinsThenTheHotUpdateOneThenZero) {
-    Module& module = Module::Create("test.versions");
-    RegisterClass<Versioned>(module, "test.Versioned")
-        .Attribute(ScriptHotfixAttribute{5})
-        .Attribute(ScriptAotAttribute{3});
-    RegisterClass<HotfixOnly>(module, "test.HotfixOnly").Attribute(ScriptHotfixAttribute{7});
-    RegisterClass<Unversioned>(module, "test.Unversioned");
+    if (!Module::Find("test.versions")) {
+        Module& module = Module::Create("test.versions");
+        RegisterClass<Versioned>(module, "test.Versioned")
+            .Attribute(ScriptHotfixAttribute{5})
+            .Attribute(ScriptAotAttribute{3});
+        RegisterClass<HotfixOnly>(module, "test.HotfixOnly").Attribute(ScriptHotfixAttribute{7});
+        RegisterClass<Unversioned>(module, "test.Unversioned");
+    }
     EXPECT_EQ(ScriptVersion::Version(TypeOf<Versioned>()), 3);
     EXPECT_EQ(ScriptVersion::Version(TypeOf<HotfixOnly>()), 7);
     EXPECT_EQ(ScriptVersion::Version(TypeOf<Unversioned>()), 0);
@@ -152,6 +155,7 @@ class OtherNode final : public RuntimeTreeArray<OtherNode> {};
 TEST(TreeFileUtils, TreesAreFoundByNameOrFileNameInTheFirstRecordThatHasOneOfTheType) {
     using namespace keln::test;
     CatalogueFolders folders;
+    const RegisteredFamilies families;
     TreeFactory::Register<TestNode>(kRoot);
     TreeFactory::Register<TestNode>(kLeaf, [](IByteReader& reader, StringTable, TreeCore& node) {
         dynamic_cast<TestNode&>(node).value = reader.ReadInt();
@@ -191,13 +195,16 @@ TEST(TreeFileUtils, TreesAreFoundByNameOrFileNameInTheFirstRecordThatHasOneOfThe
 }
 
 TEST(AssetFacade, FlagsForScriptsStartFalseAndTheGameModeIsOn) {
-    EXPECT_FALSE(AssetUtils::systemReady());
-    EXPECT_FALSE(AssetUtils::isPcDebuging());
-    EXPECT_FALSE(AssetUtils::isSceneDebuging());
-    EXPECT_TRUE(AssetUtils::isGameMode());
-    const AssetPtr ptr{"Assets/Res/ui/door.prefab", "00ff"};
-    const std::string& file = ptr;
-    EXPECT_EQ(file, "Assets/Res/ui/door.prefab");
+    // The flags are the process's, and these are their values at its start.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        EXPECT_FALSE(AssetUtils::systemReady());
+        EXPECT_FALSE(AssetUtils::isPcDebuging());
+        EXPECT_FALSE(AssetUtils::isSceneDebuging());
+        EXPECT_TRUE(AssetUtils::isGameMode());
+        const AssetPtr ptr{"Assets/Res/ui/door.prefab", "00ff"};
+        const std::string& file = ptr;
+        EXPECT_EQ(file, "Assets/Res/ui/door.prefab");
+    });
 }
 
 }  // namespace

@@ -3,25 +3,21 @@
 #include <string>
 
 #include "framework/foundation/runtime/file_tools.h"
-#include "platform/device/device.h"
-#include "tests/support/temp_folder.h"
+#include "tests/framework/assets/process_folders.h"
 
 namespace keln {
 
-/// A packed folder and a persistent folder of their own, with the storage roots started over them.
+/// The process's packed and persistent folders, with the storage roots started over them.
 class CatalogueFolders {
 public:
-    CatalogueFolders() {
-        Device::SetPaths({.packed = packed.path(), .data = packed.path(), .persistent = persistent.path()});
-        FileTools::Start();
-    }
+    CatalogueFolders() { FileTools::Start(); }
 
     std::string CacheFile(std::string_view name) const {
         return FileTools::persistentCachePath() + "/" + std::string(name);
     }
 
-    support::TempFolder packed;
-    support::TempFolder persistent;
+    const support::TempFolder& packed = PackedFolder();
+    const support::TempFolder& persistent = PersistentFolder();
 };
 
 }  // namespace keln

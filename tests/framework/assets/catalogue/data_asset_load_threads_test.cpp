@@ -11,6 +11,7 @@
 #include "framework/runtime/net/remote_asset_site.h"
 #include "framework/runtime/tasks/thread_system.h"
 #include "platform/device/device.h"
+#include "tests/framework/assets/process_folders.h"
 #include "tests/framework/assets/trees/test_packages.h"
 #include "tests/framework/runtime/net/resource_site.h"
 #include "tests/support/driven_frames.h"
@@ -31,7 +32,6 @@ class DataAssetLoad : public testing::Test {
 protected:
     DataAssetLoad() {
         support::StartDrivenPlatform();
-        Device::SetPaths({.packed = "", .data = "", .persistent = persistent.path()});
         FileTools::Start();
         ThreadSystem::Setup();
         RemoteAssetSite::ParseConfigInfo(Json::Object({{"ResourceURL", site.RootOf("ok")}}));
@@ -50,7 +50,7 @@ protected:
         return RunFramesUntil([&] { return !routine.Step(); }, 0.05);
     }
 
-    support::TempFolder persistent;
+    const support::TempFolder& persistent = PersistentFolder();
     const ResourceSite site;
     support::LogCapture log;
 };
@@ -112,6 +112,7 @@ TEST_F(DataAssetLoad, LuaIndexThenFetchesItsPackIntoTheCache) {
 
 TEST_F(DataAssetLoad, TreeIndexThenFetchesItsPackPairAndReadsTreesFromIt) {
     using namespace keln::test;
+    const RegisteredFamilies families;
     TreeFactory::Register<TestNode>(kRoot);
     TreeFactory::Register<TestNode>(kLeaf, [](IByteReader& reader, StringTable, TreeCore& node) {
         dynamic_cast<TestNode&>(node).value = reader.ReadInt();

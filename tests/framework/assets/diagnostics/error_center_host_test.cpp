@@ -25,6 +25,8 @@ TEST_F(LuaHost, CapturedErrorsReachTheHostsErrorCentre) {
     Log::Write(LogType::Error, "second", "");
     support::RunFrames(1);
     Check("assert(table.concat(require('error_center').logs, ',') == 'second')");
+    // It would go on capturing for the tests after this one.
+    DestroyImmediate(Ref<Object>(object));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/script/lua_state.h"
 #include "platform/script/lua_table.h"
 #include "tests/framework/assets/lang/lang_fakes.h"
+#include "tests/framework/assets/process_folders.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/temp_folder.h"
 
@@ -24,14 +25,19 @@ protected:
     ExceptionHandlerTest() {
         support::StartDrivenPlatform();
         Clock::Drive(1'700'000'000);  // 2023-11-14 22:13:20
-        Device::SetPaths({.packed = "/pack", .data = "/app/data", .persistent = folder.path()});
         FileTools::Start();
         LangHost::Install(host);
     }
-    ~ExceptionHandlerTest() override { LangHost::Install(nullptr); }
+    ~ExceptionHandlerTest() override {
+        // A handler listens to the log for as long as it lives.
+        for (const Ref<SceneObject>& object : objects) {
+            if (object) DestroyImmediate(Ref<Object>(object));
+        }
+        LangHost::Install(nullptr);
+    }
 
     Ref<ExceptionHandler_Dll> Capture(int32_t storage = ExceptionHandler_Dll::File) {
-        const Ref<SceneObject> object = SceneObject::Create("errors");
+        const Ref<SceneObject> object = objects.emplace_back(SceneObject::Create("errors"));
         object->SetActive(false);
         const auto handler = object->AddComponent<ExceptionHandler_Dll>();
         handler->logStorage = storage;
@@ -43,8 +49,9 @@ protected:
         return folder.Read("runTime/error/" + std::string(hour) + ".log");
     }
 
-    support::TempFolder folder;
+    const support::TempFolder& folder = PersistentFolder();
     std::shared_ptr<FakeLangHost> host = std::make_shared<FakeLangHost>();
+    std::vector<Ref<SceneObject>> objects;
 };
 
 TEST_F(ExceptionHandlerTest, ErrorsAssertionsAndExceptionsAreWrittenAFrameLater) {

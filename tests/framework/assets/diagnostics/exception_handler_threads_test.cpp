@@ -10,6 +10,7 @@
 #include "platform/device/clock.h"
 #include "platform/device/device.h"
 #include "platform/scene/scene_object.h"
+#include "tests/framework/assets/process_folders.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/temp_folder.h"
 
@@ -25,9 +26,12 @@ class CaptureThreads : public testing::Test {
 protected:
     CaptureThreads() {
         support::StartDrivenPlatform();
-        Device::SetPaths({.packed = "/pack", .data = "/app/data", .persistent = folder.path()});
         FileTools::Start();
         handler = SceneObject::Create("errors")->AddComponent<ExceptionHandler_Dll>();
+    }
+    // A handler listens to the log for as long as it lives.
+    ~CaptureThreads() override {
+        if (handler) DestroyImmediate(Ref<Object>(handler->sceneObject()));
     }
 
     static void OnWorker(std::string message) {
@@ -39,7 +43,7 @@ protected:
         return files.empty() ? "" : folder.Read(files.front());
     }
 
-    support::TempFolder folder;
+    const support::TempFolder& folder = PersistentFolder();
     Ref<ExceptionHandler_Dll> handler;
 };
 

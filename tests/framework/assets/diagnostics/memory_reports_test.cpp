@@ -12,6 +12,7 @@
 #include "framework/foundation/runtime/scene_object_pool.h"
 #include "framework/foundation/runtime/scene_object_utils.h"
 #include "framework/runtime/tasks/coroutine_task.h"
+#include "platform/core/scope_exit.h"
 #include "platform/device/clock.h"
 #include "platform/device/device.h"
 #include "platform/graphics/built_in_shaders.h"
@@ -23,9 +24,11 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "tests/framework/assets/process_folders.h"
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -58,9 +61,19 @@ protected:
     MemoryReports() {
         support::StartDrivenPlatform();
         RegisterAssetTypes();
-        Device::SetPaths({.packed = "/pack", .data = "/app/data", .persistent = folder.path()});
         FileTools::Start();
-        Module& module = Module::Create("game_test");
+        // A module stays for the process: the first test makes it.
+        if (!Module::Find("game_test")) Module::Create("game_test", RegisterGameTypes);
+    }
+    ~MemoryReports() override {
+        // A long chain would unwind recursively in its destructors.
+        for (std::shared_ptr<Node> node = std::move(Holders::chain); node;) node = std::move(node->next);
+        Holders::door = {};
+        Holders::numbers.clear();
+        Others::door = {};
+    }
+
+    static void RegisterGameTypes(Module& module) {
         RegisterClass<Prop, Object>(module, "game.Prop");
         RegisterClass<Node>(module, "game.Node").Field("item", &Node::item).Field("next", &Node::next);
         RegisterStatic(module, "game.Holders")
@@ -70,10 +83,6 @@ protected:
         RegisterStatic(module, "game.Others").StaticField("door", &Others::door).StaticProperty("gate", &Others::Gate);
         RegisterStatic(module, "game.thread.Busy").StaticField("door", &Holders::door);
     }
-    ~MemoryReports() override {
-        // A long chain would unwind recursively in its destructors.
-        for (std::shared_ptr<Node> node = std::move(Holders::chain); node;) node = std::move(node->next);
-    }
 
     std::string Walk(std::string_view typeName) {
         ReportAsset::UsageMap usage;
@@ -81,7 +90,7 @@ protected:
         return ReportAsset::Render(usage);
     }
 
-    support::TempFolder folder;
+    const support::TempFolder& folder = PersistentFolder();
 };
 
 TEST_F(MemoryReports, EveryPathToAnObjectIsListedOnceItIsReached) {
@@ -126,7 +135,7 @@ TEST_F(MemoryReports, TheClientsLayersAndTheGamesCodeModulesAreSearched) {
     for (const std::string_view name : {"foundation", "runtime", "assets"}) {
         EXPECT_TRUE(ReportAsset::IsSearched(*Module::Find(name))) << name;
     }
-    Module& loaded = Module::Create("hotfix_test");
+    Module& loaded = Module::Find("hotfix_test") ? *Module::Find("hotfix_test") : Module::Create("hotfix_test");
     EXPECT_FALSE(ReportAsset::IsSearched(loaded));
     HotfixDll::hotAssemblies().push_back(&loaded);
     EXPECT_TRUE(ReportAsset::IsSearched(loaded));
@@ -191,54 +200,61 @@ TEST_F(MemoryReports, StoppingEndsTheWalk) {
 }
 
 TEST_F(MemoryReports, CountsAreComparedWithThePreviousOnes) {
-    support::LogCapture log;
-    std::optional<MemoryResourcePrint::History> history;
-    MemoryResourcePrint::PrintKind("platform.Material", {"stone", "stone", "wood"}, history);
-    MemoryResourcePrint::PrintKind("platform.Material", {"stone", "stone", "wood"}, history);
-    MemoryResourcePrint::PrintKind("platform.Material", {"glass", "wood", "wood", "wood", "wood", "wood", "wood"},
-                                   history);
-    MemoryResourcePrint::PrintKind("platform.Material", {"glass", "wood", "wood"}, history);
-    EXPECT_THAT(log.messages(LogType::Log),
-                ElementsAre("-------- count of <platform.Material> current:3 ,history:0--------",
-                            "-------- count of <platform.Material> current:3 ,history:3--------",
-                            "dif<platform.Material>--------------\r\n",
-                            "-------- count of <platform.Material> current:7 ,history:3--------",
-                            "dif<platform.Material>--------------\r\nglass add 1\r\nwood 6=>1 +5\r\nstone delete 2\r\n",
-                            "-------- count of <platform.Material> current:3 ,history:7--------",
-                            "dif<platform.Material>--------------\r\nwood 2=>6 -4\r\n"));
+    // Each print compares with the process's previous one, and these count from its first.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        support::LogCapture log;
+        std::optional<MemoryResourcePrint::History> history;
+        MemoryResourcePrint::PrintKind("platform.Material", {"stone", "stone", "wood"}, history);
+        MemoryResourcePrint::PrintKind("platform.Material", {"stone", "stone", "wood"}, history);
+        MemoryResourcePrint::PrintKind("platform.Material", {"glass", "wood", "wood", "wood", "wood", "wood", "wood"},
+                                       history);
+        MemoryResourcePrint::PrintKind("platform.Material", {"glass", "wood", "wood"}, history);
+        EXPECT_THAT(
+            log.messages(LogType::Log),
+            ElementsAre("-------- count of <platform.Material> current:3 ,history:0--------",
+                        "-------- count of <platform.Material> current:3 ,history:3--------",
+                        "dif<platform.Material>--------------\r\n",
+                        "-------- count of <platform.Material> current:7 ,history:3--------",
+                        "dif<platform.Material>--------------\r\nglass add 1\r\nwood 6=>1 +5\r\nstone delete 2\r\n",
+                        "-------- count of <platform.Material> current:3 ,history:7--------",
+                        "dif<platform.Material>--------------\r\nwood 2=>6 -4\r\n"));
+    });
 }
 
 TEST_F(MemoryReports, LoadedMaterialsTexturesAndMeshesAreCounted) {
-    support::LogCapture log;
-    const Ref<Material> first = Create<Material>(BuiltInShaders::UiMaterial());
-    const Ref<Material> second = Create<Material>(first);
-    const Ref<Mesh> mesh = Create<Mesh>();
-    const Ref<PixelTexture> picture = Create<PixelTexture>(2, 2);
-    const Ref<RenderTexture> target = Create<RenderTexture>(2, 2);
-    picture->setName("stone");
-    target->setName("stone");
-    first->setName("stone");
-    second->setName("stone");
-    mesh->setName("quad");
-    const auto counts = [&] {
-        std::vector<std::string> found;
-        for (const std::string& line : log.messages(LogType::Log)) {
-            if (line.find("count of <") != std::string::npos || line.find("stone") != std::string::npos) {
-                found.push_back(line);
+    // Each print compares with the process's previous one, and these count from its first.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        support::LogCapture log;
+        const Ref<Material> first = Create<Material>(BuiltInShaders::UiMaterial());
+        const Ref<Material> second = Create<Material>(first);
+        const Ref<Mesh> mesh = Create<Mesh>();
+        const Ref<PixelTexture> picture = Create<PixelTexture>(2, 2);
+        const Ref<RenderTexture> target = Create<RenderTexture>(2, 2);
+        picture->setName("stone");
+        target->setName("stone");
+        first->setName("stone");
+        second->setName("stone");
+        mesh->setName("quad");
+        const auto counts = [&] {
+            std::vector<std::string> found;
+            for (const std::string& line : log.messages(LogType::Log)) {
+                if (line.find("count of <") != std::string::npos || line.find("stone") != std::string::npos) {
+                    found.push_back(line);
+                }
             }
-        }
-        return found;
-    };
-    MemoryResourcePrint::Print();
-    const std::vector<std::string> firstCounts = counts();
-    ASSERT_EQ(firstCounts.size(), 3u);
-    EXPECT_THAT(firstCounts[0], testing::HasSubstr("count of <platform.Material> current:"));
-    // The 2D textures, which the render target is not.
-    EXPECT_THAT(firstCounts[1], testing::HasSubstr("count of <platform.PixelTexture> current:1 "));
-    EXPECT_THAT(firstCounts[2], testing::HasSubstr("count of <platform.Mesh> current:"));
-    DestroyImmediate(second);
-    MemoryResourcePrint::Print();
-    EXPECT_THAT(counts(), testing::Contains(testing::HasSubstr("stone 1=>2 -1\r\n")));
+            return found;
+        };
+        MemoryResourcePrint::Print();
+        const std::vector<std::string> firstCounts = counts();
+        ASSERT_EQ(firstCounts.size(), 3u);
+        EXPECT_THAT(firstCounts[0], testing::HasSubstr("count of <platform.Material> current:"));
+        // The 2D textures, which the render target is not.
+        EXPECT_THAT(firstCounts[1], testing::HasSubstr("count of <platform.PixelTexture> current:1 "));
+        EXPECT_THAT(firstCounts[2], testing::HasSubstr("count of <platform.Mesh> current:"));
+        DestroyImmediate(second);
+        MemoryResourcePrint::Print();
+        EXPECT_THAT(counts(), testing::Contains(testing::HasSubstr("stone 1=>2 -1\r\n")));
+    });
 }
 
 class LostSource : public Behaviour, public IPrefabSource {
@@ -278,6 +294,12 @@ TEST_F(MemoryReports, TheBundleCheckComparesLongLivedTemplatesWithKeptBundles) {
     const Ref<SceneObject> lost = SceneObject::Create("lost");
     lost->AddComponent<LostSource>();
     lost->transform()->SetParent(SceneObjectUtils::longLiveObject()->transform());
+    // The check walks every long-lived object and the current catalogue: the next test meets neither of these.
+    const ScopeExit undo([&] {
+        DestroyImmediate(Ref<Object>(hero));
+        DestroyImmediate(Ref<Object>(lost));
+        AssetDB::SetInstance(nullptr);
+    });
 
     MemoryResourcePrint::PrintSceneObjectPoolUsage();
     BundleCatalogue()->MakeCurrent();

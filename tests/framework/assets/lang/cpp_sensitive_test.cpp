@@ -7,6 +7,7 @@
 #include "framework/foundation/serialize/byte_writer.h"
 #include "platform/device/device.h"
 #include "tests/framework/assets/lang/lang_fakes.h"
+#include "tests/framework/assets/process_folders.h"
 #include "tests/support/error_of.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -34,7 +35,6 @@ std::string AsText(const Bytes& bytes) { return {reinterpret_cast<const char*>(b
 class CppSensitiveTest : public testing::Test {
 protected:
     CppSensitiveTest() {
-        Device::SetPaths({.packed = packed.path(), .data = "/app/data", .persistent = persistent.path()});
         FileTools::Start();
         LangHost::Install(host);
     }
@@ -53,7 +53,8 @@ protected:
         return errors;
     }
 
-    support::TempFolder packed, persistent;
+    const support::TempFolder& packed = PackedFolder();
+    const support::TempFolder& persistent = PersistentFolder();
     support::LogCapture log;
     size_t seen = 0;
     std::shared_ptr<FakeLangHost> host = std::make_shared<FakeLangHost>();

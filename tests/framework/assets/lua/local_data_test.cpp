@@ -13,7 +13,9 @@
 #include "platform/scene/engine.h"
 #include "tests/framework/assets/catalogue/catalogue_fixture.h"
 #include "tests/framework/assets/lua/lua_fixture.h"
+#include "tests/framework/assets/process_folders.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -45,12 +47,10 @@ for field in sys.argv[2:]:
 open(sys.argv[1], 'wb').write(out)
 )";
 
+/// The store reads its file once, on its first use in the process: each test runs in a process of its own.
 class Store : public LuaHost {
 protected:
-    Store() {
-        Device::SetPaths({.packed = folder.PathOf("packed"), .data = {}, .persistent = folder.PathOf("data")});
-        FileTools::Start();
-    }
+    Store() { FileTools::Start(); }
 
     std::string File() const { return LocalData::LocalDataFile(); }
     std::string Records() const { return support::RunPython(kReadRecords, {}, {File()}); }
@@ -63,128 +63,149 @@ protected:
 };
 
 TEST_F(Store, ChangesOfOneFrameGoOutInOneWriteTheNextFrame) {
-    for (int i = 0; i < 10; ++i) LocalData::WriteInt("k" + std::to_string(i), i - 5);
-    EXPECT_TRUE(LocalData::writePending());
-    EXPECT_FALSE(std::filesystem::exists(File()));
-    NextFrame();
-    EXPECT_FALSE(LocalData::writePending());
-    EXPECT_EQ(Records(), "k0=-5\nk1=-4\nk2=-3\nk3=-2\nk4=-1\nk5=0\nk6=1\nk7=2\nk8=3\nk9=4\n");
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        for (int i = 0; i < 10; ++i) LocalData::WriteInt("k" + std::to_string(i), i - 5);
+        EXPECT_TRUE(LocalData::writePending());
+        EXPECT_FALSE(std::filesystem::exists(File()));
+        NextFrame();
+        EXPECT_FALSE(LocalData::writePending());
+        EXPECT_EQ(Records(), "k0=-5\nk1=-4\nk2=-3\nk3=-2\nk4=-1\nk5=0\nk6=1\nk7=2\nk8=3\nk9=4\n");
 
-    LocalData::WriteInt("k0", -5);
-    LocalData::WriteString("k1", "-4");
-    EXPECT_FALSE(LocalData::writePending());
-    LocalData::WriteString("tên", "");
-    LocalData::WriteString("tên", "");
-    NextFrame();
-    EXPECT_THAT(Records(), HasSubstr("tên=\n"));
-    EXPECT_EQ(LocalData::ReadString("tên", "x"), "");
+        LocalData::WriteInt("k0", -5);
+        LocalData::WriteString("k1", "-4");
+        EXPECT_FALSE(LocalData::writePending());
+        LocalData::WriteString("tên", "");
+        LocalData::WriteString("tên", "");
+        NextFrame();
+        EXPECT_THAT(Records(), HasSubstr("tên=\n"));
+        EXPECT_EQ(LocalData::ReadString("tên", "x"), "");
+    });
 }
 
 TEST_F(Store, HalfWrittenCopiesThatKilledRunsLeftGoOnFirstUse) {
-    Plant({"kept", "1"});
-    const std::string runtime = FileTools::persistentRuntimePath();
-    const std::string left = runtime + "/.writing-00112233445566ff.tmp";
-    support::RunPython("open(__import__('sys').argv[1], 'wb').write(b'half')", {}, {left});
-    EXPECT_EQ(LocalData::ReadString("kept"), "1");
-    EXPECT_FALSE(std::filesystem::exists(left));
-    EXPECT_TRUE(std::filesystem::exists(File()));
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        Plant({"kept", "1"});
+        const std::string runtime = FileTools::persistentRuntimePath();
+        const std::string left = runtime + "/.writing-00112233445566ff.tmp";
+        support::RunPython("open(__import__('sys').argv[1], 'wb').write(b'half')", {}, {left});
+        EXPECT_EQ(LocalData::ReadString("kept"), "1");
+        EXPECT_FALSE(std::filesystem::exists(left));
+        EXPECT_TRUE(std::filesystem::exists(File()));
+    });
 }
 
 TEST_F(Store, TypedValuesReadBackAsTheyWereWritten) {
-    LocalData::WriteDouble("d", 0.1);
-    LocalData::WriteFloat("f", 0.1f);
-    LocalData::WriteLong("l", INT64_MIN);
-    LocalData::WriteBool("b", true);
-    LocalData::WriteString("text", "chữ");
-    LocalData::WriteBuffer("buf", AsBytes(std::string_view("\0\xff", 2)));
-    NextFrame();
-    EXPECT_EQ(Records(), "b=True\nbuf=AP8=\nd=0.1\nf=0.1\nl=-9223372036854775808\ntext=chữ\n");
-    EXPECT_EQ(LocalData::ReadDouble("d"), 0.1);
-    EXPECT_EQ(LocalData::ReadFloat("f"), 0.1f);
-    EXPECT_EQ(LocalData::ReadLong("l"), INT64_MIN);
-    EXPECT_TRUE(LocalData::ReadBool("b"));
-    EXPECT_EQ(LocalData::ReadBuffer("buf"), Bytes({0, 0xff}));
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        LocalData::WriteDouble("d", 0.1);
+        LocalData::WriteFloat("f", 0.1f);
+        LocalData::WriteLong("l", INT64_MIN);
+        LocalData::WriteBool("b", true);
+        LocalData::WriteString("text", "chữ");
+        LocalData::WriteBuffer("buf", AsBytes(std::string_view("\0\xff", 2)));
+        NextFrame();
+        EXPECT_EQ(Records(), "b=True\nbuf=AP8=\nd=0.1\nf=0.1\nl=-9223372036854775808\ntext=chữ\n");
+        EXPECT_EQ(LocalData::ReadDouble("d"), 0.1);
+        EXPECT_EQ(LocalData::ReadFloat("f"), 0.1f);
+        EXPECT_EQ(LocalData::ReadLong("l"), INT64_MIN);
+        EXPECT_TRUE(LocalData::ReadBool("b"));
+        EXPECT_EQ(LocalData::ReadBuffer("buf"), Bytes({0, 0xff}));
 
-    EXPECT_EQ(LocalData::ReadInt("absent"), 0);
-    EXPECT_EQ(LocalData::ReadString("absent"), "");
-    EXPECT_TRUE(LocalData::ReadBool("absent", true));
-    EXPECT_EQ(LocalData::ReadInt("text", 7), 7);
-    EXPECT_EQ(LocalData::ReadInt("l", 7), 7);
-    EXPECT_THROW(LocalData::ReadBool("text"), FormatError);
-    EXPECT_EQ(LocalData::ReadBuffer("text"), std::nullopt);
+        EXPECT_EQ(LocalData::ReadInt("absent"), 0);
+        EXPECT_EQ(LocalData::ReadString("absent"), "");
+        EXPECT_TRUE(LocalData::ReadBool("absent", true));
+        EXPECT_EQ(LocalData::ReadInt("text", 7), 7);
+        EXPECT_EQ(LocalData::ReadInt("l", 7), 7);
+        EXPECT_THROW(LocalData::ReadBool("text"), FormatError);
+        EXPECT_EQ(LocalData::ReadBuffer("text"), std::nullopt);
+    });
 }
 
 TEST_F(Store, BooleansAreReadInAnyCaseWithWhiteSpace) {
-    Plant({"a", " false ", "b", "TRUE"});
-    EXPECT_FALSE(LocalData::ReadBool("a", true));
-    EXPECT_TRUE(LocalData::ReadBool("b"));
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        Plant({"a", " false ", "b", "TRUE"});
+        EXPECT_FALSE(LocalData::ReadBool("a", true));
+        EXPECT_TRUE(LocalData::ReadBool("b"));
+    });
 }
 
 TEST_F(Store, ADamagedFileKeepsTheRecordsBeforeTheDamageAndIsRewrittenWithThem) {
-    Plant({"a", "1", "b", "2"});
-    const std::string whole = folder.Read("data/runTime/LocalData.dat");
-    folder.Write("data/runTime/LocalData.dat", whole.substr(0, whole.size() - 1));
-    EXPECT_THROW(LocalData::ReadInt("a"), OutOfRangeError);
-    EXPECT_EQ(LocalData::ReadInt("a"), 1);
-    EXPECT_EQ(LocalData::ReadInt("b", -1), -1);
-    // The next launch reads whole records instead of failing again.
-    NextFrame();
-    EXPECT_EQ(Records(), "a=1\n");
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        Plant({"a", "1", "b", "2"});
+        const std::string whole = PersistentFolder().Read("runTime/LocalData.dat");
+        PersistentFolder().Write("runTime/LocalData.dat", whole.substr(0, whole.size() - 1));
+        EXPECT_THROW(LocalData::ReadInt("a"), OutOfRangeError);
+        EXPECT_EQ(LocalData::ReadInt("a"), 1);
+        EXPECT_EQ(LocalData::ReadInt("b", -1), -1);
+        // The next launch reads whole records instead of failing again.
+        NextFrame();
+        EXPECT_EQ(Records(), "a=1\n");
+    });
 }
 
 TEST_F(Store, AHugeCountInTheFileAllocatesNothing) {
-    Plant({"a", "1"});
-    folder.Write("data/runTime/LocalData.dat", folder.Read("data/runTime/LocalData.dat") + "\xff\xff\xff\x7f");
-    EXPECT_THROW(LocalData::ReadInt("a"), OutOfRangeError);
-    EXPECT_EQ(LocalData::ReadInt("a"), 1);
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        Plant({"a", "1"});
+        PersistentFolder().Write("runTime/LocalData.dat",
+                                 PersistentFolder().Read("runTime/LocalData.dat") + "\xff\xff\xff\x7f");
+        EXPECT_THROW(LocalData::ReadInt("a"), OutOfRangeError);
+        EXPECT_EQ(LocalData::ReadInt("a"), 1);
+    });
 }
 
 TEST_F(Store, AKeyTwiceInTheFileIsAnError) {
-    Plant({"a", "1", "a", "2"});
-    EXPECT_EQ(ErrorOf([] { LocalData::ReadInt("a"); }), "LocalData.dat holds the key \"a\" twice");
-    EXPECT_EQ(LocalData::ReadInt("a"), 1);
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        Plant({"a", "1", "a", "2"});
+        EXPECT_EQ(ErrorOf([] { LocalData::ReadInt("a"); }), "LocalData.dat holds the key \"a\" twice");
+        EXPECT_EQ(LocalData::ReadInt("a"), 1);
+    });
 }
 
 TEST_F(Store, DeletingAllWritesAnEmptyFileOnlyWhenThereWasSomething) {
-    LocalData::DeleteAll();
-    EXPECT_FALSE(LocalData::writePending());
-    LocalData::WriteInt("a", 1);
-    LocalData::DeleteKey("absent");
-    NextFrame();
-    LocalData::DeleteKey("a");
-    NextFrame();
-    EXPECT_EQ(folder.Read("data/runTime/LocalData.dat"), "");
-    LocalData::WriteInt("a", 1);
-    LocalData::DeleteAll();
-    NextFrame();
-    EXPECT_EQ(folder.Read("data/runTime/LocalData.dat"), "");
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        LocalData::DeleteAll();
+        EXPECT_FALSE(LocalData::writePending());
+        LocalData::WriteInt("a", 1);
+        LocalData::DeleteKey("absent");
+        NextFrame();
+        LocalData::DeleteKey("a");
+        NextFrame();
+        EXPECT_EQ(PersistentFolder().Read("runTime/LocalData.dat"), "");
+        LocalData::WriteInt("a", 1);
+        LocalData::DeleteAll();
+        NextFrame();
+        EXPECT_EQ(PersistentFolder().Read("runTime/LocalData.dat"), "");
+    });
 }
 
 TEST_F(Store, AFailedWriteIsTriedAgainAndTheLastChangesAreWrittenAtQuit) {
-    folder.Write("data/runTime", "a file where the folder should be");
-    LocalData::WriteInt("a", 1);
-    EXPECT_THROW(NextFrame(), IoError);
-    std::filesystem::remove(folder.PathOf("data/runTime"));
-    LocalData::WriteInt("b", 2);
-    NextFrame();
-    EXPECT_EQ(Records(), "a=1\nb=2\n");
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        PersistentFolder().Write("runTime", "a file where the folder should be");
+        LocalData::WriteInt("a", 1);
+        EXPECT_THROW(NextFrame(), IoError);
+        std::filesystem::remove(PersistentFolder().PathOf("runTime"));
+        LocalData::WriteInt("b", 2);
+        NextFrame();
+        EXPECT_EQ(Records(), "a=1\nb=2\n");
 
-    LocalData::WriteInt("c", 3);
-    Engine::Shutdown();
-    EXPECT_EQ(Records(), "a=1\nb=2\nc=3\n");
+        LocalData::WriteInt("c", 3);
+        Engine::Shutdown();
+        EXPECT_EQ(Records(), "a=1\nb=2\nc=3\n");
+    });
 }
 
 TEST_F(Store, TablesAreKeptAsJson) {
-    LuaManager::Init();
-    AddJson();
-    LocalData::WriteLua("hero", LuaManager::luaState()->Run<LuaTable>("return { name = 'Lan', level = 3 }"));
-    LocalData::WriteLua("list", LuaManager::luaState()->Run<LuaTable>("return { 1, 2 }"));
-    LocalData::WriteLua("none", LuaTable());
-    EXPECT_EQ(LocalData::ReadLua("hero").Get<std::string>("name"), "Lan");
-    EXPECT_FALSE(LocalData::ReadLua("list"));
-    const support::LogCapture log;
-    LocalData::WriteString("broken", "{");
-    EXPECT_FALSE(LocalData::ReadLua("broken"));
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        LuaManager::Init();
+        AddJson();
+        LocalData::WriteLua("hero", LuaManager::luaState()->Run<LuaTable>("return { name = 'Lan', level = 3 }"));
+        LocalData::WriteLua("list", LuaManager::luaState()->Run<LuaTable>("return { 1, 2 }"));
+        LocalData::WriteLua("none", LuaTable());
+        EXPECT_EQ(LocalData::ReadLua("hero").Get<std::string>("name"), "Lan");
+        EXPECT_FALSE(LocalData::ReadLua("list"));
+        const support::LogCapture log;
+        LocalData::WriteString("broken", "{");
+        EXPECT_FALSE(LocalData::ReadLua("broken"));
+    });
 }
 
 TEST_F(LuaHost, DataLookUpsWaitForTheHostAndBindAgainAfterAReload) {
@@ -237,7 +258,9 @@ TEST_F(LuaHost, TheProtocolAssetReadsItsBuffersAndHandsItselfToItsModule) {
     db->Add(AssetType::Buffer, held);
     db->MakeCurrent();
 
-    RegisterClass<GameProto, ProtoVerion_Dll>(Module::Create("proto_tests"), "proto_tests.GameProto");
+    if (!Module::Find("proto_tests")) {
+        RegisterClass<GameProto, ProtoVerion_Dll>(Module::Create("proto_tests"), "proto_tests.GameProto");
+    }
     const Ref<GameProto> proto = Create<GameProto>();
     EXPECT_EQ(proto->ReadVersionFile(7), (Bytes{7, 0, 7}));
     EXPECT_TRUE(packed->available());

@@ -11,6 +11,7 @@
 #include "framework/assets/lua/lua_manager.h"
 #include "framework/assets/lua/lua_pages.h"
 #include "framework/assets/register_types.h"
+#include "framework/assets/startup/break_step.h"
 #include "framework/foundation/math/guid.h"
 #include "framework/foundation/resources/resource_cipher.h"
 #include "platform/crypto/deflate.h"
@@ -28,6 +29,26 @@ protected:
     LuaHost() {
         support::StartDrivenPlatform();
         RegisterAssetTypes();
+        catalogueSheet = LuaReader::sheet();
+    }
+    /// The process keeps one state, and one page index: the next test meets a fresh state, as after a reload with no
+    /// index, and the host's settings and the catalogue's look-up of the index as this one found them.
+    ~LuaHost() override {
+        LuaManager::runners() = runners;
+        LuaManager::setServerMode(serverMode);
+        LuaManager::onLuaEvnCreate() = onCreate;
+        LuaManager::onPreReload() = onPreReload;
+        LuaManager::onPostReload() = onPostReload;
+        BreakStep::policy() = policy;
+        LuaReader::sheet() = {};
+        if (LuaManager::luaState()) {
+            try {
+                RunToEnd(LuaManager::Reload());
+            } catch (const std::exception&) {
+                // "meta.b lost": the fresh state has no page index, which is what the next test expects.
+            }
+        }
+        LuaReader::sheet() = catalogueSheet;
     }
 
     /// Makes these modules the catalogue's page index, with "json" from the system's Lua library.
@@ -70,6 +91,15 @@ protected:
 
     support::TempFolder folder;
     int packs = 0;
+
+private:
+    LuaReader::SheetLookup catalogueSheet;
+    const std::vector<std::shared_ptr<ILuaRunner>> runners = LuaManager::runners();
+    const ServerMode serverMode = LuaManager::serverMode();
+    const Action onCreate = LuaManager::onLuaEvnCreate();
+    const Action onPreReload = LuaManager::onPreReload();
+    const Action onPostReload = LuaManager::onPostReload();
+    const EntryLogPolicy policy = BreakStep::policy();
 };
 
 }  // namespace keln

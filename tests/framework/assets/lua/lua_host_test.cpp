@@ -7,6 +7,7 @@
 #include "framework/runtime/ticker/game_ticker.h"
 #include "tests/framework/assets/lua/lua_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -22,13 +23,16 @@ TEST(LuaKeys, PathsEndingInLuaGiveTheirBareNameAndOthersPass) {
 }
 
 TEST_F(LuaHost, LookUpsBeforeInitTouchNoLua) {
-    EXPECT_EQ(LuaManager::luaState(), nullptr);
-    LuaTable table;
-    EXPECT_FALSE(LuaManager::TryGet("Main", table));
-    EXPECT_EQ(LuaManager::Require<int64_t>("Main"), 0);
-    EXPECT_FALSE(LuaManager::GetFunction("Main"));
-    LuaManager::Init();
-    EXPECT_TRUE(LuaManager::RequireValue("").isNull());
+    // Before the first start of the host's state, which lives for the process.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        EXPECT_EQ(LuaManager::luaState(), nullptr);
+        LuaTable table;
+        EXPECT_FALSE(LuaManager::TryGet("Main", table));
+        EXPECT_EQ(LuaManager::Require<int64_t>("Main"), 0);
+        EXPECT_FALSE(LuaManager::GetFunction("Main"));
+        LuaManager::Init();
+        EXPECT_TRUE(LuaManager::RequireValue("").isNull());
+    });
 }
 
 TEST_F(LuaHost, RequireRunsAProtectedScrambledPageWithANonAsciiName) {

@@ -4,6 +4,7 @@
 #include "framework/runtime/tasks/thread_system.h"
 #include "platform/device/device.h"
 #include "tests/framework/assets/lua/lua_fixture.h"
+#include "tests/framework/assets/process_folders.h"
 #include "tests/framework/runtime/net/resource_site.h"
 #include "tests/support/loopback_server.h"
 
@@ -16,7 +17,6 @@ using testing::HasSubstr;
 class Http : public LuaHost {
 protected:
     Http() {
-        Device::SetPaths({.packed = "", .data = "", .persistent = folder.PathOf("data")});
         FileTools::Start();
         ThreadSystem::Setup();
         LuaManager::Init();

@@ -4,6 +4,7 @@
 #include "framework/foundation/runtime/system_time.h"
 #include "tests/framework/assets/lua/lua_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -11,6 +12,8 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
+/// The tick centre keeps the server time and the last release step for the process: each test runs in a process of
+/// its own.
 class Ticker : public LuaHost {
 protected:
     Ticker() {
@@ -34,61 +37,69 @@ protected:
 };
 
 TEST_F(Ticker, EachTickHandsTheFrameTimeToTheScriptAndTakesItsServerTime) {
-    Frame(0.5);
-    LuaManager::Tick(-1);
-    EXPECT_EQ(calls(), 1);
-    EXPECT_EQ(SystemTime::GetServerTime(), SystemTime::GetTime() + 100);
-    EXPECT_EQ(SystemTime::GetServerBias(), 0.25f);
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        Frame(0.5);
+        LuaManager::Tick(-1);
+        EXPECT_EQ(calls(), 1);
+        EXPECT_EQ(SystemTime::GetServerTime(), SystemTime::GetTime() + 100);
+        EXPECT_EQ(SystemTime::GetServerBias(), 0.25f);
+    });
 }
 
 TEST_F(Ticker, APausedTickerDoesNothing) {
-    Frame(0);
-    Frame(31);
-    ticker->Pause();
-    LuaManager::Tick(0);
-    EXPECT_EQ(calls(), 0);
-    EXPECT_EQ(SystemTime::GetServerTime(), 0);
-    EXPECT_EQ(ticker->_prev, 0);
-    ticker->Resume();
-    LuaManager::Tick(0);
-    EXPECT_EQ(calls(), 1);
-    EXPECT_GT(ticker->_prev, 30);
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        Frame(0);
+        Frame(31);
+        ticker->Pause();
+        LuaManager::Tick(0);
+        EXPECT_EQ(calls(), 0);
+        EXPECT_EQ(SystemTime::GetServerTime(), 0);
+        EXPECT_EQ(ticker->_prev, 0);
+        ticker->Resume();
+        LuaManager::Tick(0);
+        EXPECT_EQ(calls(), 1);
+        EXPECT_GT(ticker->_prev, 30);
+    });
 }
 
 TEST_F(Ticker, TheReleaseStepRunsOncePastThirtySecondsOfUnscaledTime) {
-    Frame(1);
-    for (int frame = 0; frame < 29; ++frame) {
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        Frame(1);
+        for (int frame = 0; frame < 29; ++frame) {
+            Frame(1);
+            LuaManager::Tick(0);
+        }
+        EXPECT_EQ(ticker->_prev, 0);
+        Frame(1.5);
+        LuaManager::Tick(0);
+        const float first = ticker->_prev;
+        EXPECT_GT(first, 30);
         Frame(1);
         LuaManager::Tick(0);
-    }
-    EXPECT_EQ(ticker->_prev, 0);
-    Frame(1.5);
-    LuaManager::Tick(0);
-    const float first = ticker->_prev;
-    EXPECT_GT(first, 30);
-    Frame(1);
-    LuaManager::Tick(0);
-    EXPECT_EQ(ticker->_prev, first);
+        EXPECT_EQ(ticker->_prev, first);
+    });
 }
 
 TEST_F(Ticker, PauseGuardsDoNotNestAndAMissingTickerIsLogged) {
-    {
-        LuaTickerPause outer;
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
         {
-            LuaTickerPause inner;
-            EXPECT_TRUE(ticker->paused());
+            LuaTickerPause outer;
+            {
+                LuaTickerPause inner;
+                EXPECT_TRUE(ticker->paused());
+            }
+            EXPECT_FALSE(ticker->paused());
+            outer.Dispose();
+            outer.Dispose();
         }
-        EXPECT_FALSE(ticker->paused());
-        outer.Dispose();
-        outer.Dispose();
-    }
-    LuaManager::setTicker(nullptr);
-    EXPECT_FALSE(ticker->_updator);
-    const support::LogCapture log;
-    LuaTickerPause none;
-    none.Dispose();
-    GlobalLogger::Release();
-    EXPECT_THAT(log.messages(LogType::Error), ElementsAre(HasSubstr("the Lua ticker is missing")));
+        LuaManager::setTicker(nullptr);
+        EXPECT_FALSE(ticker->_updator);
+        const support::LogCapture log;
+        LuaTickerPause none;
+        none.Dispose();
+        GlobalLogger::Release();
+        EXPECT_THAT(log.messages(LogType::Error), ElementsAre(HasSubstr("the Lua ticker is missing")));
+    });
 }
 
 TEST_F(LuaHost, ATickerWithoutItsModuleFailsToStart) {

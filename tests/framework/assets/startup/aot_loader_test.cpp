@@ -13,6 +13,7 @@
 #include "tests/support/driven_frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/script_check.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -55,8 +56,10 @@ class TaskRunner : public testing::Test {
 protected:
     TaskRunner() {
         support::StartDrivenPlatform();
-        if (!Module::Find("startup_tests")) RegisterClass<Bar, Behaviour>(Module::Create("startup_tests"), "test.Bar");
+        if (!Module::Find("startup_tests"))
+            RegisterClass<Bar, Behaviour>(Module::Create("startup_tests"), "startup_tests.Bar");
     }
+    ~TaskRunner() override { BreakStep::policy() = policy; }
 
     template <class... Steps>
     Routine Run(Steps... steps) {
@@ -71,6 +74,7 @@ protected:
         return lines;
     }
 
+    const EntryLogPolicy policy = BreakStep::policy();
     std::shared_ptr<AppAotLoader> loader = std::make_shared<AppAotLoader>();
     std::vector<std::string> trace;
     std::string failing;
@@ -114,6 +118,7 @@ TEST_F(TaskRunner, HeldGatePausesBeforeEveryTask) {
         if (line.starts_with("Pause: ")) pauses.push_back(line);
     }
     EXPECT_THAT(pauses, ElementsAre("Pause: Before AppAot_A", "Pause: Before AppAot_B"));
+    BreakStep::Unlock(&holder);
 }
 
 TEST_F(TaskRunner, TaskEndingInErrorLogsOneLineAndStallsForGood) {
@@ -137,55 +142,63 @@ TEST(GameArguments, ConfigUrlIsTheEntryAtTheIndexOrNone) {
 }
 
 TEST(HotfixDll, TryGetMatchesTheModulesOwnName) {
-    EXPECT_EQ(HotfixDll::TryGet("hotfix"), nullptr);
-    Module& other = Module::Create("alpha");
-    Module& hotfix = Module::Create("hotfix");
-    HotfixDll::hotAssemblies() = {&other, &hotfix};
-    EXPECT_EQ(HotfixDll::TryGet("hotfix"), &hotfix);
-    EXPECT_EQ(HotfixDll::TryGet("Hotfix"), nullptr);
+    // The modules it makes stay for the life of their process, and the name "hotfix" is the code module's.
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        EXPECT_EQ(HotfixDll::TryGet("hotfix"), nullptr);
+        Module& other = Module::Create("alpha");
+        Module& hotfix = Module::Create("hotfix");
+        HotfixDll::hotAssemblies() = {&other, &hotfix};
+        EXPECT_EQ(HotfixDll::TryGet("hotfix"), &hotfix);
+        EXPECT_EQ(HotfixDll::TryGet("Hotfix"), nullptr);
+    });
 }
 
+// The loader and the gate's policy are the process's, and these check them before any start-up.
 TEST(StartupScripts, ScriptsSetUpTheArgumentsAndTheLoader) {
-    support::StartDrivenPlatform();
-    RegisterAssetTypes();
-    const std::shared_ptr<LuaState> state = LuaState::Create();
-    support::RunChunk(*state, R"(
-        local k = host.keln
-        local args = k.GameArguments()
-        assert(args.activity == "main.GameActivity" and args.uriIndex == 0)
-        args.configURIs = { "https://a/config" }
-        assert(args:GetConfigURL() == "https://a/config")
-        args.uriIndex = 1
-        assert(args:GetConfigURL() == "__none_config_uri__")
-        args.entryLog = k.EntryLogPolicy.StepByStep
-        local setting = k.AotLoaderSetting()
-        setting.bar = "sub_0/bar"
-        local loader = k.AotLoaderFactory.GetLoader()
-        loader.loaderBar = setting
-        loader.assemblies = { "hotfix" }
-        loader.metadatas = { "keln.dll" }
-        assert(loader.loaderBar.bar == "sub_0/bar" and loader.assemblies[1] == "hotfix")
-        assert(not loader.remoteHigh and loader.localVer.version == 0)
-        assert(not k.HotfixDll.TryGet("hotfix") and #k.HotfixDll.hotAssemblies == 0)
-        k.BreakStep.policy = args.entryLog
-        assert(k.BreakStep.policy == k.EntryLogPolicy.StepByStep)
-    )");
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        support::StartDrivenPlatform();
+        RegisterAssetTypes();
+        const std::shared_ptr<LuaState> state = LuaState::Create();
+        support::RunChunk(*state, R"(
+            local k = host.keln
+            local args = k.GameArguments()
+            assert(args.activity == "main.GameActivity" and args.uriIndex == 0)
+            args.configURIs = { "https://a/config" }
+            assert(args:GetConfigURL() == "https://a/config")
+            args.uriIndex = 1
+            assert(args:GetConfigURL() == "__none_config_uri__")
+            args.entryLog = k.EntryLogPolicy.StepByStep
+            local setting = k.AotLoaderSetting()
+            setting.bar = "sub_0/bar"
+            local loader = k.AotLoaderFactory.GetLoader()
+            loader.loaderBar = setting
+            loader.assemblies = { "hotfix" }
+            loader.metadatas = { "keln.dll" }
+            assert(loader.loaderBar.bar == "sub_0/bar" and loader.assemblies[1] == "hotfix")
+            assert(not loader.remoteHigh and loader.localVer.version == 0)
+            assert(not k.HotfixDll.TryGet("hotfix") and #k.HotfixDll.hotAssemblies == 0)
+            k.BreakStep.policy = args.entryLog
+            assert(k.BreakStep.policy == k.EntryLogPolicy.StepByStep)
+        )");
+    });
 }
 
 TEST(StartupScripts, ScriptsReadTheLoaderButCannotStartLoadingCode) {
-    support::StartDrivenPlatform();
-    RegisterAssetTypes();
-    const std::shared_ptr<LuaState> state = LuaState::Create();
-    support::RunChunk(*state, R"(
-        local k = host.keln
-        local loader = k.AotLoaderFactory.GetLoader()
-        assert(loader.localVer.version == 0 and not loader.remoteHigh)
-        assert(not pcall(function() loader:Start() end) and k.IAotLoader.Start == nil and k.AppAotTask.Start == nil)
-        for _, name in ipairs({ "AppAot_Sdk", "AppAot_LoadAssembly", "AppAot_LoadHotfix", "AppAot_LoadHotMeta" }) do
-            assert(not pcall(function() return k[name]() end), name)
-            assert(k[name].Start == nil, name)
-        end
-    )");
+    support::InOwnProcess(support::TestProcess::paths(), [&] {
+        support::StartDrivenPlatform();
+        RegisterAssetTypes();
+        const std::shared_ptr<LuaState> state = LuaState::Create();
+        support::RunChunk(*state, R"(
+            local k = host.keln
+            local loader = k.AotLoaderFactory.GetLoader()
+            assert(loader.localVer.version == 0 and not loader.remoteHigh)
+            assert(not pcall(function() loader:Start() end) and k.IAotLoader.Start == nil and k.AppAotTask.Start == nil)
+            for _, name in ipairs({ "AppAot_Sdk", "AppAot_LoadAssembly", "AppAot_LoadHotfix", "AppAot_LoadHotMeta" }) do
+                assert(not pcall(function() return k[name]() end), name)
+                assert(k[name].Start == nil, name)
+            end
+        )");
+    });
 }
 
 }  // namespace

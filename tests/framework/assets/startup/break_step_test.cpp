@@ -67,7 +67,9 @@ public:
 TEST(BreakStep, ScriptsHoldTheGateAndShowItsMessagesOnAWidgetWhileItLives) {
     support::StartDrivenPlatform();
     RegisterAssetTypes();
-    RegisterClass<TextWidget, Behaviour>(Module::Create("break_step_test"), "break_step_test.TextWidget");
+    if (!Module::Find("break_step_test")) {
+        RegisterClass<TextWidget, Behaviour>(Module::Create("break_step_test"), "break_step_test.TextWidget");
+    }
     const Ref<TextWidget> widget = SceneObject::Create("gate")->AddComponent<TextWidget>();
     BreakStep::policy() = EntryLogPolicy::StepByStep;
     const std::shared_ptr<LuaState> state = LuaState::Create();

@@ -10,6 +10,7 @@
 #include "tests/framework/assets/catalogue/bundle_fixture.h"
 #include "tests/framework/assets/startup/startup_road.h"
 #include "tests/framework/runtime/net/resource_site.h"
+#include "tests/support/test_process.h"
 
 namespace keln {
 namespace {
@@ -29,12 +30,12 @@ class LoadingBar : public testing::Test, public bundle_test::BundleCatalogue {
 protected:
     LoadingBar() {
         ThreadSystem::Setup();
-        RegisterClass<Bar, Behaviour>(Module::Create("bar_tests"), "test.Bar");
+        if (!Module::Find("bar_tests")) RegisterClass<Bar, Behaviour>(Module::Create("bar_tests"), "bar_tests.Bar");
         const std::string content = support::BundleBytes({{kBarTemplate, R"({
             "name": "Loading",
             "active": false,
             "components": [{"$type": "platform.Transform", "localPosition": [3, 4, 0]}],
-            "children": [{"name": "sub_0", "children": [{"name": "bar", "components": [{"$type": "test.Bar"}]}]}]
+            "children": [{"name": "sub_0", "children": [{"name": "bar", "components": [{"$type": "bar_tests.Bar"}]}]}]
         })"}},
                                                          "ui.ab");
         Place(*Record("ui.ab", AssetStorge::Stream, content), content);
@@ -120,47 +121,52 @@ public:
 };
 
 TEST(LoadingBarOnTheRoad, ShowsTheUpdatesProgressAndGoesWithTheEnd) {
-    RegisterClass<TracingBar, Behaviour>(Module::Create("bar_tests"), "test.TracingBar");
-    const support::TempFolder packed, persistent;
-    const StartupRoad road(packed.path(), persistent.path());
-    const std::string bundle = support::BundleBytes(
-        {{kBarTemplate, R"({"children": [{"name": "bar", "components": [{"$type": "test.TracingBar"}]}]})"}}, "ui.ab");
-    packed.Write("ui.ab", bundle);
-    packed.Write("version.ver", startup_test::VersionFile(1));
-    packed.Write("bundle.ver", CatalogueFile(1, {}, AssetStorge::Stream, [&](AssetDB& db) {
-                     auto record = std::make_shared<Asset_Bundle>();
-                     record->file = "ui.ab";
-                     record->_storge = AssetStorge::Stream;
-                     record->_fileSize = std::ssize(bundle);
-                     record->_hashCode = HashCode::Parse(startup_test::Md5(bundle));
-                     db.Add(AssetType::Bundle, record);
-                     auto prefab = std::make_shared<Asset_Prefab>();
-                     prefab->file = kBarTemplate;
-                     prefab->bundleName = "ui.ab";
-                     db.Add(AssetType::Prefab, prefab);
-                 }));
-    packed.Write(StartupRoad::kModule, HotfixModule(1));
-    road.PublishRelease2();
+    // The road loads the code module "hotfix", which stays loaded for the life of its process.
+    support::InOwnProcess(support::TestProcess::paths(), [] {
+        RegisterClass<TracingBar, Behaviour>(Module::Create("bar_road_tests"), "bar_road_tests.TracingBar");
+        const support::TempFolder& packed = PackedFolder();
+        const StartupRoad road;
+        const std::string bundle = support::BundleBytes(
+            {{kBarTemplate,
+              R"({"children": [{"name": "bar", "components": [{"$type": "bar_road_tests.TracingBar"}]}]})"}},
+            "ui.ab");
+        packed.Write("ui.ab", bundle);
+        packed.Write("version.ver", startup_test::VersionFile(1));
+        packed.Write("bundle.ver", CatalogueFile(1, {}, AssetStorge::Stream, [&](AssetDB& db) {
+                         auto record = std::make_shared<Asset_Bundle>();
+                         record->file = "ui.ab";
+                         record->_storge = AssetStorge::Stream;
+                         record->_fileSize = std::ssize(bundle);
+                         record->_hashCode = HashCode::Parse(startup_test::Md5(bundle));
+                         db.Add(AssetType::Bundle, record);
+                         auto prefab = std::make_shared<Asset_Prefab>();
+                         prefab->file = kBarTemplate;
+                         prefab->bundleName = "ui.ab";
+                         db.Add(AssetType::Prefab, prefab);
+                     }));
+        packed.Write(StartupRoad::kModule, HotfixModule(1));
+        road.PublishRelease2();
 
-    const Ref<SceneObject> root = SceneObject::Create("GameStarter");
-    auto loader = StartupRoad::Loader();
-    loader->setRoot(root);
-    loader->setLoaderBar({.bar = "bar", .prefab = kBarTemplate});
-    Routine start = loader->Start();
-    std::shared_ptr<std::vector<float>> shown;
-    ASSERT_TRUE(net_test::RunFramesUntil([&] {
-        if (!shown && loader->go)
-            shown = loader->go->transform()->Find("bar")->sceneObject()->GetComponent<TracingBar>()->shown;
-        return !start.Step();
-    }));
+        const Ref<SceneObject> root = SceneObject::Create("GameStarter");
+        auto loader = StartupRoad::Loader();
+        loader->setRoot(root);
+        loader->setLoaderBar({.bar = "bar", .prefab = kBarTemplate});
+        Routine start = loader->Start();
+        std::shared_ptr<std::vector<float>> shown;
+        ASSERT_TRUE(net_test::RunFramesUntil([&] {
+            if (!shown && loader->go)
+                shown = loader->go->transform()->Find("bar")->sceneObject()->GetComponent<TracingBar>()->shown;
+            return !start.Step();
+        }));
 
-    EXPECT_EQ(StartupRoad::RunningRelease(), 2);
-    ASSERT_TRUE(shown);
-    EXPECT_FALSE(shown->empty());
-    EXPECT_TRUE(std::ranges::all_of(*shown, [](float value) { return value >= 0 && value <= 1; }));
-    EXPECT_FALSE(loader->go);
-    ASSERT_TRUE(loader->asset);
-    EXPECT_FALSE(loader->asset->nativeAsset);
+        EXPECT_EQ(StartupRoad::RunningRelease(), 2);
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(shown->empty());
+        EXPECT_TRUE(std::ranges::all_of(*shown, [](float value) { return value >= 0 && value <= 1; }));
+        EXPECT_FALSE(loader->go);
+        ASSERT_TRUE(loader->asset);
+        EXPECT_FALSE(loader->asset->nativeAsset);
+    });
 }
 
 }  // namespace

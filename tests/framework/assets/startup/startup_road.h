@@ -89,22 +89,21 @@ inline std::vector<std::string> ErrorLines(const support::LogCapture& log) {
     return lines;
 }
 
-/// The client's folders and the operator's resource site, for one start-up: release 1 packed with the client, and
-/// whatever the test publishes on the site. The configuration page names the site and turns hot loading on.
+/// The operator's resource site for one start-up of a client over the process's folders: release 1 packed with the
+/// client, and whatever the test publishes on the site. The configuration page names the site and turns hot loading on.
 class StartupRoad {
 public:
     static constexpr char kModule[] = "asm/hotfix/hotfix.bytes";
 
-    StartupRoad(const std::string& packedFolder, const std::string& persistentFolder) {
-        StartClient(packedFolder, persistentFolder);
+    StartupRoad() {
+        StartClient();
         NativeManager::debugConfigHttp() = site.RootOf("ok") + "/android/res/config.json";
         Configure(true);
     }
 
     /// The platform, the storage roots, the workers and a bridge with no host, as a desktop client starts them.
-    static void StartClient(const std::string& packedFolder, const std::string& persistentFolder) {
+    static void StartClient() {
         support::StartDrivenPlatform();
-        Device::SetPaths({.packed = packedFolder, .data = packedFolder, .persistent = persistentFolder});
         FileTools::Start();
         ThreadSystem::Setup();
         NativeFactory::customeFactory() = [] {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/assets/trees/tree_core.h"
+#include "framework/assets/trees/tree_factory.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "tests/support/log_capture.h"
 
@@ -23,6 +24,15 @@ protected:
         if (released) ++*released;
         if (failOnRelease) throw InvalidOperationError("cannot let go");
     }
+};
+
+/// Empties the tree factory when it goes: what a test registers there is the process's, and the next test starts
+/// with no family registered.
+struct RegisteredFamilies {
+    RegisteredFamilies() = default;
+    RegisteredFamilies(const RegisteredFamilies&) = delete;
+    RegisteredFamilies& operator=(const RegisteredFamilies&) = delete;
+    ~RegisteredFamilies() { TreeFactory::Reset(); }
 };
 
 /// Another family.

@@ -45,6 +45,7 @@ protected:
                                  std::string(written.pack.begin(), written.pack.end()));
     }
 
+    const RegisteredFamilies families;
     CatalogueFolders folders;
     support::LogCapture log;
     const HashCode hash{1, 2, 3, 4};

@@ -8,6 +8,7 @@
 #include "framework/foundation/runtime/file_tools.h"
 #include "framework/foundation/runtime/global_logger.h"
 #include "platform/device/device.h"
+#include "tests/framework/assets/process_folders.h"
 #include "tests/framework/assets/trees/test_nodes.h"
 #include "tests/framework/assets/trees/test_packages.h"
 #include "tests/support/error_of.h"
@@ -48,7 +49,6 @@ private:
 class TreePackageTest : public testing::Test {
 protected:
     TreePackageTest() {
-        Device::SetPaths({.packed = folder.PathOf("packed"), .data = "/app/data", .persistent = folder.PathOf("data")});
         FileTools::Start();
         TreeFactory::Register<TestNode>(kRoot);
         TreeFactory::Register<TestNode>(kLeaf, [](IByteReader& reader, StringTable, TreeCore& node) {
@@ -68,6 +68,7 @@ protected:
         FileTools::WriteFile(path, bytes);
     }
 
+    const RegisteredFamilies families;
     support::TempFolder folder;
     support::LogCapture log;
 };
@@ -96,8 +97,8 @@ TEST_F(TreePackageTest, ACurrentPackageReadsEachPageOnceWhenItIsAskedFor) {
 
         const std::string path =
             c.storge == ITreePackageAsset::kStream
-                ? folder.PathOf("packed/tree/boss_packed.bytes")
-                : folder.PathOf("data/cache/tree/boss_packed.bytes." + written.packHash.ToString());
+                ? PackedFolder().PathOf("tree/boss_packed.bytes")
+                : PersistentFolder().PathOf("cache/tree/boss_packed.bytes." + written.packHash.ToString());
         Put(path, written.pack);
         ASSERT_TRUE(package.TryGet("Minion", tree));
         EXPECT_EQ(LeafValue(tree), 2);
@@ -122,7 +123,7 @@ TEST_F(TreePackageTest, ACurrentPackageReadsEachPageOnceWhenItIsAskedFor) {
 TEST_F(TreePackageTest, ATreeWhoseRootIsUnknownIsFoundAsNone) {
     const Package written = WritePackage(0, {{"Boss", TreeFile({"tree"}, 77, {})}});
     const auto index = Assets(ITreePackageAsset::kPersist, written.packHash);
-    Put(folder.PathOf("data/cache/tree/boss_packed.bytes." + written.packHash.ToString()), written.pack);
+    Put(PersistentFolder().PathOf("cache/tree/boss_packed.bytes." + written.packHash.ToString()), written.pack);
     TreePackageV1 package(index.get());
     package.Parse(std::make_shared<const Bytes>(written.index));
     std::shared_ptr<TreeCore> tree;
@@ -138,7 +139,7 @@ TEST_F(TreePackageTest, PagesThatCannotBeReadAreReportedAndNotKept) {
     package.Parse(std::make_shared<const Bytes>(written.index));
     std::shared_ptr<TreeCore> tree;
 
-    const std::string path = folder.PathOf("data/cache/tree/boss_packed.bytes." + written.packHash.ToString());
+    const std::string path = PersistentFolder().PathOf("cache/tree/boss_packed.bytes." + written.packHash.ToString());
     int32_t size = 0;  // of the first page, from its entry
     std::memcpy(&size, &written.index[34], 4);
     EXPECT_THAT(

@@ -49,6 +49,7 @@ protected:
             [this](IByteReader&, StringTable, TreeCore&) { ++nullReads; });
     }
 
+    const RegisteredFamilies families;
     support::LogCapture log;
     int nullReads = 0;
 };
@@ -194,9 +195,11 @@ class Versioned1 : public TestNode {};
 class Versioned2 : public TestNode {};
 
 TEST(TreeFactory, ANewerClassVersionReplacesTheRegistrationWithItsReader) {
-    Module& module = Module::Create("tree_factory_test");
-    RegisterClass<Versioned1>(module, "test.Versioned1").Attribute(ScriptAotAttribute{1});
-    RegisterClass<Versioned2>(module, "test.Versioned2").Attribute(ScriptHotfixAttribute{2});
+    if (!Module::Find("tree_factory_test")) {
+        Module& module = Module::Create("tree_factory_test");
+        RegisterClass<Versioned1>(module, "test.Versioned1").Attribute(ScriptAotAttribute{1});
+        RegisterClass<Versioned2>(module, "test.Versioned2").Attribute(ScriptHotfixAttribute{2});
+    }
     const auto readValue = [](int32_t add) {
         return TreeFactory::ReadCall([add](IByteReader& reader, StringTable, TreeCore& node) {
             dynamic_cast<TestNode&>(node).value = reader.ReadInt() + add;

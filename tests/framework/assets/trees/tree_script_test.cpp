@@ -14,11 +14,14 @@ namespace {
 TEST(TreeScripts, ScriptsRegisterNodeKindsAndReadTrees) {
     support::StartDrivenPlatform();
     RegisterAssetTypes();
-    Module& module = Module::Create("tree_script_test");
-    RegisterClass<TestNode, TreeArray>(module, "test.TestNode")
-        .Constructor([] { return TreeCore::New<TestNode>(); })
-        .Field("value", &TestNode::value)
-        .Field("label", &TestNode::label);
+    const RegisteredFamilies families;
+    if (!Module::Find("tree_script_test")) {
+        Module& module = Module::Create("tree_script_test");
+        RegisterClass<TestNode, TreeArray>(module, "test.TestNode")
+            .Constructor([] { return TreeCore::New<TestNode>(); })
+            .Field("value", &TestNode::value)
+            .Field("label", &TestNode::label);
+    }
     const std::shared_ptr<LuaState> state = LuaState::Create();
     try {
         state->Run(R"(
