@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -25,6 +27,8 @@ struct State {
     std::string packed;
     std::string persistent;
     std::vector<std::function<void()>> steps;
+    /// A child of `InOwnProcess`.
+    bool launched = false;
 };
 
 State& GetState() {
@@ -33,8 +37,8 @@ State& GetState() {
     return state;
 }
 
-/// What a child started by `InOwnProcess` finds in `kOwnPaths`: its parent's root, then whether paths are set and
-/// which, a line each.
+/// What a child started by `InOwnProcess` finds in its parent's launch file: the parent's root, then whether paths are
+/// set and which, a line each.
 struct Inherited {
     std::string root;
     std::optional<platform::Device::Paths> paths;
@@ -46,9 +50,16 @@ std::string Encode(const std::optional<platform::Device::Paths>& paths) {
     return text;
 }
 
-std::optional<Inherited> Decode(const char* text) {
+/// A file rather than the environment, which a thread of the test may be reading while it spawns a peer.
+std::string LaunchFile(pid_t parent) {
+    return (fs::temp_directory_path() / ("keln-test-launch-" + std::to_string(parent))).string();
+}
+
+std::optional<Inherited> Decode(const std::string& file) {
+    std::ifstream text(file);
     if (!text) return std::nullopt;
-    std::istringstream lines(text);
+    std::stringstream lines;
+    lines << text.rdbuf();
     Inherited inherited;
     std::getline(lines, inherited.root);
     std::string set;
@@ -87,8 +98,11 @@ class Platform : public testing::Environment {
 public:
     void SetUp() override {
         State& state = GetState();
-        const std::optional<Inherited> inherited = Decode(std::getenv(kOwnPaths));
+        // A death test's child is told so on its command line; only those of `InOwnProcess` find a launch file.
+        std::optional<Inherited> inherited;
+        if (!GTEST_FLAG_GET(internal_run_death_test).empty()) inherited = Decode(LaunchFile(getppid()));
         if (inherited) {
+            state.launched = true;
             state.root = inherited->root;
             KeepThePipeFromPeers();
         } else {
@@ -144,9 +158,13 @@ void RunChild(const std::optional<platform::Device::Paths>& paths, const std::fu
         std::_Exit(failed ? 1 : 0);
     };
     // The child inherits the variable; in it, the test runs from its start once more, and this is the call that runs.
-    if (!setsItsOwnPaths()) setenv(kOwnPaths, Encode(paths).c_str(), 1);
+    const std::string file = LaunchFile(getpid());
+    if (!setsItsOwnPaths()) {
+        std::ofstream(file + ".new") << Encode(paths);
+        fs::rename(file + ".new", file);
+    }
     EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
-    unsetenv(kOwnPaths);
+    if (!setsItsOwnPaths()) fs::remove(file);
 }
 
 }  // namespace
@@ -161,7 +179,7 @@ platform::Device::Paths paths() {
 
 void BeforeEachTest(std::function<void()> step) { GetState().steps.push_back(std::move(step)); }
 
-bool setsItsOwnPaths() { return std::getenv(kOwnPaths) != nullptr; }
+bool setsItsOwnPaths() { return GetState().launched; }
 
 void Install() {
     // A child of `InOwnProcess` is a new process, so that its platform starts as the client's does.

@@ -19,9 +19,6 @@ namespace support {
 namespace TestProcess {
 
 inline constexpr double kWallClock = 1'700'000'000;
-/// In the environment of the child that `InOwnProcess` starts: its parent's folders and the paths to set. A child does
-/// not empty the folders before its test.
-inline constexpr const char* kOwnPaths = "KELN_TEST_OWN_PATHS";
 /// In the environment of a child that `RunChild` (relaunch.h) starts: its clocks follow the system's, for a test of
 /// the clocks themselves.
 inline constexpr const char* kSystemClocks = "KELN_TEST_SYSTEM_CLOCKS";

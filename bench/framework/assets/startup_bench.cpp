@@ -9,6 +9,7 @@
 #include "framework/foundation/runtime/global_logger.h"
 #include "framework/runtime/net/load_queue.h"
 #include "framework/runtime/tasks/coroutine_task.h"
+#include "platform/device/device.h"
 #include "platform/device/frame_time.h"
 #include "tests/framework/assets/startup/startup_road.h"
 #include "tests/support/loopback_server.h"
@@ -45,7 +46,8 @@ void RunFrame() {
 /// The client's folders as a second launch finds them, and the operator's site.
 struct WarmClient {
     WarmClient() {
-        startup_test::StartupRoad::StartClient(packed.path(), persistent.path());
+        Device::SetPaths({.packed = packed.path(), .data = packed.path(), .persistent = persistent.path()});
+        startup_test::StartupRoad::StartClient();
         const std::string module = "asm/hotfix/hotfix.bytes";
         packed.Write("version.ver", VersionFile(1));
         packed.Write("bundle.ver", CatalogueFile(1, {{module, 1, HotfixModule(1)}}, AssetStorge::Stream));
