@@ -153,13 +153,19 @@ TEST(HotfixDll, TryGetMatchesTheModulesOwnName) {
     });
 }
 
-// The loader and the gate's policy are the process's, and these check them before any start-up.
-TEST(StartupScripts, ScriptsSetUpTheArgumentsAndTheLoader) {
+/// Runs `chunk` in a launch of its own that has registered its types and started nothing yet: the loader and the gate's
+/// policy are the process's, and these tests check them before any start-up.
+void RunBeforeAnyStartUp(const char* chunk) {
     support::InOwnProcess(support::TestProcess::paths(), [&] {
         support::StartDrivenPlatform();
         RegisterAssetTypes();
         const std::shared_ptr<LuaState> state = LuaState::Create();
-        support::RunChunk(*state, R"(
+        support::RunChunk(*state, chunk);
+    });
+}
+
+TEST(StartupScripts, ScriptsSetUpTheArgumentsAndTheLoader) {
+    RunBeforeAnyStartUp(R"(
             local k = host.keln
             local args = k.GameArguments()
             assert(args.activity == "main.GameActivity" and args.uriIndex == 0)
@@ -180,15 +186,10 @@ TEST(StartupScripts, ScriptsSetUpTheArgumentsAndTheLoader) {
             k.BreakStep.policy = args.entryLog
             assert(k.BreakStep.policy == k.EntryLogPolicy.StepByStep)
         )");
-    });
 }
 
 TEST(StartupScripts, ScriptsReadTheLoaderButCannotStartLoadingCode) {
-    support::InOwnProcess(support::TestProcess::paths(), [&] {
-        support::StartDrivenPlatform();
-        RegisterAssetTypes();
-        const std::shared_ptr<LuaState> state = LuaState::Create();
-        support::RunChunk(*state, R"(
+    RunBeforeAnyStartUp(R"(
             local k = host.keln
             local loader = k.AotLoaderFactory.GetLoader()
             assert(loader.localVer.version == 0 and not loader.remoteHigh)
@@ -198,7 +199,6 @@ TEST(StartupScripts, ScriptsReadTheLoaderButCannotStartLoadingCode) {
                 assert(k[name].Start == nil, name)
             end
         )");
-    });
 }
 
 }  // namespace

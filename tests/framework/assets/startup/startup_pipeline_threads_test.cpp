@@ -66,9 +66,8 @@ protected:
 TEST_F(StartupPipeline, HigherRemoteVersionDownloadsItsModuleWritesTheRecordsAndLoadsIt) {
     Launch([&] {
         road->PublishRelease2();
-        auto loader = StartupRoad::Loader();
-        Routine start = loader->Start();
-        ASSERT_TRUE(StartupRoad::RunToEnd(start));
+        const auto loader = StartupRoad::StartToEnd();
+        ASSERT_TRUE(loader);
 
         EXPECT_EQ(StartupRoad::RunningRelease(), 2);
         EXPECT_EQ(road->DownloadsOf(kRelease2), 1);
@@ -104,9 +103,8 @@ TEST_F(StartupPipeline, APackageWithAKeyTakesAReleaseThatItsPublisherSigned) {
     Launch([&] {
         road->site.Put(std::string(ReleaseSignature::FILE), KeyedPackageAndSignatureOfRelease2(packed));
         road->PublishRelease2();
-        auto loader = StartupRoad::Loader();
-        Routine start = loader->Start();
-        ASSERT_TRUE(StartupRoad::RunToEnd(start));
+        const auto loader = StartupRoad::StartToEnd();
+        ASSERT_TRUE(loader);
         EXPECT_EQ(StartupRoad::RunningRelease(), 2);
         EXPECT_EQ(road->DownloadsOf(kRelease2), 1);
         EXPECT_EQ(road->site.CountOf("/ok/android/res/0_0_2/bundle.ver"), 1);
@@ -123,9 +121,8 @@ TEST_F(StartupPipeline, APackageWithAKeyStaysOnItsReleaseWhenTheSignatureFails) 
         road->Publish(2, {forged});
         for (const bool signed_ : {false, true}) {
             if (signed_) road->site.Put(std::string(ReleaseSignature::FILE), signature);
-            auto loader = StartupRoad::Loader();
-            Routine start = loader->Start();
-            ASSERT_TRUE(StartupRoad::RunToEnd(start));
+            const auto loader = StartupRoad::StartToEnd();
+            ASSERT_TRUE(loader);
             EXPECT_FALSE(loader->remoteHigh);
             EXPECT_EQ(StartupRoad::RunningRelease(), 1);
             EXPECT_EQ(road->DownloadsOf(forged), 0);
@@ -144,9 +141,8 @@ TEST_F(StartupPipeline, AMemorySnapshotAfterStartUpReachesTheLongLivedRoot) {
     Launch([&] {
         RegisterAssetTypes();
         road->PublishRelease2();
-        auto loader = StartupRoad::Loader();
-        Routine start = loader->Start();
-        ASSERT_TRUE(StartupRoad::RunToEnd(start));
+        const auto loader = StartupRoad::StartToEnd();
+        ASSERT_TRUE(loader);
         ASSERT_EQ(StartupRoad::RunningRelease(), 2);
 
         ReportAsset::SnapMemory({}, {});
@@ -165,9 +161,8 @@ TEST_F(StartupPipeline, AMemorySnapshotAfterStartUpReachesTheLongLivedRoot) {
 TEST_F(StartupPipeline, EqualOrLowerRemoteVersionDownloadsNothingAndLoadsThePackedModule) {
     Launch([&] {
         road->Publish(1, {{StartupRoad::kModule, 1, HotfixModule(2)}});
-        auto loader = StartupRoad::Loader();
-        Routine start = loader->Start();
-        ASSERT_TRUE(StartupRoad::RunToEnd(start));
+        const auto loader = StartupRoad::StartToEnd();
+        ASSERT_TRUE(loader);
 
         EXPECT_FALSE(loader->remoteHigh);
         EXPECT_EQ(StartupRoad::RunningRelease(), 1);
@@ -181,9 +176,8 @@ TEST_F(StartupPipeline, HotLoadingOffSkipsTheVersionAndLoadsThePackedModule) {
     Launch([&] {
         road->Configure(false);
         road->PublishRelease2();
-        auto loader = StartupRoad::Loader();
-        Routine start = loader->Start();
-        ASSERT_TRUE(StartupRoad::RunToEnd(start));
+        const auto loader = StartupRoad::StartToEnd();
+        ASSERT_TRUE(loader);
 
         EXPECT_EQ(StartupRoad::RunningRelease(), 1);
         EXPECT_EQ(road->site.CountOf("/ok/android/res/version.ver"), 0);
@@ -201,9 +195,8 @@ TEST_F(StartupPipeline, ACachedModuleVersionCountsOverANewerPackage) {
         persistent.Write("cache/" + cached.path + "." + Md5(cached.content), cached.content);
         persistent.Write("cache/assembly_version.ver", VersionFile(3));
         road->PublishRelease2();
-        auto loader = StartupRoad::Loader();
-        Routine start = loader->Start();
-        ASSERT_TRUE(StartupRoad::RunToEnd(start));
+        const auto loader = StartupRoad::StartToEnd();
+        ASSERT_TRUE(loader);
 
         EXPECT_EQ(loader->localVer.version, 3);
         EXPECT_EQ(StartupRoad::RunningRelease(), 1);
@@ -217,9 +210,8 @@ TEST_F(StartupPipeline, DamagedVersionOrRecordFilesCountAsMissing) {
         persistent.Write("cache/assembly_version.ver", VersionFile(2).substr(0, 5));
         persistent.Write("cache/assembly_record.ver", "[{\"id\":");
         road->PublishRelease2();
-        auto loader = StartupRoad::Loader();
-        Routine start = loader->Start();
-        ASSERT_TRUE(StartupRoad::RunToEnd(start));
+        const auto loader = StartupRoad::StartToEnd();
+        ASSERT_TRUE(loader);
 
         EXPECT_EQ(loader->localVer.version, 1);
         EXPECT_EQ(StartupRoad::RunningRelease(), 2);

@@ -174,6 +174,13 @@ public:
         return loader;
     }
 
+    /// A loader for `assemblies`, started and stepped to its end; null when it did not end in time.
+    static std::shared_ptr<AppAotLoader> StartToEnd(std::vector<std::string> assemblies = {"hotfix"}) {
+        auto loader = Loader(std::move(assemblies));
+        Routine start = loader->Start();
+        return RunToEnd(start) ? loader : nullptr;
+    }
+
     const net_test::ResourceSite site;
 };
 
