@@ -37,6 +37,8 @@ protected:
 
     /// The handlers, the host and the bridge's settings are the process's: the next test meets none of this one's.
     ~ShellBridge() override {
+        // The host's replies come in a later frame: those still under way arrive now, not in the next test.
+        support::RunFrames(2);
         while (const Ref<SceneObject> boot = SceneObject::Find("Boot")) DestroyImmediate(boot);
         NativeManager::ClearHandler();
         Android::SetHost(nullptr);
